@@ -67,7 +67,7 @@ std::vector<std::string> BaseMessageScheduler::OnMeasurements(const ReceiverStat
     const Clock::TimePoint now = clock_.Now();
     if (!lastStationMessages_ || now - *lastStationMessages_ >= settings_.stationInterval) {
         lastStationMessages_ = now;
-        Append(frames, StationMessages::Position1006(settings_.stationId, position_->antennaReferencePoint,
+        Append(frames, StationMessages::Position1006(settings_.stationId, position_->AntennaReferencePoint(),
                                                      position_->antennaHeightM));
         Append(frames, StationMessages::Descriptors1033(settings_.stationId, Descriptors(state)));
         Append(frames, StationMessages::GlonassBiases1230(settings_.stationId));

@@ -82,7 +82,9 @@ void BaseStationSession::SetPosition(std::optional<BasePosition> position, BaseP
 
 void BaseStationSession::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
                                          const ReceiverUpdate& /*packet*/) {
-    if (survey_ && (changes & ReceiverStateChange::kFixPosition)) TakeSurveyFix(state.fix);
+    // Every solution, with a position or none, so the survey can tell what it left out.
+    if (survey_ && (changes & (ReceiverStateChange::kFixSolution | ReceiverStateChange::kFixPosition)))
+        TakeSurveyFix(state.fix);
     const GlonassChannelTable& glonass = model_.GlonassChannels();
     if (changes & ReceiverStateChange::kMeasurements) {
         const auto make = [&](BaseMessageScheduler& scheduler) {
@@ -109,8 +111,7 @@ void BaseStationSession::SendOwn(const Make& make) {
 }
 
 void BaseStationSession::TakeSurveyFix(const ReceiverFix& fix) {
-    const SurveyIn::Take take = survey_->Add(fix);
-    if (take == SurveyIn::Take::kNotPicked) return;
+    survey_->Add(fix);
     state_.survey = survey_->Progress();
     if (!state_.survey.complete) return;
     const std::optional<BasePosition> result = survey_->Result(surveyAntennaHeightM_);

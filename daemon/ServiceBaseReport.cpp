@@ -1,9 +1,11 @@
 #include "daemon/ServiceBaseReport.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
+#include "base/SurveyInText.h"
 #include "daemon/ServiceStatus.h"
 
 namespace {
@@ -16,10 +18,10 @@ std::string Fixed(double value, int decimals) {
 
 long long SecondsLeft(const SurveyInProgress& survey) { return (survey.timeLeft.count() + 999) / 1000; }
 
-std::string SurveyText(const SurveyInProgress& survey) {
-    std::string text = ServiceStatus::Counted(static_cast<long long>(survey.used), "solution");
-    if (survey.sigmaM) text += ", sigma " + Fixed(*survey.sigmaM, 2) + " m";
-    return text;
+// What it counted, and the time left or, once that is over, what it waits for.
+std::string SurveyText(const SurveyInProgress& survey, const std::string& timeLeft) {
+    const std::string waiting = SurveyInText::Waiting(survey, "sigma");
+    return SurveyInText::Counts(survey, "sigma") + ", " + (waiting.empty() ? timeLeft : waiting);
 }
 
 // "Retrying" as "retrying", within a line.
@@ -47,8 +49,8 @@ ServiceBaseReport::~ServiceBaseReport() { session_.RemoveObserver(this); }
 std::string ServiceBaseReport::StatusText(const BaseStationState& state) {
     std::string text;
     if (state.surveying) {
-        text = "surveying in (" + SurveyText(state.survey) + ", " +
-               std::to_string(SecondsLeft(state.survey)) + " s left)";
+        text = "surveying in (" +
+               SurveyText(state.survey, std::to_string(SecondsLeft(state.survey)) + " s left") + ")";
     } else {
         text = state.position ? "base position set" : "no base position";
     }
@@ -92,13 +94,21 @@ void ServiceBaseReport::OnBaseStationChanged(const BaseStationState& state) {
 
 void ServiceBaseReport::TellSurvey(const BaseStationState& state) {
     if (!state.surveying) {
-        minutesLeft_.reset();
+        surveyTold_.reset();
         return;
     }
+    // Told at each minute left, then at each change of what it waits for and every
+    // kWaitingRetellMinutes while it waits.
     const long long minutes = (SecondsLeft(state.survey) + 59) / 60;
-    if (minutesLeft_ == minutes) return;
-    minutesLeft_ = minutes;
-    print_("base: surveying in, " + SurveyText(state.survey) + ", " + std::to_string(minutes) + " min left");
+    const std::string waiting = SurveyInText::Waiting(state.survey, "sigma");
+    const long long overMinutes =
+        (state.survey.elapsed - state.survey.minimumDuration) / std::chrono::minutes(1);
+    const std::string key = waiting.empty()
+                                ? std::to_string(minutes)
+                                : waiting + "/" + std::to_string(overMinutes / kWaitingRetellMinutes);
+    if (surveyTold_ == key) return;
+    surveyTold_ = key;
+    print_("base: surveying in, " + SurveyText(state.survey, std::to_string(minutes) + " min left"));
 }
 
 void ServiceBaseReport::TellPosition(const BaseStationState& state) {

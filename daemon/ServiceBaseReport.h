@@ -1,9 +1,9 @@
 #pragma once
 // How the service tells its base station: a part of the status line ("surveying in (12
 // solutions, sigma 1.52 m, 250 s left), 2 caster clients") and one line for standard error at
-// each change worth a line: a survey begun, its minutes left, the base position set, an output
-// started, its clients or its error. The outputs' texts never hold a password. Qt-free; on the
-// session's thread.
+// each change worth a line: a survey begun, its minutes left, then what it still waits for, the
+// base position set, an output started, its clients or its error. The outputs' texts never hold a password.
+// Qt-free; on the session's thread.
 
 #include <functional>
 #include <map>
@@ -15,6 +15,7 @@
 
 class ServiceBaseReport final : private BaseStationObserver {
   public:
+    static constexpr long long kWaitingRetellMinutes = 10;
     using Print = std::function<void(const std::string& line)>;
 
     // The session outlives the report; print gets each line without "tessaviewd: ".
@@ -35,8 +36,9 @@ class ServiceBaseReport final : private BaseStationObserver {
 
     BaseStationSession& session_;
     const Print print_;
-    // The survey's whole minutes left last told; empty while none runs.
-    std::optional<long long> minutesLeft_;
+    // What of the survey was last told (its minutes left, or what it waits for); empty while
+    // none runs.
+    std::optional<std::string> surveyTold_;
     std::optional<BasePosition> position_;
     // Each output's line last told, by its name.
     std::map<std::string, std::string> outputLines_;

@@ -70,7 +70,7 @@ CasterMountInfo TessaviewBaseStation::MountInfo() const {
 
 void TessaviewBaseStation::OnBaseStationChanged(const BaseStationState& state) {
     std::optional<EcefPoint> point;
-    if (state.position) point = state.position->antennaReferencePoint;
+    if (state.position) point = state.position->mark;
     if (point == mountPoint_) return;
     // The sourcetable follows the base's position.
     mountPoint_ = point;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "base/StationMessages.h"
 #include "basestation/BasePushTarget.h"
 #include "connection/BaudRates.h"
 #include "ntrip/NtripUrl.h"
@@ -191,16 +192,22 @@ std::optional<std::string> ReadBaseSwitches(const Given& given,
     }
     if (given.surveyIn) {
         const auto numbers = Numbers(*given.surveyIn);
-        const std::string bad = "bad --survey-in '" + *given.surveyIn + "' (MINUTES[,SIGMA]: 1 to " +
-                                std::to_string(kLongestSurveyMinutes) + " minutes, sigma in metres over 0)";
-        if (!numbers || numbers->empty() || numbers->size() > 2) return bad;
+        const std::string bad = "bad --survey-in '" + *given.surveyIn + "' (MINUTES[,SIGMA[,ANTH]]: 1 to " +
+                                std::to_string(kLongestSurveyMinutes) +
+                                " minutes, sigma in metres over 0, antenna height 0 to 6.5535 m)";
+        if (!numbers || numbers->empty() || numbers->size() > 3) return bad;
         const double minutes = numbers->front();
         if (minutes != std::floor(minutes) || minutes < 1 || minutes > kLongestSurveyMinutes) return bad;
         SurveyInSettings survey;
         survey.minimumDuration = std::chrono::minutes(int(minutes));
-        if (numbers->size() == 2) {
-            if (numbers->back() <= 0) return bad;
-            survey.maximumSigmaM = numbers->back();
+        if (numbers->size() >= 2) {
+            if ((*numbers)[1] <= 0) return bad;
+            survey.maximumSigmaM = (*numbers)[1];
+        }
+        if (numbers->size() == 3) {
+            const double height = (*numbers)[2];
+            if (!(height >= 0 && height <= StationMessages::kMaxAntennaHeightM)) return bad;
+            base->surveyAntennaHeightM = height;
         }
         base->surveyIn = survey;
     }
@@ -473,10 +480,10 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         "                              metres above the ellipsoid, the antenna's height (0 m)\n"
         "      --base-ecef X,Y,Z[,ANTH]\n"
         "                              or at this WGS 84 Earth-centred point, in metres\n"
-        "      --survey-in MINUTES[,SIGMA]\n"
+        "      --survey-in MINUTES[,SIGMA[,ANTH]]\n"
         "                              or at the mean of the receiver's own 3D solutions over\n"
-        "                              MINUTES (1 to 1440) and until their spread is below SIGMA\n"
-        "                              metres (default 2)\n"
+        "                              MINUTES (1 to 1440) and until the mean's sigma is below\n"
+        "                              SIGMA metres (default 2), less the antenna's height (0 m)\n"
         "      --rtcm-msm 4|7          the base's multiple signal messages (default 7)\n"
         "      --ntrip-server URL      push the base's RTCM 3 to a caster's mountpoint:\n"
         "                              ntrip[s]://[USER[:PASSWORD]@]HOST[:PORT]/MOUNT (NTRIP 2),\n"

@@ -6,7 +6,7 @@
 // and leaves Qt's switches (-platform offscreen, -style NAME...) for Qt. The service takes no Qt
 // switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
 // --log DIR [--roll hourly|daily|none], --log-required, --exit-on-loss. Both take the base station's:
-// [--base-position LAT,LON,H[,ANTH] | --base-ecef X,Y,Z[,ANTH] | --survey-in MINUTES[,SIGMA]] [--rtcm-msm 4|7]
+// [--base-position LAT,LON,H[,ANTH] | --base-ecef X,Y,Z[,ANTH] | --survey-in MINUTES[,SIGMA[,ANTH]]] [--rtcm-msm 4|7]
 // [--ntrip-server URL]... [--ntrip-server-version 1|2]
 // [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY] [--caster-users FILE]].
 // Qt-free.
@@ -33,6 +33,7 @@
 struct BaseStationStartup {
     std::optional<BasePosition> position;      // --base-position or --base-ecef
     std::optional<SurveyInSettings> surveyIn;  // --survey-in
+    double surveyAntennaHeightM = 0.0;         // its third number: the mark lies this far below
     std::optional<MsmKind> msm;                // --rtcm-msm
     // Each --ntrip-server (up to BasePushTarget::kMaxTargets), the password filled.
     std::vector<BasePushTarget> ntripServers;

@@ -107,7 +107,7 @@ void TessaviewStartupRun::StartBase(const BaseStationStartup& startup) {
         session.SetMessageSettings(settings);
     }
     if (startup.position) session.UsePosition(*startup.position);
-    if (startup.surveyIn) session.StartSurveyIn(*startup.surveyIn, 0.0);
+    if (startup.surveyIn) session.StartSurveyIn(*startup.surveyIn, startup.surveyAntennaHeightM);
     if (startup.caster && !base_->StartCaster(*startup.caster, startup.casterMount))
         Tell("The caster could not start: " + base_->CasterError());
     for (size_t i = 0; i < startup.ntripServers.size(); ++i) {

@@ -30,6 +30,10 @@ constexpr int kAgeBarIndicator = 5;
 // Room for a value that may be long (the corrections), in average characters: a mountpoint
 // of about a dozen with the NTRIP client's state after it.
 constexpr int kElidedValueChars = 30;
+// A value that gives way for the sections after it keeps at least this many.
+constexpr int kNarrowestValueChars = 12;
+// Drawing again with the values narrower is tried this many times at most.
+constexpr int kFitPasses = 6;
 constexpr uint32_t kHandColor = 0x7E7E7E;
 
 const QColor kLabelColor = InfoPanelColors::kLabel;
@@ -83,6 +87,27 @@ QSize CInfoPanel::sizeHint() const {
 
 void CInfoPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The sections side by side must fit the panel, the last ("Time in UTC") too: the long values
+    // give way, all drawn narrower by the least squeeze (to a character) that fits, found by
+    // halving, or by the most when nothing fits.
+    squeeze_ = 0;
+    PaintAll(painter);
+    if (drawnWidth_ <= width()) return;
+    const int step = fontMetrics().averageCharWidth();
+    int fits = (kElidedValueChars - kNarrowestValueChars) * step;
+    int lacks = 0;
+    for (int pass = 0; pass < kFitPasses && fits - lacks > step; ++pass) {
+        squeeze_ = (fits + lacks) / 2;
+        PaintAll(painter);
+        (drawnWidth_ <= width() ? fits : lacks) = squeeze_;
+    }
+    if (squeeze_ != fits) {
+        squeeze_ = fits;
+        PaintAll(painter);
+    }
+}
+
+void CInfoPanel::PaintAll(QPainter& painter) {
     const int h = height();
     QLinearGradient background(0, 0, 0, h);
     background.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
@@ -214,8 +239,11 @@ int CInfoPanel::PaintBlock(QPainter& painter, const InfoPanelSection::Block& blo
         painter.setPen(kValueColor);
         const QString whole = Latin1Text(row.value);
         QString value = whole;
-        if (row.elide) {
-            value = ElidedKeepingTail(metrics, whole, kElidedValueChars * metrics.averageCharWidth());
+        if (row.elide || row.givesWay) {
+            const int own =
+                row.elide ? kElidedValueChars * metrics.averageCharWidth() : metrics.horizontalAdvance(whole);
+            const int room = qMax(kNarrowestValueChars * metrics.averageCharWidth(), own - squeeze_);
+            value = ElidedKeepingTail(metrics, whole, room);
             if (value != whole)
                 cutValues_.emplace_back(QRect(x, y, metrics.horizontalAdvance(value), metrics.height()), whole);
         }

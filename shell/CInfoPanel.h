@@ -48,6 +48,8 @@ class CInfoPanel : public QWidget {
 
   private:
     void Rebuild(bool changed);
+    // Draws the background and every section at the present squeeze.
+    void PaintAll(QPainter& painter);
     // Draws one section from its left edge; returns its width.
     int PaintSection(QPainter& painter, const InfoPanelSection& section, int left);
     int PaintBlock(QPainter& painter, const InfoPanelSection::Block& block, int left, int top);
@@ -58,6 +60,9 @@ class CInfoPanel : public QWidget {
     std::array<InfoPanelSection, InfoPanelModel::kSectionCount> shown_;
     QRect clockRect_;
     int drawnWidth_ = 0;
+    // How much narrower than their own room the values that give way are drawn, so every
+    // section fits the panel; 0 while they all fit.
+    int squeeze_ = 0;
     // The values drawn cut, in panel coordinates, with their whole texts.
     std::vector<std::pair<QRect, QString>> cutValues_;
 };

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "shell/ElidedPaneLabel.h"
+#include "widgets/ElidedLabel.h"
 
 CStatusPaneBar::CStatusPaneBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("StatusBar%1").arg(kStatusBarId));
@@ -30,8 +30,7 @@ void CStatusPaneBar::AddPane(int id, const QString& text, const QPixmap& icon, P
         image->setPixmap(icon);
         layout->addWidget(image);
     }
-    QLabel* label =
-        width == PaneWidth::kGivesWay ? new ElidedPaneLabel(text, frame) : new QLabel(text, frame);
+    QLabel* label = width == PaneWidth::kGivesWay ? new ElidedLabel(text, frame) : new QLabel(text, frame);
     label->setObjectName(QStringLiteral("PaneText%1").arg(id));
     layout->addWidget(label);
     addWidget(frame, 0);

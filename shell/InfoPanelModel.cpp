@@ -127,8 +127,8 @@ InfoPanelSection InfoPanelModel::BuildNavigation() const {
     InfoPanelSection section;
     section.title = "Navigation";
     section.image = "res://IDR_INFO_NAVIGATION";
-    section.blocks.push_back(
-        {{"Status:", navStatusImage_, navStatus_ + " "}, {"Summary:", kDualFrequencyImage, navSummary_}});
+    section.blocks.push_back({{"Status:", navStatusImage_, navStatus_ + " "},
+                              {"Summary:", kDualFrequencyImage, navSummary_, false, true}});
     section.blocks.push_back({{"Corrections Age: ", "", correctionsAge_}});
     section.ageBar =
         InfoPanelSection::AgeBar{AgeBarPosition(), "0", std::to_string(ageLimit_), "(in seconds)"};

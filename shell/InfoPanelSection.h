@@ -15,6 +15,9 @@ struct InfoPanelSection {
         // A long value is cut in the middle to the panel's room for it (its last ": " part kept),
         // and shown whole as a tip.
         bool elide = false;
+        // Whole while the panel has room for every section, else cut the same way, only as far as
+        // the sections after it need.
+        bool givesWay = false;
     };
     using Block = std::vector<Row>;
     // The correction-age bar under the Navigation section's blocks, with its scale texts.

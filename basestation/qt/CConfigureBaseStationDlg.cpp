@@ -24,6 +24,7 @@
 
 #include "accounts/HtpasswdFile.h"
 #include "accounts/PasswordHash.h"
+#include "base/SurveyInText.h"
 #include "basestation/BaseStationSession.h"
 #include "caster/CasterSettings.h"
 #include "ntrip/NtripStatusTexts.h"
@@ -31,6 +32,7 @@
 #include "platform/ProfileStore.h"
 #include "platform/SecretStore.h"
 #include "platform/qt/DialogControl.h"
+#include "widgets/ElidedLabel.h"
 
 namespace {
 
@@ -94,18 +96,24 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     positionText_->setTextFormat(Qt::PlainText);
     auto* usePosition = button("Use this position", kUsePosition);
     auto* clearPosition = button("Clear", kClearPosition);
-    auto* positionBox = new QGroupBox(QStringLiteral("Base position"), this);
+    auto* positionBox = new QGroupBox(QStringLiteral("Base position: the mark"), this);
+    // Broken by hand: a label that wraps asks for height its window's size does not count.
+    auto* markNote = new QLabel(QStringLiteral("Type the mark, the point on the ground. 1006 carries the\n"
+                                               "antenna reference point (the mark raised by the antenna\n"
+                                               "height along the vertical) and the height apart."),
+                                this);
     auto* positionForm = new QFormLayout;
     positionForm->addRow(QStringLiteral("Typed as:"), positionForm_);
     positionForm->addRow(coordinateLabels_[0], latitude_);
     positionForm->addRow(coordinateLabels_[1], longitude_);
     positionForm->addRow(coordinateLabels_[2], height_);
-    positionForm->addRow(QStringLiteral("Antenna height:"), antennaHeight_);
+    positionForm->addRow(QStringLiteral("Antenna height above the mark:"), antennaHeight_);
     auto* positionButtons = new QHBoxLayout;
     positionButtons->addWidget(usePosition);
     positionButtons->addWidget(clearPosition);
     positionButtons->addStretch();
     auto* positionLayout = new QVBoxLayout(positionBox);
+    positionLayout->addWidget(markNote);
     positionLayout->addLayout(positionForm);
     positionLayout->addLayout(positionButtons);
     positionLayout->addWidget(positionText_);
@@ -126,8 +134,9 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     surveyStop_ = button("Stop", kSurveyStop);
     surveyProgress_ = NameControl(new QProgressBar(this), kSurveyProgress);
     surveyProgress_->setRange(0, 1000);
-    surveyText_ = NameControl(new QLabel(this), kSurveyText);
-    surveyText_->setTextFormat(Qt::PlainText);
+    // One line each, cut at the box's edge with the whole text as the tooltip.
+    surveyText_ = NameControl(new ElidedLabel(QString(), this, Qt::ElideRight), kSurveyText);
+    surveyMean_ = NameControl(new ElidedLabel(QString(), this, Qt::ElideRight), kSurveyMean);
     useSurvey_ = button("Use as base position", kUseSurvey);
     auto* surveyBox = new QGroupBox(QStringLiteral("Survey-in"), this);
     auto* surveyForm = new QFormLayout;
@@ -140,10 +149,17 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     surveyButtons->addStretch();
     surveyButtons->addWidget(useSurvey_);
     auto* surveyLayout = new QVBoxLayout(surveyBox);
+    auto* surveyNote =
+        new QLabel(QStringLiteral("The receiver's solutions are its antenna's: the mark is their\n"
+                                  "mean less the antenna height. σ is the mean's, with the\n"
+                                  "solutions' correlation in time taken into account."),
+                   this);
+    surveyLayout->addWidget(surveyNote);
     surveyLayout->addLayout(surveyForm);
     surveyLayout->addLayout(surveyButtons);
     surveyLayout->addWidget(surveyProgress_);
     surveyLayout->addWidget(surveyText_);
+    surveyLayout->addWidget(surveyMean_);
 
     // Messages
     msm_ = NameControl(new QComboBox(this), kMsm);
@@ -237,9 +253,7 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     outputs_->horizontalHeader()->setStretchLastSection(true);
     outputs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outputs_->setMinimumHeight(fontMetrics().height() * 7);
-    note_ = NameControl(new QLabel(this), kNote);
-    note_->setTextFormat(Qt::PlainText);
-    note_->setWordWrap(true);
+    note_ = NameControl(new ElidedLabel(QString(), this, Qt::ElideRight), kNote);
     auto* outputsBox = new QGroupBox(QStringLiteral("Outputs"), this);
     auto* outputsGrid = new QGridLayout(outputsBox);
     outputsGrid->addWidget(new QLabel(QStringLiteral("Our caster, port:"), this), 0, 0);
@@ -267,13 +281,11 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     outputsGrid->addLayout(pushGrid, 6, 0, 1, 6);
     outputsGrid->addLayout(pushButtons, 7, 0, 1, 6);
     outputsGrid->addWidget(
-        new QLabel(
-            QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\"; an .rtcm3 "
-                           "file goes beside the log while logging runs."),
-            this),
+        new QLabel(QStringLiteral("The TCP share sends these frames when started with \"RTCM 3 only\";\n"
+                                  "an .rtcm3 file goes beside the log while logging runs."),
+                   this),
         8, 0, 1, 6);
     outputsGrid->addWidget(outputs_, 9, 0, 1, 6);
-    qobject_cast<QLabel*>(outputsGrid->itemAtPosition(8, 0)->widget())->setWordWrap(true);
 
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setAutoDefault(false);
@@ -447,7 +459,10 @@ void CConfigureBaseStationDlg::TakePastedPassword(int row) {
     pushRows_[size_t(row)].password->setText(Text(password));
 }
 
-void CConfigureBaseStationDlg::Note(const QString& text) { note_->setText(text); }
+void CConfigureBaseStationDlg::Note(const QString& text) {
+    note_->setText(text);
+    note_->setToolTip(text);
+}
 
 QPushButton* CConfigureBaseStationDlg::BrowseFor(QLineEdit* field, const QString& title) {
     auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
@@ -672,10 +687,13 @@ void CConfigureBaseStationDlg::StartPush(int row, const std::string& password) {
 void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& state) {
     if (state.position) {
         const char* origin = state.origin == BasePositionOrigin::kSurveyIn ? "surveyed in" : "typed";
+        const GeodeticPosition arp = Wgs84::ToGeodetic(state.position->AntennaReferencePoint());
         positionText_->setText(
-            Text("In use (" + std::string(origin) +
-                 "): " + NtripStatusTexts::PositionText(state.position->Geodetic())) +
-            QStringLiteral(", antenna %1 m").arg(state.position->antennaHeightM, 0, 'f', 4));
+            Text("In use (" + std::string(origin) + "): mark " +
+                 NtripStatusTexts::PositionText(state.position->Geodetic())) +
+            QStringLiteral(", antenna %1 m;\n1006 sends the antenna reference point at %2 m")
+                .arg(state.position->antennaHeightM, 0, 'f', 4)
+                .arg(arp.heightM, 0, 'f', 3));
     } else {
         positionText_->setText(QStringLiteral("No base position: nothing is sent."));
     }
@@ -684,21 +702,24 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
     useSurvey_->setEnabled(state.position && state.origin == BasePositionOrigin::kSurveyIn);
     const SurveyInProgress& survey = state.survey;
     if (state.surveying || survey.complete) {
-        const double total = double(
-            std::chrono::duration_cast<std::chrono::milliseconds>(choices_.survey.minimumDuration).count());
-        const double left = double(survey.timeLeft.count());
-        surveyProgress_->setValue(survey.complete ? 1000 : int(1000 * (total > 0 ? 1 - left / total : 1)));
-        QString text = QStringLiteral("%1 solutions, %2 outliers").arg(survey.used).arg(survey.rejected);
+        surveyProgress_->setValue(int(1000 * SurveyInText::Fraction(survey)));
+        QString text = Text(SurveyInText::Counts(survey, "σ"));
+        const std::string waiting = SurveyInText::Waiting(survey, "σ");
+        text += waiting.empty() ? QStringLiteral("; %1 left").arg(TimeLeftText(survey.timeLeft))
+                                : QStringLiteral("; ") + Text(waiting);
+        QString mean;
         if (survey.mean)
-            text += QStringLiteral("; mean ") +
-                    Text(NtripStatusTexts::PositionText(Wgs84::ToGeodetic(*survey.mean)));
-        if (survey.sigmaM) text += QStringLiteral("; σ %1 m").arg(*survey.sigmaM, 0, 'f', 3);
-        text += survey.complete ? QStringLiteral("; complete")
-                                : QStringLiteral("; %1 left").arg(TimeLeftText(survey.timeLeft));
+            mean = QStringLiteral("Antenna's mean: ") +
+                   Text(NtripStatusTexts::PositionText(Wgs84::ToGeodetic(*survey.mean)));
+        if (survey.spreadM) mean += QStringLiteral("; spread %1 m").arg(*survey.spreadM, 0, 'f', 2);
         surveyText_->setText(text);
+        surveyText_->setToolTip(text);
+        surveyMean_->setText(mean);
+        surveyMean_->setToolTip(mean);
     } else {
         surveyProgress_->setValue(0);
         surveyText_->setText(QStringLiteral("No survey under way."));
+        surveyMean_->clear();
     }
     outputs_->setRowCount(int(state.outputs.size()));
     for (int row = 0; row < int(state.outputs.size()); ++row) {

@@ -67,6 +67,7 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
         kCasterUserPassword,
         kCasterAddUser,
         kCasterRemoveUser,
+        kSurveyMean,
         kPushAdd,
         kPushRemove,
         // Each push's controls: PushControl(row, part).
@@ -148,6 +149,7 @@ class CConfigureBaseStationDlg : public QDialog, private BaseStationObserver {
     QPushButton* surveyStop_ = nullptr;
     QProgressBar* surveyProgress_ = nullptr;
     QLabel* surveyText_ = nullptr;
+    QLabel* surveyMean_ = nullptr;
     QPushButton* useSurvey_ = nullptr;
     QComboBox* msm_ = nullptr;
     QSpinBox* stationInterval_ = nullptr;

@@ -9,6 +9,7 @@
 #include "ntrip/NtripStatusTexts.h"
 #include "platform/Clock.h"
 #include "platform/qt/DialogControl.h"
+#include "widgets/ElidedLabel.h"
 
 namespace {
 
@@ -29,8 +30,10 @@ NtripStatusPane::NtripStatusPane(const Clock& clock, QWidget* parent)
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     state_ = AddValue(*form, QStringLiteral("State:"), kState);
-    lastError_ = AddValue(*form, QStringLiteral("Last error:"), kLastError);
-    lastError_->setWordWrap(true);
+    // One line, cut at the pane's edge with the whole text as its tooltip: a wrapped one would
+    // ask for height the dialog's own size does not count, and squeeze the rows above.
+    lastError_ = AddValue(*form, QStringLiteral("Last error:"), kLastError,
+                          new ElidedLabel(QString(), this, Qt::ElideRight));
     bytes_ = AddValue(*form, QStringLiteral("Received:"), kBytes);
     rate_ = AddValue(*form, QStringLiteral("Rate:"), kRate);
     age_ = AddValue(*form, QStringLiteral("Age of last data:"), kAge);
@@ -64,8 +67,8 @@ NtripStatusPane::NtripStatusPane(const Clock& clock, QWidget* parent)
     Show(status_);
 }
 
-QLabel* NtripStatusPane::AddValue(QFormLayout& form, const QString& label, int id) {
-    auto* value = NameControl(new QLabel(this), id);
+QLabel* NtripStatusPane::AddValue(QFormLayout& form, const QString& label, int id, QLabel* made) {
+    auto* value = NameControl(made != nullptr ? made : new QLabel(this), id);
     // The caster's and the system's words are shown as they are, never as markup.
     value->setTextFormat(Qt::PlainText);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -77,6 +80,7 @@ void NtripStatusPane::Show(const NtripClientStatus& status) {
     status_ = status;
     state_->setText(QString::fromStdString(NtripStatusTexts::StateText(status)));
     lastError_->setText(QString::fromUtf8(status.lastError.data(), qsizetype(status.lastError.size())));
+    lastError_->setToolTip(lastError_->text());
     QString received = QString::fromStdString(NtripStatusTexts::ByteCountText(status.bytesReceived));
     if (!status.rtcm3) received += QStringLiteral(" (passed through unframed)");
     bytes_->setText(received);

@@ -38,7 +38,8 @@ class NtripStatusPane : public QGroupBox {
     const NtripClientStatus& Shown() const { return status_; }
 
   private:
-    QLabel* AddValue(class QFormLayout& form, const QString& label, int id);
+    // A row of the form with its value: made, or a plain label when none is given.
+    QLabel* AddValue(class QFormLayout& form, const QString& label, int id, QLabel* made = nullptr);
     void ShowMessages();
 
     const Clock& clock_;

@@ -51,7 +51,7 @@ TEST_F(BaseStationEcefEntryTest, TypingEcefSetsTheSamePositionAsTheGeodeticEntry
 
     // The form switched: the same point in metres, and back again.
     PickForm(BasePositionForm::kEcef);
-    const EcefPoint point = geodetic.antennaReferencePoint;
+    const EcefPoint point = geodetic.mark;
     EXPECT_NEAR(Shown(BaseDialog::kLatitude).toDouble(), point.x, 1e-4);
     EXPECT_NEAR(Shown(BaseDialog::kLongitude).toDouble(), point.y, 1e-4);
     EXPECT_NEAR(Shown(BaseDialog::kHeight).toDouble(), point.z, 1e-4);
@@ -68,7 +68,7 @@ TEST_F(BaseStationEcefEntryTest, TypingEcefSetsTheSamePositionAsTheGeodeticEntry
     Type(BaseDialog::kHeight, QString::number(point.z, 'f', 4));
     Use();
     ASSERT_TRUE(session.State().position);
-    EXPECT_LT(Wgs84::DistanceM(session.State().position->antennaReferencePoint, point), 1e-3);
+    EXPECT_LT(Wgs84::DistanceM(session.State().position->mark, point), 1e-3);
     EXPECT_DOUBLE_EQ(session.State().position->antennaHeightM, 1.5);
     EXPECT_EQ(session.State().origin, BasePositionOrigin::kTyped);
 
@@ -77,7 +77,7 @@ TEST_F(BaseStationEcefEntryTest, TypingEcefSetsTheSamePositionAsTheGeodeticEntry
     Type(BaseDialog::kLongitude, QStringLiteral("0"));
     Type(BaseDialog::kHeight, QStringLiteral("0"));
     Use();
-    EXPECT_LT(Wgs84::DistanceM(session.State().position->antennaReferencePoint, point), 1e-3);
+    EXPECT_LT(Wgs84::DistanceM(session.State().position->mark, point), 1e-3);
     EXPECT_EQ(FindControl<QLabel>(*dialog_, BaseDialog::kNote)->text(),
               QStringLiteral("ECEF X, Y, Z in metres, a point -1000 to 20000 m from the ellipsoid."));
 }

@@ -111,13 +111,16 @@ inline const std::vector<BadArgumentCase>& TessaviewBadArguments() {
          "--base-ecef and --survey-in exclude each other"},
         {"SurveyInZeroMinutes",
          {"--port", "/dev/pts/1", "--survey-in", "0"},
-         "bad --survey-in '0' (MINUTES[,SIGMA]: 1 to 1440 minutes, sigma in metres over 0)"},
+         "bad --survey-in '0' (MINUTES[,SIGMA[,ANTH]]: 1 to 1440 minutes, sigma in metres over 0, "
+         "antenna height 0 to 6.5535 m)"},
         {"SurveyInNegativeSigma",
          {"--port", "/dev/pts/1", "--survey-in", "5,-1"},
-         "bad --survey-in '5,-1' (MINUTES[,SIGMA]: 1 to 1440 minutes, sigma in metres over 0)"},
+         "bad --survey-in '5,-1' (MINUTES[,SIGMA[,ANTH]]: 1 to 1440 minutes, sigma in metres over 0, "
+         "antenna height 0 to 6.5535 m)"},
         {"SurveyInHalfMinutes",
          {"--port", "/dev/pts/1", "--survey-in", "2.5"},
-         "bad --survey-in '2.5' (MINUTES[,SIGMA]: 1 to 1440 minutes, sigma in metres over 0)"},
+         "bad --survey-in '2.5' (MINUTES[,SIGMA[,ANTH]]: 1 to 1440 minutes, sigma in metres over 0, "
+         "antenna height 0 to 6.5535 m)"},
         {"MsmFive", {"--port", "/dev/pts/1", "--rtcm-msm", "5"}, "bad --rtcm-msm '5' (4 or 7)"},
         {"NtripServerBadScheme",
          {"--port", "/dev/pts/1", "--ntrip-server", "http://u:secretpw@h/M"},

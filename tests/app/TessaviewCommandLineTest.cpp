@@ -125,26 +125,28 @@ TEST(TessaviewCommandLineTest, BaseEcefSetsThePositionOfTheSamePointTypedGeodeti
     ASSERT_TRUE(byEcef.startup) << byEcef.error;
     ASSERT_TRUE(byEcef.startup->base && byEcef.startup->base->position) << ecef;
     const BasePosition& position = *byEcef.startup->base->position;
-    EXPECT_LT(Wgs84::DistanceM(position.antennaReferencePoint,
-                               byGeodetic.startup->base->position->antennaReferencePoint),
-              1e-3);
+    EXPECT_LT(Wgs84::DistanceM(position.mark, byGeodetic.startup->base->position->mark), 1e-3);
     EXPECT_DOUBLE_EQ(position.antennaHeightM, 1.5);
     EXPECT_FALSE(byEcef.startup->base->surveyIn);
 }
 
-TEST(TessaviewCommandLineTest, ASurveyInTakesItsMinutesAndSigmaOnTheLoopbackCaster) {
-    for (const auto& [given, minutes, sigma] :
-         {std::tuple{"10", 10, SurveyInSettings().maximumSigmaM}, std::tuple{"90,0.25", 90, 0.25}}) {
+TEST(TessaviewCommandLineTest, ASurveyInTakesItsMinutesSigmaAndAntennaHeightOnTheLoopbackCaster) {
+    for (const auto& [given, minutes, sigma, antenna] :
+         {std::tuple{"10", 10, SurveyInSettings().maximumSigmaM, 0.0}, std::tuple{"90,0.25", 90, 0.25, 0.0},
+          std::tuple{"30,0.5,1.25", 30, 0.5, 1.25}}) {
         const auto result = Parse({"--port", "/dev/ttyUSB0", "--survey-in", given, "--caster", "2101/BASE"});
         ASSERT_TRUE(result.startup) << result.error;
         ASSERT_TRUE(result.startup->base && result.startup->base->surveyIn) << given;
         EXPECT_EQ(result.startup->base->surveyIn->minimumDuration, std::chrono::minutes(minutes));
         EXPECT_DOUBLE_EQ(result.startup->base->surveyIn->maximumSigmaM, sigma);
+        EXPECT_DOUBLE_EQ(result.startup->base->surveyAntennaHeightM, antenna) << given;
         EXPECT_FALSE(result.startup->base->position);
         EXPECT_FALSE(result.startup->base->msm);
         EXPECT_EQ(result.startup->base->caster->address, "127.0.0.1");
     }
     EXPECT_FALSE(Parse({"--port", "/dev/ttyUSB0"}).startup->base);
+    for (const char* bad : {"30,0.5,7", "30,0.5,-0.1", "30,0.5,1,2"})
+        EXPECT_FALSE(Parse({"--port", "/dev/ttyUSB0", "--survey-in", bad}).startup) << bad;
 }
 
 TEST(TessaviewCommandLineTest, DefaultsAreTheDialogsBaudAndNtripTwo) {

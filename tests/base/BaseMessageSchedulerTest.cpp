@@ -92,17 +92,49 @@ TEST_F(BaseMessageSchedulerTest, SendsANewEphemerisAtOnceAndAgainEveryInterval) 
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 1019), 1);
 }
 
-TEST_F(BaseMessageSchedulerTest, GivesTheTypedPositionAndAntennaHeightIn1006) {
-    const auto base = BasePosition::FromGeodetic({-33.8679, 151.2073, 58.0}, 1.8);
-    scheduler_.SetBasePosition(base);
-    const std::vector<std::string> frames = scheduler_.OnMeasurements(state_, glonass_);
-    ASSERT_FALSE(frames.empty());
-    const std::string_view payload = std::string_view(frames[0]).substr(3, frames[0].size() - 6);
-    const std::optional<Rtcm3StationPosition> position = Rtcm3StationPosition::Decode(payload);
-    ASSERT_TRUE(position);
-    EXPECT_EQ(position->stationId, 7);
-    EXPECT_LT(Wgs84::DistanceM(position->antennaReferencePoint, base->antennaReferencePoint), 0.0001);
-    EXPECT_NEAR(*position->antennaHeightM, 1.8, 0.00005);
+// The typed point is the mark: 1006 carries the antenna reference point, the mark raised by the
+// antenna height along the ellipsoid's normal (same latitude and longitude, the height added), and
+// the height apart.
+TEST_F(BaseMessageSchedulerTest, Gives1006TheMarkRaisedByTheAntennaHeightAndTheHeight) {
+    const struct {
+        GeodeticPosition mark;
+        double antennaHeight;
+    } kCases[] = {
+        {{-33.8679, 151.2073, 58.0}, 1.8},
+        {{46.947456, 7.440462, 603.25}, 6.5},
+        {{89.5, -120.0, -20.0}, 0.25},
+        {{0.0, 0.0, 0.0}, 0.0},
+    };
+    for (const auto& c : kCases) {
+        BaseMessageScheduler scheduler(clock_, Settings());
+        const auto base = BasePosition::FromGeodetic(c.mark, c.antennaHeight);
+        ASSERT_TRUE(base);
+        scheduler.SetBasePosition(base);
+        const std::vector<std::string> frames = scheduler.OnMeasurements(state_, glonass_);
+        ASSERT_FALSE(frames.empty());
+        const std::string_view payload = std::string_view(frames[0]).substr(3, frames[0].size() - 6);
+        const std::optional<Rtcm3StationPosition> position = Rtcm3StationPosition::Decode(payload);
+        ASSERT_TRUE(position);
+        EXPECT_EQ(position->stationId, 7);
+        const EcefPoint raised =
+            Wgs84::ToEcef({c.mark.latitudeDeg, c.mark.longitudeDeg, c.mark.heightM + c.antennaHeight});
+        EXPECT_LT(Wgs84::DistanceM(position->antennaReferencePoint, raised), 0.0002) << c.antennaHeight;
+        EXPECT_NEAR(*position->antennaHeightM, c.antennaHeight, 0.00005);
+        EXPECT_LT(Wgs84::DistanceM(position->antennaReferencePoint, base->AntennaReferencePoint()), 0.0001);
+    }
+}
+
+// A surveyed antenna reference point gives back the mark beneath it, and the same point again.
+TEST(BasePosition, TakesTheMarkFromAnAntennaReferencePoint) {
+    const GeodeticPosition mark{-33.8679, 151.2073, 58.0};
+    EcefPoint arp = Wgs84::ToEcef({mark.latitudeDeg, mark.longitudeDeg, mark.heightM + 2.5});
+    const auto base = BasePosition::FromAntennaReferencePoint(arp, 2.5);
+    ASSERT_TRUE(base);
+    EXPECT_LT(Wgs84::DistanceM(base->mark, Wgs84::ToEcef(mark)), 1e-6);
+    EXPECT_LT(Wgs84::DistanceM(base->AntennaReferencePoint(), arp), 1e-6);
+    EXPECT_FALSE(BasePosition::FromAntennaReferencePoint(arp, 7.0));
+    arp.x = std::nan("");
+    EXPECT_FALSE(BasePosition::FromAntennaReferencePoint(arp, 1.0));
 }
 
 TEST(BasePosition, RefusesValuesOutOfRange) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/SurveyInText.h"
 #include "basestation/BaseStationSession.h"
 #include "basestation/Rtcm3FileOutput.h"
 #include "logtools/rinex/LogFrameReader.h"
@@ -79,11 +80,11 @@ class BaseStationSessionTest : public ::testing::Test {
             // The log's own solutions are of no dimension the survey takes: a 3D one a few
             // centimetres about a point goes with each epoch.
             PvtFullValues pvt = SamplePvtFullValues();
-            pvt.navMode = 6;
+            pvt.navMode = navMode_;
             pvt.lat += 1e-7 * double(epoch_++ % 3);
             const std::string fix = BuildFrame("[PVT1B]", {1300, 0, 0, 5}, PvtFullPayload(pvt));
             model_.Take("[PVT1B]", 1, 0, fix.data(), int(fix.size()));
-            clock_.Advance(std::chrono::seconds(1));
+            clock_.Advance(epochStep_);
             if (stop()) return true;
         }
         return false;
@@ -97,6 +98,8 @@ class BaseStationSessionTest : public ::testing::Test {
     UniqueFile log_{std::fopen(CommittedFixtureLogPath().c_str(), "rb")};
     RecordingOutput first_, second_;
     int epoch_ = 0;
+    int navMode_ = 6;  // 3D
+    std::chrono::seconds epochStep_{1};
     bool logging_ = true;
     std::filesystem::path logPath_;
     Rtcm3FileOutput file_;
@@ -119,16 +122,22 @@ TEST_F(BaseStationSessionTest, ASurveyThatEndsSetsThePositionAndTheFramesFlowToE
     survey.maximumSigmaM = 1000.0;
     session_.StartSurveyIn(survey, 1.25);
     ASSERT_TRUE(session_.State().surveying);
+    // An epoch a block, so the mean's sigma is known within the log.
+    epochStep_ = SurveyIn::kBlock;
     ASSERT_TRUE(FeedUntil([&] { return !session_.State().surveying; }))
         << session_.State().survey.used << " used";
+    epochStep_ = std::chrono::seconds(1);
     ASSERT_TRUE(session_.State().position);
     EXPECT_EQ(session_.State().origin, BasePositionOrigin::kSurveyIn);
     EXPECT_DOUBLE_EQ(session_.State().position->antennaHeightM, 1.25);
     const SurveyInProgress& progress = observer_.told.back().survey;
     ASSERT_TRUE(progress.complete);
     ASSERT_TRUE(progress.mean);
-    EXPECT_NEAR(Wgs84::DistanceM(*progress.mean, session_.State().position->antennaReferencePoint), 0.0,
+    // The mean is the antenna's; the position is the mark below it.
+    EXPECT_NEAR(Wgs84::DistanceM(*progress.mean, session_.State().position->AntennaReferencePoint()), 0.0,
                 1e-6);
+    EXPECT_NEAR(Wgs84::ToGeodetic(*progress.mean).heightM - session_.State().position->Geodetic().heightM,
+                1.25, 1e-6);
     // The survey ended on a position, before that epoch's measurements.
     EXPECT_TRUE(first_.bytes.empty());
 
@@ -156,6 +165,32 @@ TEST_F(BaseStationSessionTest, ASurveyThatEndsSetsThePositionAndTheFramesFlowToE
     epochs = 0;
     ASSERT_TRUE(FeedUntil([&] { return ++epochs == 2; }));
     EXPECT_EQ(first_.bytes.size(), before);
+}
+
+// A survey given only 2D fixes counts them as left out and, once its time is over, says it waits
+// for a 3D solution; its bar stays empty.
+TEST_F(BaseStationSessionTest, ASurveyWithOnly2DFixesSaysWhatItWaitsFor) {
+    SurveyInSettings survey;
+    survey.minimumDuration = std::chrono::seconds(5);
+    session_.StartSurveyIn(survey, 0.0);
+    navMode_ = 3;  // 2D
+    int epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 8; }));
+    timer_.Fire();
+    const SurveyInProgress& progress = observer_.told.back().survey;
+    EXPECT_TRUE(observer_.told.back().surveying);
+    EXPECT_EQ(progress.used, 0u);
+    // Ours with each epoch, and the log's own, none of them 3D.
+    EXPECT_GE(progress.not3d, 8u);
+    EXPECT_EQ(progress.offered, progress.not3d + progress.withoutFix);
+    const std::string counts = SurveyInText::Counts(progress, "sigma");
+    EXPECT_EQ(counts.rfind("no 3D fix yet: 0 of " + std::to_string(progress.offered) +
+                               " solutions counted, " + std::to_string(progress.not3d) + " 2D fixes ignored",
+                           0),
+              0u)
+        << counts;
+    EXPECT_EQ(SurveyInText::Waiting(progress, "sigma"), "waiting for a 3D solution of the kinds picked");
+    EXPECT_EQ(SurveyInText::Fraction(progress), 0.0);
 }
 
 TEST_F(BaseStationSessionTest, ATypedPositionSendsAtOnceAndTheFileFollowsTheLog) {

@@ -286,6 +286,46 @@ TEST_F(NtripClientDialogTest, NotesThatAppearGrowTheDialogAndNoRowsOverlap) {
     if (!folder.isEmpty()) dialog->grab().save(folder + QStringLiteral("/ntrip-client-notes.png"));
 }
 
+// A refused login fills "Last error": the mountpoint row stays below the list, inside its box,
+// then after a start that works and in the dialog opened again.
+TEST_F(NtripClientDialogTest, ARefusedLoginLeavesTheMountpointRowBelowTheList) {
+    rover.fix = NtripRoverFix{};
+    rover.fix->position = kBern;
+    FillCaster();
+    GetList();
+    const auto mountRowClear = [this](const char* when) {
+        auto* list = Control<QTableWidget>(Dialog::kMountpointList);
+        const int listBottom = list->mapTo(dialog.get(), list->rect().bottomLeft()).y();
+        for (const int id : {Dialog::kMountpoint, Dialog::kSendGga, Dialog::kGgaInterval}) {
+            QWidget* field = Control<QWidget>(id);
+            EXPECT_GT(field->mapTo(dialog.get(), QPoint(0, 0)).y(), listBottom) << when << ": control " << id;
+        }
+        EXPECT_EQ(OverlapInBoxes(), "") << when;
+        auto* error = Control<QLabel>(Pane::kLastError);
+        EXPECT_LE(error->sizeHint().height(), 2 * error->fontMetrics().height()) << when << ": one line";
+    };
+    Press(Dialog::kStart);
+    caster.Connect();
+    caster.Deliver("HTTP/1.1 401 Unauthorized\r\n\r\n");
+    ASSERT_EQ(Shown(Pane::kLastError), QStringLiteral("wrong user or password"));
+    EXPECT_EQ(Control<QLabel>(Pane::kLastError)->toolTip(), QStringLiteral("wrong user or password"));
+    PumpEvents();
+    mountRowClear("after the refused login");
+    const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
+    if (!folder.isEmpty()) dialog->grab().save(folder + QStringLiteral("/ntrip-client-refused.png"));
+
+    Press(Dialog::kStart);
+    caster.Connect();
+    caster.Deliver(kIcyAnswer);
+    PumpEvents();
+    mountRowClear("after a start that works");
+    dialog->hide();
+    MakeDialog();
+    dialog->show();
+    PumpEvents();
+    mountRowClear("opened again");
+}
+
 struct NtripDialogFieldFault {
     const char* what;
     int field;

@@ -64,6 +64,28 @@ TEST_F(ServiceBaseReportTest, ASurveyItsMinutesAndThePositionAreToldOnceEach) {
     EXPECT_EQ(Told(), std::vector<std::string>{});
 }
 
+// Once its time is over, a survey that cannot end says what it waits for, and again every ten
+// minutes while it waits, never falling silent.
+TEST_F(ServiceBaseReportTest, ASurveyPastItsTimeSaysWhatItWaitsFor) {
+    SurveyInSettings settings;
+    settings.minimumDuration = std::chrono::minutes(1);
+    session.StartSurveyIn(settings, 0.0);
+    Told();
+    clock.Advance(std::chrono::seconds(61));
+    timer.Fire();
+    EXPECT_EQ(Told(), std::vector<std::string>{
+                          "base: surveying in, 0 solutions, waiting for a 3D solution of the kinds picked"});
+    EXPECT_EQ(ServiceBaseReport::StatusText(session.State()),
+              "surveying in (0 solutions, waiting for a 3D solution of the kinds picked), 0 caster clients");
+    clock.Advance(std::chrono::minutes(5));
+    timer.Fire();
+    EXPECT_EQ(Told(), std::vector<std::string>{});
+    clock.Advance(std::chrono::minutes(5));
+    timer.Fire();
+    EXPECT_EQ(Told(), std::vector<std::string>{
+                          "base: surveying in, 0 solutions, waiting for a 3D solution of the kinds picked"});
+}
+
 TEST_F(ServiceBaseReportTest, AnOutputIsToldWhenItsClientsOrItsErrorChange) {
     timer.Fire();
     EXPECT_EQ(Told(), std::vector<std::string>{"base: Caster 127.0.0.1:2101/ROOF, 0 clients"});

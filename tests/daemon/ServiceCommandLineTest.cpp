@@ -90,8 +90,8 @@ TEST(ServiceCommandLineTest, TheServiceTakesAnEcefPositionAndTheCastersTlsFiles)
     ASSERT_TRUE(result.startup->base);
     const BaseStationStartup& base = *result.startup->base;
     ASSERT_TRUE(base.position);
-    EXPECT_DOUBLE_EQ(base.position->antennaReferencePoint.x, 3784038.158);
-    EXPECT_DOUBLE_EQ(base.position->antennaReferencePoint.z, 5038025.748);
+    EXPECT_DOUBLE_EQ(base.position->mark.x, 3784038.158);
+    EXPECT_DOUBLE_EQ(base.position->mark.z, 5038025.748);
     EXPECT_DOUBLE_EQ(base.position->antennaHeightM, 1.5);
     ASSERT_TRUE(base.caster);
     EXPECT_EQ(base.caster->tlsCertificateFile, "/etc/tessaviewd/caster.pem");

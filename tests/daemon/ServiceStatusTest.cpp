@@ -33,6 +33,17 @@ BaseStationState SurveyingWithSigmaAndOutputs() {
     return state;
 }
 
+// Past its time with nothing it counts: what it left out and what it waits for.
+BaseStationState SurveyingWithoutA3dFix() {
+    BaseStationState state = Surveying();
+    state.survey.used = 0;
+    state.survey.offered = 120;
+    state.survey.not3d = 45;
+    state.survey.withoutFix = 75;
+    state.survey.timeLeft = std::chrono::seconds(0);
+    return state;
+}
+
 BaseStationState Positioned() {
     BaseStationState state;
     state.position = BasePosition::FromGeodetic({46.9, 7.4, 600}, 1.5);
@@ -78,6 +89,10 @@ TEST(ServiceStatusTest, EachStateReadsAsOneLine) {
         {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, SurveyingWithSigmaAndOutputs()},
          "receiving, 1 Hz, 0 gpsd clients, surveying in (12 solutions, sigma 1.52 m, 250 s left), "
          "2 caster clients, NTRIP server retrying"},
+        {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, SurveyingWithoutA3dFix()},
+         "receiving, 1 Hz, 0 gpsd clients, surveying in (no 3D fix yet: 0 of 120 solutions counted, 45 2D "
+         "fixes "
+         "ignored, 75 without a fix, waiting for a 3D solution of the kinds picked)"},
         {{Link::kReceiving, "/dev/ttyUSB0", 1, 0, {}, Positioned()},
          "receiving, 1 Hz, 0 gpsd clients, base position set, 1 caster client"},
         {{Link::kLost, "/dev/ttyUSB0", 0, 0, {}, Positioned()}, "receiver lost, opening /dev/ttyUSB0 again"},

@@ -232,11 +232,13 @@ TEST_F(TessaviewdProgramTest, ASurveyInStartsAndTheCasterServesNothingBeforeItGi
     })) << Printed();
     ShareTestClient client(casterPort);
     ASSERT_TRUE(JoinedCaster(client, "ROOF"));
-    // Measurements, each followed by a solution the survey counts: once it counted two, it gives
-    // a sigma, and the measurements before them found no position.
+    // Measurements, each followed by a solution the survey counts: once it counted one, the
+    // measurements before it found no position.
     ASSERT_TRUE(WaitUntil([&] {
-        if (notify.CountHolding("solutions, sigma ") > 0 && notify.CountHolding("1 caster client") > 0)
-            return true;
+        const size_t counting = notify.CountHolding("surveying in (") -
+                                notify.CountHolding("surveying in (0 solutions") -
+                                notify.CountHolding("surveying in (no 3D fix yet");
+        if (counting > 0 && notify.CountHolding("1 caster client") > 0) return true;
         receiver.SendBurst("MEAS1B", 1);
         receiver.SendBurst("PVT1B", 1);
         usleep(20000);

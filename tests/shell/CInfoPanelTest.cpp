@@ -134,6 +134,45 @@ TEST_F(CInfoPanelTest, ALongCorrectionsLineIsCutAndShownWholeAsATip) {
     if (!folder.isEmpty()) frame->grab().save(folder + QStringLiteral("/info-panel-long-mountpoint.png"));
 }
 
+// The receiver's own long texts (its status and summary, a position in degrees, minutes and
+// seconds) with a corrections line: at 1100 x 830 every section, "Time in UTC" last, stays
+// on the panel, and each value cut for it is shown whole as a tip.
+TEST_F(CInfoPanelTest, EverySectionStaysOnThePanelAt1100WithTheReceiversLongTexts) {
+    CInfoPanel& panel = *MainFrameTestProbe(*frame).GetInfoPanel();
+    frame->resize(1100, 830);
+    frame->show();
+    const QString summary = QStringLiteral("No Advanced Summary Status Available (refer to the ICD)");
+    std::vector<QString> texts = NavigationTexts(summary, QStringLiteral("0.0"), QStringLiteral("345603"));
+    texts[1] = QString::fromLatin1("N  46\xb0 56' 52.8000\"");
+    texts[2] = QString::fromLatin1("E   7\xb0 26' 50.6400\"");
+    texts[10] = QStringLiteral("Nav OK: non-differential: 2D:");
+    frame->SetInfoNavigation(texts);
+    const struct {
+        const char* what;
+        std::function<void()> show;
+    } kCases[] = {
+        {"the receiver's corrections",
+         [&] { frame->SetInfoCorrections(QStringLiteral("RTCM3 MSM7 (1077, 1087)")); }},
+        {"the NTRIP client's line",
+         [&] { frame->SetInfoNtripCorrections(QStringLiteral("NTRIP NRT_RTCM32_MSM7_GNSS1: 12.3 s")); }},
+    };
+    for (const auto& c : kCases) {
+        c.show();
+        ASSERT_TRUE(PumpUntil([&] {
+            panel.grab();
+            return panel.DrawnWidth() > 0;
+        }));
+        EXPECT_LE(panel.DrawnWidth(), panel.width()) << c.what << ": \"Time in UTC\" is cut";
+        bool summaryTip = false;
+        for (int x = 0; x < panel.width() && !summaryTip; x += 2)
+            for (int y = 0; y < panel.height() && !summaryTip; ++y)
+                summaryTip = panel.ToolTipAt(QPoint(x, y)) == summary;
+        EXPECT_TRUE(summaryTip) << c.what << ": the summary cut shows whole as a tip";
+    }
+    const QString folder = qEnvironmentVariable("TESSAVIEW_VIEW_PICTURES");
+    if (!folder.isEmpty()) frame->grab().save(folder + QStringLiteral("/info-panel-1100x830.png"));
+}
+
 // The clock's hands, drawn over the face: where a hand lies the pixel is the hand's grey.
 TEST(CInfoPanelClockTest, ClockHandsFollowTheGpsTime) {
     ScriptedPrompter prompter;

@@ -357,6 +357,11 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     const bool v3 = layout_.IsVersion3();
     auto [entry, appeared] = satellites_.try_emplace(SatelliteKey(id));
     SatelliteState& satellite = entry->second;
+    // Its differences would be taken twice against one state, and a restorer matches records to
+    // the list by satellite: from there on nothing would restore.
+    if (!appeared && satellite.lastEpoch == epochNumber_)
+        return Fail("satellite " + std::string(id) +
+                    " listed twice in one epoch: " + std::string(record_[0]));
     if (satellite.arcs.size() != fields.size()) satellite.arcs.resize(fields.size());
 
     // The flags are a text difference against the satellite's last ones. Version 1.0 knows blank

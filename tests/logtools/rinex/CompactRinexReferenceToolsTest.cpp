@@ -104,6 +104,55 @@ INSTANTIATE_TEST_SUITE_P(
                   "> 2026 12 15 00 00  2.0000000  0  1", kNext}}),
     [](const ::testing::TestParamInfo<HandCase>& info) { return std::string(info.param.name); });
 
+// A satellite listed twice in one epoch: rnx2crx refuses the file, and so does our encoder rather
+// than write what crx2rnx cannot restore from there on. The same file without the second listing
+// passes both.
+TEST(CompactRinexAgainstRnxcmpTools, ASatelliteTwiceInOneEpochIsRefusedAsRnx2crxRefusesIt) {
+    SKIP_WITHOUT_RNXCMP();
+    const std::string kOther = "G01" + RinexObsField("20000001.000") +
+                               RinexObsField("105000005.000", ' ', '7') + RinexObsField("44.000");
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+    } kCases[] = {
+        {"RINEX 3",
+         {RinexLabelledLine("     3.05           OBSERVATION DATA    M", "RINEX VERSION / TYPE"),
+          RinexLabelledLine("G    3 C1C L1C S1C", "SYS / # / OBS TYPES"),
+          RinexLabelledLine("", "END OF HEADER"), "> 2026 12 15 00 00  0.0000000  0  1", kFull,
+          "> 2026 12 15 00 00  1.0000000  0  2", kNext, kOther, "> 2026 12 15 00 00  2.0000000  0  1",
+          kFull}},
+        {"RINEX 2",
+         {RinexLabelledLine("     2.11           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE"),
+          RinexLabelledLine("     2    C1    L1", "# / TYPES OF OBSERV"),
+          RinexLabelledLine("", "END OF HEADER"), " 26 12 15  0  0  0.0000000  0  1G01",
+          RinexObsField("20000000.123") + RinexObsField("105000000.456"),
+          " 26 12 15  0  0  1.0000000  0  2G01G01",
+          RinexObsField("20000000.223") + RinexObsField("105000001.456"),
+          RinexObsField("20000001.000") + RinexObsField("105000005.000"),
+          " 26 12 15  0  0  2.0000000  0  1G01",
+          RinexObsField("20000000.423") + RinexObsField("105000002.656")}},
+    };
+    for (const auto& c : kCases) {
+        const std::string rinex = RinexJoinedLines(c.lines);
+        std::string compact, error;
+        EXPECT_FALSE(RnxcmpTools::Get().Compress(rinex, compact, error)) << c.name << ": rnx2crx took it";
+        CompactRinexEncoder encoder("RINEX Version 3.9.1", "15-Dec-26 23:35");
+        std::string ours;
+        EXPECT_FALSE(encoder.Put(rinex, ours) && encoder.Finish(ours)) << c.name;
+        EXPECT_NE(encoder.Error().find("G01 listed twice in one epoch"), std::string::npos)
+            << c.name << ": " << encoder.Error();
+
+        // Without the second listing: a sound file both take.
+        std::vector<std::string> single = c.lines;
+        single.erase(single.begin() + 7);
+        std::string& epoch = single[5];
+        epoch.replace(epoch.find("  2"), 3, "  1");
+        if (epoch[0] == ' ') epoch.resize(epoch.size() - 3);
+        EXPECT_EQ(RnxcmpDisagreement(RinexJoinedLines(single), Encoded(RinexJoinedLines(single))), "")
+            << c.name;
+    }
+}
+
 struct LogCase {
     const char* name;
     std::function<std::string()> log;

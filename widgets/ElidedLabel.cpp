@@ -1,4 +1,4 @@
-#include "shell/ElidedPaneLabel.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -12,20 +12,21 @@ constexpr int kNarrowestCharacters = 30;
 
 }  // namespace
 
-ElidedPaneLabel::ElidedPaneLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent, Qt::TextElideMode mode)
+    : QLabel(text, parent), mode_(mode) {
     setTextFormat(Qt::PlainText);
 }
 
-QSize ElidedPaneLabel::minimumSizeHint() const {
+QSize ElidedLabel::minimumSizeHint() const {
     const QMargins margins = contentsMargins();
     const int narrowest =
         fontMetrics().averageCharWidth() * kNarrowestCharacters + margins.left() + margins.right();
     return QSize(std::min(QLabel::sizeHint().width(), narrowest), QLabel::minimumSizeHint().height());
 }
 
-void ElidedPaneLabel::paintEvent(QPaintEvent*) {
+void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect area = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width());
+    const QString shown = fontMetrics().elidedText(text(), mode_, area.width());
     style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
 }
