@@ -1,12 +1,6 @@
 #include "tests/daemon/RoverFixCheck.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include "tests/support/rinex/RtklibChecks.h"
@@ -15,36 +9,12 @@ namespace {
 
 constexpr int kFixedQuality = 1;
 
-// ECEF, metres, by the time text ("week seconds").
-using FixedSolutions = std::map<std::string, std::array<double, 3>>;
-
+// The rover's fixed solutions with this base, as the stations' own files are solved.
 bool SolveFixed(const std::string& roverObs, const std::string& roverNav, const std::string& baseObs,
-                const std::string& workDir, const std::string& posName, FixedSolutions& fixed,
+                const std::string& workDir, const std::string& posName, RtklibSolutions& fixed,
                 std::string* error) {
-    const std::string pos = (std::filesystem::path(workDir) / posName).string();
-    std::error_code ignored;
-    std::filesystem::remove(pos, ignored);  // never read an earlier run's solutions
-    if (!RunRtklibTool(
-            {"rnx2rtkp", "-p", "2", "-f", "2", "-m", "15", "-e", "-o", pos, roverObs, baseObs, roverNav},
-            workDir, error))
-        return false;
-    std::ifstream in(pos);
-    if (!in.good()) {
-        if (error) *error = "rnx2rtkp wrote no " + posName;
-        return false;
-    }
-    fixed.clear();
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '%') continue;
-        std::istringstream fields(line);
-        std::string week, tow;
-        std::array<double, 3> xyz{};
-        int quality = 0;
-        if (fields >> week >> tow >> xyz[0] >> xyz[1] >> xyz[2] >> quality && quality == kFixedQuality)
-            fixed[week + " " + tow] = xyz;
-    }
-    return true;
+    return Rnx2rtkpSolutions({"-p", "2", "-f", "2", "-m", "15"}, {roverObs, baseObs, roverNav}, workDir, posName,
+                             kFixedQuality, fixed, error);
 }
 
 }  // namespace
@@ -52,7 +22,7 @@ bool SolveFixed(const std::string& roverObs, const std::string& roverNav, const 
 bool CompareRoverFixes(const std::string& roverObs, const std::string& roverNav, const std::string& baseObs,
                        const std::string& referenceBaseObs, const std::string& workDir,
                        RoverFixComparison& comparison, std::string* error) {
-    FixedSolutions ours, reference;
+    RtklibSolutions ours, reference;
     if (!SolveFixed(roverObs, roverNav, baseObs, workDir, "ours.pos", ours, error) ||
         !SolveFixed(roverObs, roverNav, referenceBaseObs, workDir, "reference.pos", reference, error))
         return false;
@@ -60,18 +30,9 @@ bool CompareRoverFixes(const std::string& roverObs, const std::string& roverNav,
         if (error) *error = "the reference base gives no fixed solution";
         return false;
     }
-    std::vector<double> distances;
-    for (const auto& [time, xyz] : reference) {
-        const auto match = ours.find(time);
-        if (match == ours.end()) continue;
-        distances.push_back(
-            std::hypot(match->second[0] - xyz[0], match->second[1] - xyz[1], match->second[2] - xyz[2]));
-    }
+    const std::vector<double> distances = SolutionDistances(ours, reference);
     comparison = {ours.size(), reference.size(), distances.size(), 0.0};
-    if (!distances.empty()) {
-        std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
-        comparison.medianMetres = distances[distances.size() / 2];
-    }
+    if (!distances.empty()) comparison.medianMetres = Median(distances);
     return true;
 }
 
