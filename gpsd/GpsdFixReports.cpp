@@ -83,6 +83,9 @@ std::string GpsdTpvLine(const ReceiverState& state, const std::string& device) {
     // Before the receiver gives its leap seconds, the built-in table's: a client needs the time.
     if (const auto utc = GpsdFixUtcMs(fix)) tpv.Text("time", GpsdIsoTime(*utc));
     tpv.Integer("leapseconds", GpsdFixLeapSeconds(fix));
+    // Ours, beside gpsd's fields (its clients pass over what they do not know): the count is the
+    // program's own until the receiver's almanac gives one.
+    if (fix.gpsTime && !fix.leapSeconds) tpv.Boolean("leapsecondsbuiltin", true);
     if (mode >= 2) {
         tpv.Fixed("lat", fix.latitudeDeg, 9).Fixed("lon", fix.longitudeDeg, 9);
         if (mode == 3) {

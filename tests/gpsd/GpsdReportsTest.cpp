@@ -220,7 +220,9 @@ TEST(GpsdReportsTest, RawTimeIsTheEpochAsUtcWithTheLeapSecondsTheTpvGives) {
         std::optional<int> leapSeconds;
         const char* time;
         const char* tpvLeapSeconds;
-    } cases[] = {{13, "1797410005", "\"leapseconds\":13,"}, {std::nullopt, "1797410000", "\"leapseconds\":18,"}};
+        bool builtIn;  // marked as the program's own count
+    } cases[] = {{13, "1797410005", "\"leapseconds\":13,", false},
+                 {std::nullopt, "1797410000", "\"leapseconds\":18,\"leapsecondsbuiltin\":true,", true}};
     for (const auto& c : cases) {
         state.fix.leapSeconds = c.leapSeconds;
         state.fix.utcMs.reset();
@@ -229,7 +231,9 @@ TEST(GpsdReportsTest, RawTimeIsTheEpochAsUtcWithTheLeapSecondsTheTpvGives) {
                                       std::string(c.time) + ",\"nsec\":125000000,"))
             << lines;
         // What gpsrinex adds: the TPV's leap seconds, the receiver's or the built-in table's.
-        EXPECT_NE(GpsdTpvLine(state, kPort).find(c.tpvLeapSeconds), std::string::npos) << GpsdTpvLine(state, kPort);
+        const std::string tpv = GpsdTpvLine(state, kPort);
+        EXPECT_NE(tpv.find(c.tpvLeapSeconds), std::string::npos) << tpv;
+        EXPECT_EQ(tpv.find("leapsecondsbuiltin") != std::string::npos, c.builtIn) << tpv;
     }
 }
 
