@@ -11,7 +11,7 @@ packages=(
   rtklib locales xvfb xauth x11-utils time
   proj-data zlib1g-dev
   desktop-file-utils appstream man-db
-  librsvg2-bin cmark-gfm openssl
+  librsvg2-bin cmark-gfm openssl curl
   qtkeychain-qt6-dev libssl-dev libcrypt-dev
   gpsd gpsd-clients python3-gps
   libsystemd-dev systemd
