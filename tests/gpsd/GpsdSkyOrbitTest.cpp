@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gpsd/GpsdSkySource.h"
 #include "message/BroadcastOrbit.h"
 #include "message/Units.h"
+#include "message/Wgs84.h"
 #include "model/ReceiverModel.h"
 #include "tests/sim/SimRinexReplay.h"
 #include "tests/support/TempDirectory.h"
@@ -141,6 +143,67 @@ TEST(GpsdSkyOrbitTest, GpsPositionsFromTheStateMatchRtklibToTheMillimetre) {
     }
     EXPECT_GE(rtklib.positions.size(), 40u);
     RecordProperty("farthest_m", std::to_string(farthestM));
+}
+
+// A GLONASS satellite straight above the receiver at tb, moving east at orbital speed: SKY finds it
+// at the zenith only when tb (Moscow time) is placed on the GPS time scale with the leap seconds;
+// a second off puts it a hundredth of a degree away, three hours off past its ephemeris's reach.
+// Satellites without a kept orbit (no ephemeris yet, Galileo) stay without a direction.
+TEST(GpsdSkyOrbitTest, GlonassAtTbIsWhereItsEphemerisPutsItAndOthersStayWithout) {
+    const GeodeticPosition place{35.3, 139.9, 50.0};
+    const EcefPoint receiver = Wgs84::ToEcef(place);
+    // 19,100 km up along the ellipsoid's normal.
+    const EcefPoint up = Wgs84::EnuToEcef(0, 0, 19'100'000.0, place.latitudeDeg, place.longitudeDeg);
+    const EcefPoint east = Wgs84::EnuToEcef(3'950.0, 0, 0, place.latitudeDeg, place.longitudeDeg);
+
+    ReceiverState state;
+    state.fix.ecefXM = receiver.x;
+    state.fix.ecefYM = receiver.y;
+    state.fix.ecefZM = receiver.z;
+    state.fix.leapSeconds = 18;
+    // Monday 00:10 UTC is 03:10 Moscow time.
+    const GpsTime epoch{int32_t((kSecondsPerDay + 600 + 18) * 1000), 2300};
+    state.measurements.epoch = epoch;
+    GlnEphemerisRecord record;
+    record.recordPresent = 1;
+    record.tb = 3 * 3600 + 600;
+    record.px = receiver.x + up.x;
+    record.py = receiver.y + up.y;
+    record.pz = receiver.z + up.z;
+    record.vx = east.x;
+    record.vy = east.y;
+    record.vz = east.z;
+    record.week = uint16_t(epoch.week);
+    record.tow = epoch.millisecondsOfWeek / 1000.0 - 300;  // sent five minutes before
+    state.ephemerides.glonass[7] = record;
+    for (const auto& [system, prn] : {std::pair{GnssSystem::kGlonass, 7}, std::pair{GnssSystem::kGlonass, 8},
+                                      std::pair{GnssSystem::kGps, 3}, std::pair{GnssSystem::kGalileo, 7}}) {
+        SignalMeasurement signal;
+        signal.system = system;
+        signal.prn = prn;
+        signal.cn0DbHz = 45.0;
+        state.measurements.bySignal.push_back(signal);
+    }
+
+    const ReceiverSky sky = GpsdSkyOf(state);
+    ASSERT_EQ(sky.satellites.size(), 4u);
+    ASSERT_TRUE(sky.satellites[0].elevationDeg);
+    EXPECT_GT(*sky.satellites[0].elevationDeg, 89.99);
+    EXPECT_TRUE(sky.satellites[0].azimuthDeg);
+    for (size_t i = 1; i < sky.satellites.size(); ++i) {
+        EXPECT_FALSE(sky.satellites[i].elevationDeg) << i;
+        EXPECT_FALSE(sky.satellites[i].azimuthDeg) << i;
+    }
+
+    // Without the receiver's leap seconds the built-in table's (18 in 2023) give the same.
+    state.fix.leapSeconds.reset();
+    EXPECT_GT(GpsdSkyOf(state).satellites[0].elevationDeg.value_or(0), 89.99);
+    // The receiver's own count rules: one second fewer is a second of the satellite's way off.
+    state.fix.leapSeconds = 17;
+    EXPECT_LT(GpsdSkyOf(state).satellites[0].elevationDeg.value_or(90), 89.99);
+    // Three hours on, past the ephemeris's reach: no direction.
+    state.measurements.epoch = GpsTime{epoch.millisecondsOfWeek + 3 * 3600 * 1000, epoch.week};
+    EXPECT_FALSE(GpsdSkyOf(state).satellites[0].elevationDeg);
 }
 
 }  // namespace
