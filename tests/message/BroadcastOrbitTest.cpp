@@ -7,12 +7,15 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "message/BroadcastOrbit.h"
 #include "message/Units.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/RtklibChecks.h"
 
 namespace {
 
@@ -143,6 +146,53 @@ TEST(BroadcastOrbitTest, GlonassIntegrationReachesTheNextBroadcastRecord) {
         }
     }
     EXPECT_GE(pairs, 100u);
+    RecordProperty("farthest_m", std::to_string(farthest));
+}
+
+// rnx2rtkp integrates the same broadcast (its own reading of the file) to each satellite's
+// transmission time for observations made up at two epochs; ours, from the record whose tb is
+// nearest (rtklib's choice), must land on the same point. The trace gives the time to a
+// microsecond (4 mm of the satellite's way) and the position to a millimetre.
+TEST(BroadcastOrbitTest, GlonassPositionsMatchRtklibs) {
+    TempDirectory work;
+    const int slots[] = {2, 3, 4, 6, 10, 17, 23};
+    std::string obs = "     2.11           OBSERVATION DATA    M (MIXED)           RINEX VERSION / TYPE\n"
+                      "TEST                                                        MARKER NAME\n"
+                      "  -3976219.4000  3382372.6000  3652516.9000                  APPROX POSITION XYZ\n"
+                      "     1    C1                                                # / TYPES OF OBSERV\n"
+                      "  2009     4     1     0    20    0.0000000     GPS         TIME OF FIRST OBS\n"
+                      "                                                            END OF HEADER\n";
+    for (const char* minute : {"20", "55"}) {
+        obs += std::string(" 09  4  1  1 ") + minute + "  0.0000000  0  7";
+        for (const int slot : slots) obs += "R" + std::string(slot < 10 ? "0" : "") + std::to_string(slot);
+        obs += "\n";
+        // Made-up ranges: they set only the transmission time rtklib integrates to.
+        for (size_t i = 0; i < std::size(slots); ++i) obs += "  2" + std::to_string(i) + "000000.000\n";
+    }
+    RtklibSatelliteTrace rtklib;
+    std::string error;
+    ASSERT_TRUE(TraceRtklibSatellites(work.Write("glonass.obs", obs), std::string(RINEX_DATA_DIR) + "/brdc0910.09g",
+                                      work.Path().string(), 0, rtklib, &error, 'R'))
+        << error;
+    const std::vector<GlonassBroadcast> broadcast = Broadcast2009();
+    double farthest = 0;
+    for (const RtklibSatelliteTrace::Position& theirs : rtklib.positions) {
+        const GlonassBroadcast* nearest = nullptr;
+        for (const GlonassBroadcast& b : broadcast) {
+            const double apart = std::fabs(b.utcSeconds + kLeapSeconds2009 - theirs.gpsSeconds);
+            if (b.slot == theirs.prn && (!nearest || apart <= std::fabs(nearest->utcSeconds + kLeapSeconds2009 -
+                                                                        theirs.gpsSeconds)))
+                nearest = &b;
+        }
+        ASSERT_NE(nearest, nullptr) << "slot " << theirs.prn;
+        const auto ours = BroadcastOrbit::GlonassPosition(
+            nearest->record, BroadcastOrbit::GlonassReferenceTime(nearest->record, kLeapSeconds2009), theirs.gpsSeconds);
+        ASSERT_TRUE(ours) << "slot " << theirs.prn;
+        const double apart = Wgs84::DistanceM(*ours, EcefPoint{theirs.x, theirs.y, theirs.z});
+        EXPECT_LT(apart, 0.01) << "slot " << theirs.prn << " at " << std::to_string(theirs.gpsSeconds);
+        farthest = std::fmax(farthest, apart);
+    }
+    EXPECT_EQ(rtklib.positions.size(), 2 * std::size(slots));
     RecordProperty("farthest_m", std::to_string(farthest));
 }
 
