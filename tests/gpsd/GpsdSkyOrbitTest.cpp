@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gpsd/GpsdSkySource.h"
+#include "gpsd/NmeaFromState.h"
 #include "message/BroadcastOrbit.h"
 #include "message/Units.h"
 #include "message/Wgs84.h"
@@ -194,6 +195,10 @@ TEST(GpsdSkyOrbitTest, GlonassAtTbIsWhereItsEphemerisPutsItAndOthersStayWithout)
         EXPECT_FALSE(sky.satellites[i].elevationDeg) << i;
         EXPECT_FALSE(sky.satellites[i].azimuthDeg) << i;
     }
+    // The GSV made from the same sky: slot 7 is NMEA's 71, at 90 degrees; slot 8 without a direction.
+    const std::string gsv = NmeaGsvFromState(state);
+    EXPECT_NE(gsv.find(",71,90,"), std::string::npos) << gsv;
+    EXPECT_NE(gsv.find(",72,,,45"), std::string::npos) << gsv;
 
     // Without the receiver's leap seconds the built-in table's (18 in 2023) give the same.
     state.fix.leapSeconds.reset();
