@@ -32,8 +32,9 @@ std::optional<EcefPoint> SatellitePosition(const ReceiverState& state, const Sky
         case GnssSystem::kQzss:
             layout = GpsLayoutOf(ephemerides.qzss, satellite.prn);
             if (!layout)
-                layout = GpsLayoutOf(ephemerides.qzss, satellite.prn > kQzssPrnOffset ? satellite.prn - kQzssPrnOffset
-                                                                                       : satellite.prn + kQzssPrnOffset);
+                layout = GpsLayoutOf(ephemerides.qzss, satellite.prn > kQzssPrnOffset
+                                                           ? satellite.prn - kQzssPrnOffset
+                                                           : satellite.prn + kQzssPrnOffset);
             break;
         case GnssSystem::kGlonass: {
             auto found = ephemerides.glonass.find(satellite.prn);

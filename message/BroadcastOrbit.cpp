@@ -8,7 +8,7 @@
 namespace {
 
 // WGS 84 as the GPS user algorithm takes it.
-constexpr double kGpsOrbitMu = 3.986005e14;           // m^3/s^2
+constexpr double kGpsOrbitMu = 3.986005e14;                 // m^3/s^2
 constexpr double kGpsOrbitEarthRotation = 7.2921151467e-5;  // rad/s
 
 // PZ-90 as the GLONASS equations of motion take it.
@@ -29,7 +29,8 @@ OrbitState GlonassRate(const OrbitState& s, const GlnEphemerisRecord& e) {
     const double r2 = s[0] * s[0] + s[1] * s[1] + s[2] * s[2];
     const double r3 = r2 * std::sqrt(r2);
     const double w2 = kGlonassEarthRotation * kGlonassEarthRotation;
-    const double j2Term = 1.5 * kGlonassJ2 * kGlonassMu * kGlonassEarthRadius * kGlonassEarthRadius / (r2 * r3);
+    const double j2Term =
+        1.5 * kGlonassJ2 * kGlonassMu * kGlonassEarthRadius * kGlonassEarthRadius / (r2 * r3);
     const double zTerm = 5.0 * s[2] * s[2] / r2;
     const double central = -kGlonassMu / r3 - j2Term * (1.0 - zTerm);
     return {s[3],
@@ -52,7 +53,8 @@ OrbitState RungeKuttaStep(const OrbitState& s, const GlnEphemerisRecord& e, doub
     const OrbitState k3 = GlonassRate(Advance(s, k2, h / 2), e);
     const OrbitState k4 = GlonassRate(Advance(s, k3, h), e);
     OrbitState out;
-    for (size_t i = 0; i < s.size(); ++i) out[i] = s[i] + h / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
+    for (size_t i = 0; i < s.size(); ++i)
+        out[i] = s[i] + h / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
     return out;
 }
 
@@ -87,10 +89,11 @@ std::optional<EcefPoint> BroadcastOrbit::GpsPosition(const GpsEphemerisRecord& e
     const double i = e.i0 + e.idot * tk + e.cis * sin2 + e.cic * cos2;
     const double x = r * std::cos(u);
     const double y = r * std::sin(u);
-    const double node = e.omega0 + (e.omegaDot - kGpsOrbitEarthRotation) * tk - kGpsOrbitEarthRotation * e.toe;
+    const double node =
+        e.omega0 + (e.omegaDot - kGpsOrbitEarthRotation) * tk - kGpsOrbitEarthRotation * e.toe;
     const double cosI = std::cos(i);
-    return EcefPoint{x * std::cos(node) - y * cosI * std::sin(node), x * std::sin(node) + y * cosI * std::cos(node),
-                     y * std::sin(i)};
+    return EcefPoint{x * std::cos(node) - y * cosI * std::sin(node),
+                     x * std::sin(node) + y * cosI * std::cos(node), y * std::sin(i)};
 }
 
 double BroadcastOrbit::GlonassReferenceTime(const GlnEphemerisRecord& ephemeris, int leapSeconds) {
@@ -117,8 +120,8 @@ std::optional<EcefPoint> BroadcastOrbit::GlonassPosition(const GlnEphemerisRecor
 LookAngles BroadcastOrbit::LookAnglesOf(const EcefPoint& receiver, const EcefPoint& satellite) {
     const GeodeticPosition place = Wgs84::ToGeodetic(receiver);
     const EcefPoint enu = Wgs84::EcefToEnu(
-        EcefPoint{satellite.x - receiver.x, satellite.y - receiver.y, satellite.z - receiver.z}, place.latitudeDeg,
-        place.longitudeDeg);
+        EcefPoint{satellite.x - receiver.x, satellite.y - receiver.y, satellite.z - receiver.z},
+        place.latitudeDeg, place.longitudeDeg);
     const double horizontal = std::hypot(enu.x, enu.y);
     LookAngles angles;
     angles.elevationDeg = std::atan2(enu.z, horizontal) * kDegreesPerRadian;

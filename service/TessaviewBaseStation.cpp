@@ -18,7 +18,8 @@ TessaviewBaseStation::TessaviewBaseStation(MessageRouter& router, ReceiverModel&
       session_(model, *sessionTimer_, clock),
       receiverRequests_(
           connection, link,
-          {{kProductRequest, [this, &model] { return Active() && model.State().identity.receiverType.empty(); }},
+          {{kProductRequest,
+            [this, &model] { return Active() && model.State().identity.receiverType.empty(); }},
            {kVersionRequest,
             [this, &model] { return Active() && model.State().identity.NavigationFirmware().empty(); }},
            {kEphemerisRequest, [this] { return Active(); }}}) {

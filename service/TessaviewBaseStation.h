@@ -41,8 +41,7 @@ class TessaviewBaseStation final : public BaseCasterControl,
     // trusts its own CA there).
     TessaviewBaseStation(MessageRouter& router, ReceiverModel& model, ConnectionSession& connection,
                          ReceiverLink& link, StreamShareSession& share, const LoggingSession& logging,
-                         const Clock& clock,
-                         const RepeatingTimerMaker& makeTimer,
+                         const Clock& clock, const RepeatingTimerMaker& makeTimer,
                          const NtripSocketTransport::Options& transport = {});
     ~TessaviewBaseStation();
     TessaviewBaseStation(const TessaviewBaseStation&) = delete;

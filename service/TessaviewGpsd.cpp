@@ -2,16 +2,18 @@
 
 #include <utility>
 
-TessaviewGpsd::TessaviewGpsd(ReceiverModel& model, ReceiverLink& link, StreamTap& tap, ConnectionSession& connection,
-                             const ReceiverPortSettings& port, GpsdServer::UtcClock utcNowMs)
+TessaviewGpsd::TessaviewGpsd(ReceiverModel& model, ReceiverLink& link, StreamTap& tap,
+                             ConnectionSession& connection, const ReceiverPortSettings& port,
+                             GpsdServer::UtcClock utcNowMs)
     : model_(model),
       tap_(tap),
       connection_(connection),
       port_(port),
       utcNowMs_(utcNowMs),
       server_(std::move(utcNowMs)),
-      almanacRequest_(connection, link,
-                      {{kAlmanacRequest, [this] { return IsRunning() && !model_.State().fix.leapSeconds; }}}) {
+      almanacRequest_(
+          connection, link,
+          {{kAlmanacRequest, [this] { return IsRunning() && !model_.State().fix.leapSeconds; }}}) {
     connection_.AddObserver(this);
     if (connection_.IsConnected()) SetDevice();
 }

@@ -28,13 +28,14 @@ constexpr int kReplayEpochS = 30;
 constexpr double kMaxSkyDeg = 0.06;
 
 TEST(GpspipeSkyReplayTest, SkyDirectionsOfTheReplayedStationMatchRtklib) {
-    if (access(kGpspipeProgram, X_OK) != 0) GTEST_SKIP() << "gpspipe is not installed (apt-get install gpsd-clients)";
+    if (access(kGpspipeProgram, X_OK) != 0)
+        GTEST_SKIP() << "gpspipe is not installed (apt-get install gpsd-clients)";
     TempDirectory scratch;
     RtklibSatelliteTrace rtklib;
     RinexTextNavFile nav;
     std::string error;
-    ASSERT_TRUE(TraceRtklibSatellites(FixtureObservationPath(), FixtureNavigationPath(), scratch.Path().string(),
-                                      kReplayEpochS, rtklib, &error))
+    ASSERT_TRUE(TraceRtklibSatellites(FixtureObservationPath(), FixtureNavigationPath(),
+                                      scratch.Path().string(), kReplayEpochS, rtklib, &error))
         << error;
     ASSERT_TRUE(ReadRinexNavFile(FixtureNavigationPath(), nav, &error)) << error;
 
@@ -69,17 +70,19 @@ TEST(GpspipeSkyReplayTest, SkyDirectionsOfTheReplayedStationMatchRtklib) {
                           std::stoi(time[5]), std::stod(time[6]) + nav.leapSeconds, week, seconds);
         const long long epoch = std::llround(week * kSecondsPerWeek + seconds);
         size_t listed = 0;
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), satellite); it != std::sregex_iterator();
-             ++it) {
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), satellite);
+             it != std::sregex_iterator(); ++it) {
             const int prn = std::stoi((*it)[1]);
             const double elevation = std::stod((*it)[2]), azimuth = std::stod((*it)[3]);
             const auto theirs = rtklib.looks.find({epoch, prn});
             ASSERT_NE(theirs, rtklib.looks.end()) << "G" << prn << " at " << epoch << ": " << line;
-            const double azimuthOnSky = std::fabs(std::remainder(azimuth - theirs->second.azimuthDeg, 360.0)) *
-                                        std::cos(elevation * kRadiansPerDegree);
+            const double azimuthOnSky =
+                std::fabs(std::remainder(azimuth - theirs->second.azimuthDeg, 360.0)) *
+                std::cos(elevation * kRadiansPerDegree);
             EXPECT_NEAR(elevation, theirs->second.elevationDeg, kMaxSkyDeg) << "G" << prn << ": " << line;
             EXPECT_LT(azimuthOnSky, kMaxSkyDeg) << "G" << prn << ": " << line;
-            farthest = std::fmax(farthest, std::fmax(azimuthOnSky, std::fabs(elevation - theirs->second.elevationDeg)));
+            farthest = std::fmax(farthest,
+                                 std::fmax(azimuthOnSky, std::fabs(elevation - theirs->second.elevationDeg)));
             ++listed;
         }
         compared += listed;

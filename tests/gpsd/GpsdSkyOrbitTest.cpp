@@ -87,13 +87,16 @@ TEST(GpsdSkyOrbitTest, DirectionsFromTheReplayedEphemeridesMatchRtklib) {
             ASSERT_NE(theirs, rtklib.looks.end()) << "G" << satellite.prn << " at " << epoch;
             // The azimuth's difference as an angle on the sky, so a satellite overhead is not held
             // to its azimuth.
-            const double azimuthDiff = std::remainder(*satellite.azimuthDeg - theirs->second.azimuthDeg, 360.0);
-            const double onSky = std::fabs(azimuthDiff) * std::cos(*satellite.elevationDeg * kRadiansPerDegree);
+            const double azimuthDiff =
+                std::remainder(*satellite.azimuthDeg - theirs->second.azimuthDeg, 360.0);
+            const double onSky =
+                std::fabs(azimuthDiff) * std::cos(*satellite.elevationDeg * kRadiansPerDegree);
             EXPECT_NEAR(*satellite.elevationDeg, theirs->second.elevationDeg, 0.01) << "G" << satellite.prn;
-            EXPECT_LT(onSky, 0.01) << "G" << satellite.prn << " azimuth " << *satellite.azimuthDeg << " against "
-                                   << theirs->second.azimuthDeg;
-            farthestDeg = std::fmax(farthestDeg, std::fmax(onSky, std::fabs(*satellite.elevationDeg -
-                                                                              theirs->second.elevationDeg)));
+            EXPECT_LT(onSky, 0.01) << "G" << satellite.prn << " azimuth " << *satellite.azimuthDeg
+                                   << " against " << theirs->second.azimuthDeg;
+            farthestDeg =
+                std::fmax(farthestDeg,
+                          std::fmax(onSky, std::fabs(*satellite.elevationDeg - theirs->second.elevationDeg)));
             ++compared;
         }
         // The replay sends each ephemeris when the satellite broadcast it: all but those not yet
@@ -135,10 +138,12 @@ TEST(GpsdSkyOrbitTest, GpsPositionsFromTheStateMatchRtklibToTheMillimetre) {
         TakeFrames(frame, model);
         const auto held = model.State().ephemerides.gps.find(theirs.prn);
         ASSERT_NE(held, model.State().ephemerides.gps.end()) << "G" << theirs.prn;
-        const std::optional<EcefPoint> ours = BroadcastOrbit::GpsPosition(held->second.orbit, theirs.gpsSeconds);
+        const std::optional<EcefPoint> ours =
+            BroadcastOrbit::GpsPosition(held->second.orbit, theirs.gpsSeconds);
         ASSERT_TRUE(ours) << "G" << theirs.prn;
         const double apart = Wgs84::DistanceM(*ours, EcefPoint{theirs.x, theirs.y, theirs.z});
-        // The trace gives the time to a microsecond (4 mm of the satellite's way) and metres to three decimals.
+        // The trace gives the time to a microsecond (4 mm of the satellite's way) and metres to three
+        // decimals.
         EXPECT_LT(apart, 0.01) << "G" << theirs.prn << " at " << std::to_string(theirs.gpsSeconds);
         farthestM = std::fmax(farthestM, apart);
     }

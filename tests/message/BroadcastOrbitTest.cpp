@@ -103,7 +103,8 @@ TEST(BroadcastOrbitTest, GlonassReferenceTimeIsTbOnTheFramesDayInGpsTime) {
                           Case{11700, 0.0, 0}}) {
         GlnEphemerisRecord record;
         record.tb = c.tb;
-        const double frameGps = day + c.frameDayOffset * kSecondsPerDay + c.frameUtcTimeOfDay + kLeapSeconds2009;
+        const double frameGps =
+            day + c.frameDayOffset * kSecondsPerDay + c.frameUtcTimeOfDay + kLeapSeconds2009;
         record.week = uint16_t(frameGps / kSecondsPerWeek);
         record.tow = std::fmod(frameGps, kSecondsPerWeek);
         const double utcTimeOfDay = std::fmod(c.tb - 3 * 3600.0 + kSecondsPerDay, kSecondsPerDay);
@@ -139,7 +140,8 @@ TEST(BroadcastOrbitTest, GlonassIntegrationReachesTheNextBroadcastRecord) {
             // And back again from the later record.
             const auto backward = BroadcastOrbit::GlonassPosition(to.record, toRef, fromRef);
             ASSERT_TRUE(backward);
-            EXPECT_LT(Wgs84::DistanceM(*backward, EcefPoint{from.record.px, from.record.py, from.record.pz}), 25.0)
+            EXPECT_LT(Wgs84::DistanceM(*backward, EcefPoint{from.record.px, from.record.py, from.record.pz}),
+                      25.0)
                 << "slot " << slot << " back from tb " << to.record.tb;
             farthest = std::fmax(farthest, apart);
             ++pairs;
@@ -156,12 +158,13 @@ TEST(BroadcastOrbitTest, GlonassIntegrationReachesTheNextBroadcastRecord) {
 TEST(BroadcastOrbitTest, GlonassPositionsMatchRtklibs) {
     TempDirectory work;
     const int slots[] = {2, 3, 4, 6, 10, 17, 23};
-    std::string obs = "     2.11           OBSERVATION DATA    M (MIXED)           RINEX VERSION / TYPE\n"
-                      "TEST                                                        MARKER NAME\n"
-                      "  -3976219.4000  3382372.6000  3652516.9000                  APPROX POSITION XYZ\n"
-                      "     1    C1                                                # / TYPES OF OBSERV\n"
-                      "  2009     4     1     0    20    0.0000000     GPS         TIME OF FIRST OBS\n"
-                      "                                                            END OF HEADER\n";
+    std::string obs =
+        "     2.11           OBSERVATION DATA    M (MIXED)           RINEX VERSION / TYPE\n"
+        "TEST                                                        MARKER NAME\n"
+        "  -3976219.4000  3382372.6000  3652516.9000                  APPROX POSITION XYZ\n"
+        "     1    C1                                                # / TYPES OF OBSERV\n"
+        "  2009     4     1     0    20    0.0000000     GPS         TIME OF FIRST OBS\n"
+        "                                                            END OF HEADER\n";
     for (const char* minute : {"20", "55"}) {
         obs += std::string(" 09  4  1  1 ") + minute + "  0.0000000  0  7";
         for (const int slot : slots) obs += "R" + std::string(slot < 10 ? "0" : "") + std::to_string(slot);
@@ -171,8 +174,9 @@ TEST(BroadcastOrbitTest, GlonassPositionsMatchRtklibs) {
     }
     RtklibSatelliteTrace rtklib;
     std::string error;
-    ASSERT_TRUE(TraceRtklibSatellites(work.Write("glonass.obs", obs), std::string(RINEX_DATA_DIR) + "/brdc0910.09g",
-                                      work.Path().string(), 0, rtklib, &error, 'R'))
+    ASSERT_TRUE(TraceRtklibSatellites(work.Write("glonass.obs", obs),
+                                      std::string(RINEX_DATA_DIR) + "/brdc0910.09g", work.Path().string(), 0,
+                                      rtklib, &error, 'R'))
         << error;
     const std::vector<GlonassBroadcast> broadcast = Broadcast2009();
     double farthest = 0;
@@ -180,13 +184,14 @@ TEST(BroadcastOrbitTest, GlonassPositionsMatchRtklibs) {
         const GlonassBroadcast* nearest = nullptr;
         for (const GlonassBroadcast& b : broadcast) {
             const double apart = std::fabs(b.utcSeconds + kLeapSeconds2009 - theirs.gpsSeconds);
-            if (b.slot == theirs.prn && (!nearest || apart <= std::fabs(nearest->utcSeconds + kLeapSeconds2009 -
-                                                                        theirs.gpsSeconds)))
+            if (b.slot == theirs.prn &&
+                (!nearest || apart <= std::fabs(nearest->utcSeconds + kLeapSeconds2009 - theirs.gpsSeconds)))
                 nearest = &b;
         }
         ASSERT_NE(nearest, nullptr) << "slot " << theirs.prn;
         const auto ours = BroadcastOrbit::GlonassPosition(
-            nearest->record, BroadcastOrbit::GlonassReferenceTime(nearest->record, kLeapSeconds2009), theirs.gpsSeconds);
+            nearest->record, BroadcastOrbit::GlonassReferenceTime(nearest->record, kLeapSeconds2009),
+            theirs.gpsSeconds);
         ASSERT_TRUE(ours) << "slot " << theirs.prn;
         const double apart = Wgs84::DistanceM(*ours, EcefPoint{theirs.x, theirs.y, theirs.z});
         EXPECT_LT(apart, 0.01) << "slot " << theirs.prn << " at " << std::to_string(theirs.gpsSeconds);
@@ -213,10 +218,10 @@ TEST(BroadcastOrbitTest, AnEphemerisIsUsedOnlyWithinItsReach) {
         bool gpsGiven;
         bool glonassGiven;
     };
-    for (const Case& c : {Case{0, true, true}, Case{-3.9 * 3600, true, false}, Case{3.9 * 3600, true, false},
-                          Case{-4.1 * 3600, false, false}, Case{4.1 * 3600, false, false},
-                          Case{1.9 * 3600, true, true}, Case{-1.9 * 3600, true, true},
-                          Case{2.1 * 3600, true, false}, Case{-2.1 * 3600, true, false}}) {
+    for (const Case& c :
+         {Case{0, true, true}, Case{-3.9 * 3600, true, false}, Case{3.9 * 3600, true, false},
+          Case{-4.1 * 3600, false, false}, Case{4.1 * 3600, false, false}, Case{1.9 * 3600, true, true},
+          Case{-1.9 * 3600, true, true}, Case{2.1 * 3600, true, false}, Case{-2.1 * 3600, true, false}}) {
         EXPECT_EQ(BroadcastOrbit::GpsPosition(gps, toe + c.fromReferenceS).has_value(), c.gpsGiven)
             << c.fromReferenceS;
         EXPECT_EQ(BroadcastOrbit::GlonassPosition(glonass.record, tb, tb + c.fromReferenceS).has_value(),
@@ -239,10 +244,11 @@ TEST(BroadcastOrbitTest, LookAnglesPointWhereTheSatelliteIs) {
         double east, north, up;
         double azimuthDeg, elevationDeg;
     };
-    for (const Case& c : {Case{0, 20e6, 0, 0, 0}, Case{20e6, 0, 0, 90, 0}, Case{0, -1e7, 1e7, 180, 45},
-                          Case{-1e7, 0, -1e7, 270, -45}, Case{-1, 1e7, 0, 360 - 0.0000057, 0},
-                          Case{0, 0, 2e7, 0, 90}}) {
-        const EcefPoint offset = Wgs84::EnuToEcef(c.east, c.north, c.up, place.latitudeDeg, place.longitudeDeg);
+    for (const Case& c :
+         {Case{0, 20e6, 0, 0, 0}, Case{20e6, 0, 0, 90, 0}, Case{0, -1e7, 1e7, 180, 45},
+          Case{-1e7, 0, -1e7, 270, -45}, Case{-1, 1e7, 0, 360 - 0.0000057, 0}, Case{0, 0, 2e7, 0, 90}}) {
+        const EcefPoint offset =
+            Wgs84::EnuToEcef(c.east, c.north, c.up, place.latitudeDeg, place.longitudeDeg);
         const LookAngles angles = BroadcastOrbit::LookAnglesOf(
             receiver, EcefPoint{receiver.x + offset.x, receiver.y + offset.y, receiver.z + offset.z});
         // Overhead, any azimuth is right.
