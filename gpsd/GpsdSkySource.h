@@ -1,7 +1,8 @@
 #pragma once
 // Where SKY takes its satellites from: the receiver's channel status while it sends one, else the
 // satellites its measurements name (signal strength from them, used as the fix's masks say,
-// azimuth and elevation left out: the measurements carry none), else none. SKY goes once per
+// azimuth and elevation from the satellite's ephemeris and the fix's position where both are
+// known: GPS, QZSS and GLONASS), else none. SKY goes once per
 // epoch, when its source's frame arrives; with neither source it goes with each fix, for its DOPs.
 
 #include "model/ReceiverSky.h"

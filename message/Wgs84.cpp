@@ -55,3 +55,13 @@ EcefPoint Wgs84::EnuToEcef(double east, double north, double up, double latitude
     return EcefPoint{-sinLon * east - sinLat * cosLon * north + cosLat * cosLon * up,
                      cosLon * east - sinLat * sinLon * north + cosLat * sinLon * up, cosLat * north + sinLat * up};
 }
+
+EcefPoint Wgs84::EcefToEnu(const EcefPoint& vector, double latitudeDeg, double longitudeDeg) {
+    const double sinLat = std::sin(latitudeDeg / kDegreesPerRadian);
+    const double cosLat = std::cos(latitudeDeg / kDegreesPerRadian);
+    const double sinLon = std::sin(longitudeDeg / kDegreesPerRadian);
+    const double cosLon = std::cos(longitudeDeg / kDegreesPerRadian);
+    return EcefPoint{-sinLon * vector.x + cosLon * vector.y,
+                     -sinLat * cosLon * vector.x - sinLat * sinLon * vector.y + cosLat * vector.z,
+                     cosLat * cosLon * vector.x + cosLat * sinLon * vector.y + sinLat * vector.z};
+}

@@ -22,4 +22,6 @@ class Wgs84 {
     static double DistanceM(const EcefPoint& a, const EcefPoint& b);
     // Turns a vector given east, north and up at a place into Earth-centred axes.
     static EcefPoint EnuToEcef(double east, double north, double up, double latitudeDeg, double longitudeDeg);
+    // The reverse: an Earth-centred vector as east (x), north (y) and up (z) at a place.
+    static EcefPoint EcefToEnu(const EcefPoint& vector, double latitudeDeg, double longitudeDeg);
 };

@@ -22,7 +22,8 @@ ReceiverSessions::ReceiverSessions(const ReceiverWindowServices& services, Recei
       share_(services, tap, *shareTimer_),
       gpsd_(services.model, services.link, tap, connection_, receiverPort_, UtcNowMs),
       ntrip_(services.router, services.link, services.model, connection_, clock_, makeTimer),
-      base_(services.router, services.model, share_, logging_, clock_, makeTimer) {}
+      base_(services.router, services.model, connection_, services.link, share_, logging_, clock_,
+            makeTimer) {}
 
 void ReceiverSessions::Disconnect() {
     ntrip_.Stop();

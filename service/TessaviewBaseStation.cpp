@@ -3,6 +3,7 @@
 #include "service/NtripHandoff.h"
 
 TessaviewBaseStation::TessaviewBaseStation(MessageRouter& router, ReceiverModel& model,
+                                           ConnectionSession& connection, ReceiverLink& link,
                                            StreamShareSession& share, const LoggingSession& logging,
                                            const Clock& clock, const RepeatingTimerMaker& makeTimer,
                                            const NtripSocketTransport::Options& transport)
@@ -14,7 +15,14 @@ TessaviewBaseStation::TessaviewBaseStation(MessageRouter& router, ReceiverModel&
       fileOutput_(
           [&logging] { return logging.IsLoggingActive() ? logging.CurrentFile() : std::filesystem::path(); },
           clock),
-      session_(model, *sessionTimer_, clock) {
+      session_(model, *sessionTimer_, clock),
+      receiverRequests_(
+          connection, link,
+          {{kProductRequest,
+            [this, &model] { return Active() && model.State().identity.receiverType.empty(); }},
+           {kVersionRequest,
+            [this, &model] { return Active() && model.State().identity.NavigationFirmware().empty(); }},
+           {kEphemerisRequest, [this] { return Active(); }}}) {
     for (size_t i = 0; i < pushes_.size(); ++i)
         pushes_[i] =
             std::make_unique<Push>(handoff_, transport, makeTimer(), clock,
@@ -68,7 +76,13 @@ CasterMountInfo TessaviewBaseStation::MountInfo() const {
     return info;
 }
 
+bool TessaviewBaseStation::Active() const {
+    const BaseStationState& state = session_.State();
+    return state.position.has_value() || state.surveying;
+}
+
 void TessaviewBaseStation::OnBaseStationChanged(const BaseStationState& state) {
+    receiverRequests_.Check();
     std::optional<EcefPoint> point;
     if (state.position) point = state.position->mark;
     if (point == mountPoint_) return;

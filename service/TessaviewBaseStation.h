@@ -3,7 +3,11 @@
 // casters (each with its socket transport, timer and messages), our own caster, and the .rtcm3
 // file beside the log and
 // the TCP share as further outputs. Owned with the program's sessions, so it runs with its window
-// closed, and in the service. Qt-free; its timers are made by the program. UI thread only.
+// closed, and in the service. While the base has a position or surveys, it asks a connected
+// receiver once per link for what its messages need and the receiver has not said: its product and
+// serial number and firmware version (1033) and its ephemerides (1019, 1020, sent at once rather
+// than when the receiver next sends them). Qt-free; its timers are made by the program. UI thread
+// only.
 
 #include <array>
 #include <memory>
@@ -19,11 +23,14 @@
 #include "basestation/Rtcm3FileOutput.h"
 #include "basestation/ShareBaseOutput.h"
 #include "caster/CasterServer.h"
+#include "connection/ConnectionSession.h"
+#include "flexio/ReceiverLink.h"
 #include "logging/LoggingSession.h"
 #include "ntrip/NtripServerSession.h"
 #include "ntrip/NtripSocketTransport.h"
 #include "platform/RepeatingTimer.h"
 #include "platform/UiThreadHandoff.h"
+#include "service/OncePerLinkRequest.h"
 #include "streamshare/StreamShareSession.h"
 
 class TessaviewBaseStation final : public BaseCasterControl,
@@ -32,9 +39,9 @@ class TessaviewBaseStation final : public BaseCasterControl,
   public:
     // Everything given outlives this object. transport: how the server's socket connects (a test
     // trusts its own CA there).
-    TessaviewBaseStation(MessageRouter& router, ReceiverModel& model, StreamShareSession& share,
-                         const LoggingSession& logging, const Clock& clock,
-                         const RepeatingTimerMaker& makeTimer,
+    TessaviewBaseStation(MessageRouter& router, ReceiverModel& model, ConnectionSession& connection,
+                         ReceiverLink& link, StreamShareSession& share, const LoggingSession& logging,
+                         const Clock& clock, const RepeatingTimerMaker& makeTimer,
                          const NtripSocketTransport::Options& transport = {});
     ~TessaviewBaseStation();
     TessaviewBaseStation(const TessaviewBaseStation&) = delete;
@@ -61,8 +68,15 @@ class TessaviewBaseStation final : public BaseCasterControl,
     // The NTRIP servers and our caster.
     void Stop();
 
+    // What it asks the receiver for.
+    static constexpr const char* kProductRequest = "[PRODUCTINFO]\r\n";
+    static constexpr const char* kVersionRequest = "[VERSION]\r\n";
+    static constexpr const char* kEphemerisRequest = "[OUTPUT]EPHEM1B,ONCE\r\n";
+
   private:
     void OnBaseStationChanged(const BaseStationState& state) override;
+    // Whether the base sends or is about to: it has a position or surveys one in.
+    bool Active() const;
     CasterMountInfo MountInfo() const;
 
     // One caster fed: its link, its timer, its server and the session's output for it.
@@ -87,4 +101,5 @@ class TessaviewBaseStation final : public BaseCasterControl,
     std::string mount_;
     std::optional<EcefPoint> mountPoint_;  // the position the mountpoint's record has
     BaseStationSession session_;
+    OncePerLinkRequest receiverRequests_;
 };

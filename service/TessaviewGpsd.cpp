@@ -2,15 +2,18 @@
 
 #include <utility>
 
-TessaviewGpsd::TessaviewGpsd(ReceiverModel& model, ReceiverLink& link, StreamTap& tap, ConnectionSession& connection,
-                             const ReceiverPortSettings& port, GpsdServer::UtcClock utcNowMs)
+TessaviewGpsd::TessaviewGpsd(ReceiverModel& model, ReceiverLink& link, StreamTap& tap,
+                             ConnectionSession& connection, const ReceiverPortSettings& port,
+                             GpsdServer::UtcClock utcNowMs)
     : model_(model),
       tap_(tap),
       connection_(connection),
       port_(port),
       utcNowMs_(utcNowMs),
-      sender_(link, connection.GetWindowHandle()),
-      server_(std::move(utcNowMs)) {
+      server_(std::move(utcNowMs)),
+      almanacRequest_(
+          connection, link,
+          {{kAlmanacRequest, [this] { return IsRunning() && !model_.State().fix.leapSeconds; }}}) {
     connection_.AddObserver(this);
     if (connection_.IsConnected()) SetDevice();
 }
@@ -30,7 +33,7 @@ bool TessaviewGpsd::Start(const GpsdServerSettings& settings, std::string* error
     }
     model_.AddStateObserver(server_);
     settings_ = settings;
-    if (deviceSet_) AskForLeapSeconds();
+    almanacRequest_.Check();
     return true;
 }
 
@@ -63,17 +66,9 @@ void TessaviewGpsd::SetDevice() {
         device.bps = port_.baudRate;
     }
     server_.SetDevice(std::move(device));
-    if (IsRunning()) AskForLeapSeconds();
 }
 
 void TessaviewGpsd::ClearDevice() {
     deviceSet_ = false;
-    almanacAsked_ = false;
     server_.SetDevice(std::nullopt);
-}
-
-void TessaviewGpsd::AskForLeapSeconds() {
-    if (almanacAsked_ || model_.State().fix.leapSeconds) return;
-    // A receiver that refuses it or has no almanac yet leaves the built-in table in use.
-    almanacAsked_ = sender_.SendCommand(kAlmanacRequest);
 }

@@ -13,11 +13,11 @@
 #include "connection/ConnectionSession.h"
 #include "connection/ReceiverPortSettings.h"
 #include "flexio/ReceiverLink.h"
-#include "flexio/ReceiverSubscriptions.h"
 #include "flexio/StreamTap.h"
 #include "gpsd/GpsdServer.h"
 #include "gpsd/GpsdShareControl.h"
 #include "model/ReceiverModel.h"
+#include "service/OncePerLinkRequest.h"
 
 class TessaviewGpsd final : public GpsdShareControl, private ConnectionSessionObserver {
   public:
@@ -49,8 +49,6 @@ class TessaviewGpsd final : public GpsdShareControl, private ConnectionSessionOb
     void ConnectionChanged(const ConnectionState& state, ConnectionChange change) override;
     void SetDevice();
     void ClearDevice();
-    // Once a link, while serving: the receiver's almanac, for its leap seconds.
-    void AskForLeapSeconds();
 
     ReceiverModel& model_;
     StreamTap& tap_;
@@ -60,9 +58,8 @@ class TessaviewGpsd final : public GpsdShareControl, private ConnectionSessionOb
     GpsdServerSettings settings_;
     // Whether the server names a device now.
     bool deviceSet_ = false;
-    // Whether the almanac was asked for on this link.
-    bool almanacAsked_ = false;
-    // Sends on the receiver's port and network input, whichever are open.
-    ReceiverSubscriptions sender_;
     GpsdServer server_;
+    // Once a link, while serving without the leap seconds: the receiver's almanac, whose UTC page
+    // holds them. A receiver that refuses it or has no almanac yet leaves the built-in table in use.
+    OncePerLinkRequest almanacRequest_;
 };

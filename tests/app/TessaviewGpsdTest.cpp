@@ -3,17 +3,22 @@
 // its bytes as they are, and the program's close of its servers stops it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/TessaviewServices.h"
 #include "app/TessaviewSessions.h"
 #include "connection/BaudRates.h"
+#include "base/BasePosition.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimFullSky.h"
+#include "tests/sim/SimIdentityCommands.h"
 #include "tests/sim/SimStandardOutputs.h"
 #include "tests/sim/SocketReceiver.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -99,6 +104,52 @@ TEST_F(TessaviewGpsdTest, TheDeviceIsTheOpenPortAndFollowsADisconnectAndAReconne
     Connect();
     devices = Devices();
     EXPECT_NE(devices.find(device), std::string::npos) << devices;
+}
+
+// The server and the base each ask the receiver for what they need, once per link and only while
+// they need it: the almanac while the server runs without the leap seconds, the product, version
+// and ephemerides once the base has a position; a link opened again asks again for what is still
+// missing, and for the ephemerides.
+TEST_F(TessaviewGpsdTest, TheServerAndTheBaseAskTheReceiverOncePerLinkWhileTheyNeedIt) {
+    AnswerVersionsByComponent(receiver.Protocol());
+    const auto asked = [&](const std::string& command) {
+        const std::vector<std::string> lines = receiver.Protocol().Lines();
+        return size_t(std::count(lines.begin(), lines.end(), command));
+    };
+    const std::string almanac = TessaviewGpsd::kAlmanacRequest;
+    const std::string product = TessaviewBaseStation::kProductRequest;
+    const std::string version = TessaviewBaseStation::kVersionRequest;
+    const std::string ephemerides = TessaviewBaseStation::kEphemerisRequest;
+
+    Connect();
+    StartServer();
+    ASSERT_TRUE(PumpUntil([&] { return asked(almanac) == 1; }));
+    // Sent at the connect, had the base asked without a position, it would be here before.
+    EXPECT_EQ(asked(product), 0u);
+    EXPECT_EQ(asked(ephemerides), 0u);
+    ASSERT_TRUE(PumpUntil([&] { return services.Model().State().fix.leapSeconds.has_value(); }));
+
+    const std::optional<BasePosition> position = BasePosition::FromGeodetic({46.9474, 7.4404, 560.0}, 1.5);
+    ASSERT_TRUE(position);
+    sessions.Base().Session().UsePosition(*position);
+    ASSERT_TRUE(PumpUntil([&] {
+        const ReceiverIdentity& identity = services.Model().State().identity;
+        return !identity.receiverType.empty() && !identity.NavigationFirmware().empty() &&
+               services.Model().State().ephemerides.gps.count(1) == 1;
+    }));
+    // The base's further changes (the replies, its position again) ask nothing more on this link.
+    sessions.Base().Session().UsePosition(*position);
+    EXPECT_EQ(asked(product), 1u);
+    EXPECT_EQ(asked(ephemerides), 1u);
+    const size_t versionsAsked = asked(version);  // the handshake may ask too
+
+    Disconnect();
+    Connect();
+    ASSERT_TRUE(PumpUntil([&] { return asked(ephemerides) == 2; }));
+    // What the receiver told already is not asked again.
+    EXPECT_EQ(asked(almanac), 1u);
+    EXPECT_EQ(asked(product), 1u);
+    EXPECT_LE(asked(version), versionsAsked + 1);
 }
 
 TEST_F(TessaviewGpsdTest, TheDeviceOfANetworkLinkIsItsAddressAfterItsProtocol) {

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "base/BaseMessageScheduler.h"
-#include "message/Rtcm3BitReader.h"
 #include "message/Rtcm3Framer.h"
 #include "model/ReceiverModel.h"
 #include "tests/base/FiveSystemSeries.h"
-#include "tests/base/RtcmCountedText.h"
+#include "tests/support/RtcmCountedText.h"
 #include "tests/support/FakeClock.h"
 
 namespace {
@@ -30,17 +29,13 @@ std::optional<Descriptors> ReceiverDescriptorsOf(const std::vector<std::string>&
     for (const std::string& frame : frames) {
         framer.Feed(frame, [&](std::string_view whole, int number) {
             if (number != 1033) return;
-            Rtcm3BitReader in(
+            const Rtcm1033ReceiverTexts texts = ReadReceiverTexts1033(
                 whole.substr(Rtcm3Framer::kHeaderBytes,
                              whole.size() - Rtcm3Framer::kHeaderBytes - Rtcm3Framer::kCrcBytes));
-            in.Unsigned(24);      // message number, station id
-            ReadCountedText(in);  // antenna descriptor
-            in.Unsigned(8);       // setup id
-            ReadCountedText(in);  // antenna serial
             Descriptors d;
-            d.receiverType = ReadCountedText(in);
-            d.firmware = ReadCountedText(in);
-            d.serial = ReadCountedText(in);
+            d.receiverType = texts.receiverType;
+            d.firmware = texts.firmware;
+            d.serial = texts.serial;
             found = d;
         });
     }

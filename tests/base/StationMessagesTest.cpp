@@ -6,7 +6,7 @@
 
 #include "base/StationMessages.h"
 #include "message/Rtcm3BitReader.h"
-#include "tests/base/RtcmCountedText.h"
+#include "tests/support/RtcmCountedText.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,14 @@
 #include "tests/daemon/NotifySocket.h"
 #include "tests/daemon/TessaviewdFixture.h"
 #include "tests/sim/PtyReceiver.h"
+#include "tests/sim/SimIdentityCommands.h"
 #include "tests/sim/SimRtcmInput.h"
 #include "tests/sim/SimStandardOutputs.h"
 #include "tests/sim/SocketReceiver.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FreeTcpPort.h"
 #include "tests/support/PvtPayload.h"
+#include "tests/support/RtcmCountedText.h"
 #include "tests/support/RunningChildProcess.h"
 #include "tests/support/ScopedVariable.h"
 #include "tests/support/ShareTestClient.h"
@@ -165,6 +168,49 @@ TEST_F(TessaviewdProgramTest, AsABaseItsCasterFeedsASecondServicesReceiverEveryF
         EXPECT_GE(counts.messageCounts.count(message), 1u) << message;
     roverService->Signal(SIGTERM);
     EXPECT_EQ(roverService->Wait(int(kGenerousDeadline.count())), 0);
+    EXPECT_EQ(Terminate(), 0) << Printed();
+}
+
+// A base that logs nothing still describes its receiver: tessaviewd asks the receiver for its
+// product and serial number and its ephemerides itself, so the caster's 1033 names the receiver
+// and a 1019 goes out although the receiver was never told to send an ephemeris.
+TEST_F(TessaviewdProgramTest, AsABaseWithoutALogIts1033NamesTheReceiverAndEphemeridesGoOut) {
+    PtyReceiver base;
+    AnswerVersionsByComponent(base.Protocol());
+    const int casterPort = FreeTcpPort();
+    const std::string mount = "127.0.0.1:" + std::to_string(casterPort) + "/ROOF";
+    Start({"--port", base.SlavePath(), "--base-position", "46.947456,7.440462,603.25,1.5", "--caster", mount});
+    ASSERT_TRUE(WaitUntil([&] { return TimesPrinted("tessaviewd: base: Caster " + mount + ", 0 clients\n") == 1; }))
+        << Printed();
+    ShareTestClient client(casterPort);
+    ASSERT_TRUE(JoinedCaster(client, "ROOF"));
+    for (const char* request : {"[PRODUCTINFO]\r\n", "[VERSION]\r\n"})
+        ASSERT_TRUE(base.Protocol().WaitForLine(request, int(kGenerousDeadline.count()))) << request << Printed();
+    ASSERT_TRUE(base.Protocol().WaitForLine("[OUTPUT]EPHEM1B,ONCE\r\n", int(kGenerousDeadline.count())))
+        << Printed();
+
+    base.SendBurst("ALM1B", 1);
+    Rtcm3Framer framer;
+    size_t read = kCasterAnswer.size();
+    std::optional<Rtcm1033ReceiverTexts> described;
+    bool ephemerisSent = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        base.SendBurst("MEAS1B", 1);
+        client.Pump();
+        framer.Feed(std::string_view(client.Received()).substr(read), [&](std::string_view frame, int number) {
+            if (number == 1019) ephemerisSent = true;
+            if (number != 1033) return;
+            described = ReadReceiverTexts1033(frame.substr(
+                Rtcm3Framer::kHeaderBytes, frame.size() - Rtcm3Framer::kHeaderBytes - Rtcm3Framer::kCrcBytes));
+        });
+        read = client.Received().size();
+        return described && !described->receiverType.empty() && !described->firmware.empty() && ephemerisSent;
+    })) << Printed() << (described ? " 1033 receiver type \"" + described->receiverType + "\"" : " no 1033");
+    // "[PRODUCTINFO]VERIDON,12345", "[VERSION]NAV, 1.04.2".
+    EXPECT_EQ(described->receiverType, "VERIDON");
+    EXPECT_EQ(described->serial, "12345");
+    EXPECT_EQ(described->firmware, "1.04.2");
+    EXPECT_EQ(framer.BrokenFrames(), 0u);
     EXPECT_EQ(Terminate(), 0) << Printed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "tests/sim/SimOutputCatalog.h"
 #include "tests/support/GpsAlmanacPayload.h"
+#include "tests/support/GpsSubframeEncoder.h"
 #include "tests/support/PvtPayload.h"
 
 PvtFullValues SimRestingFix() {
@@ -41,5 +42,7 @@ std::string GpsAlmanacWithLeapSeconds() {
 void AddStandardOutputs(SimOutputCatalog& catalog) {
     catalog.AddFrame("PVT1B", 0, [] { return PvtFullPayload(SimRestingFix()); });
     catalog.AddFrame("ALM1B", 0, GpsAlmanacWithLeapSeconds);
+    // The ephemeris of the one satellite it holds: PRN 1's broadcast of the test data.
+    catalog.AddFrame("EPHEM1B", 1, [] { return GpsLayoutEphemerisPayload(0, 1, kBroadcastPrn1Of20050402); });
     for (const char* text : {"OK", "??", "BATSTAT", "RADIOSTAT"}) catalog.AddText(text);
 }

@@ -106,11 +106,16 @@ std::string GpsSubframeBytes(const GpsSubframeWords& words) {
     return out;
 }
 
-std::string GpsLayoutEphemerisFrame(uint8_t type, uint8_t number, const GpsEphemerisValues& values,
-                                    uint32_t towMs) {
+std::string GpsLayoutEphemerisPayload(uint8_t type, uint8_t number, const GpsEphemerisValues& values) {
     PayloadBuilder payload;
     payload.U8(type).U8(number).Bytes(GpsSubframeBytes(EncodeGpsSubframes(values)));
-    return BuildFrame("[EPHEM1B]", {uint16_t(values.week), towMs, 1, 0}, payload.Build());
+    return payload.Build();
+}
+
+std::string GpsLayoutEphemerisFrame(uint8_t type, uint8_t number, const GpsEphemerisValues& values,
+                                    uint32_t towMs) {
+    return BuildFrame("[EPHEM1B]", {uint16_t(values.week), towMs, 1, 0},
+                      GpsLayoutEphemerisPayload(type, number, values));
 }
 
 const GpsEphemerisValues kBroadcastPrn1Of20050402 = {.prn = 1,

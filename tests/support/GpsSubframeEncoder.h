@@ -51,6 +51,10 @@ GpsSubframeWords EncodeGpsSubframes(const GpsEphemerisValues& values);
 // The words as the ephemeris message carries them: three bytes each, most significant first.
 std::string GpsSubframeBytes(const GpsSubframeWords& words);
 
+// The body of a form-1 "[EPHEM1B]": the ephemeris type (0 GPS, 5 QZSS), the number and the values'
+// subframe words.
+std::string GpsLayoutEphemerisPayload(uint8_t type, uint8_t number, const GpsEphemerisValues& values);
+
 // A form-1 "[EPHEM1B]" of the ephemeris type (0 GPS, 5 QZSS) with the values' subframe words,
 // stamped with their week and the time of week.
 std::string GpsLayoutEphemerisFrame(uint8_t type, uint8_t number, const GpsEphemerisValues& values,
