@@ -11,7 +11,7 @@
 #include <string>
 
 #include "message/Units.h"
-#include "tests/support/FreeTcpPort.h"
+#include "tests/daemon/GpsdReplayService.h"
 #include "tests/support/RunningChildProcess.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
@@ -39,20 +39,9 @@ TEST(GpspipeSkyReplayTest, SkyDirectionsOfTheReplayedStationMatchRtklib) {
         << error;
     ASSERT_TRUE(ReadRinexNavFile(FixtureNavigationPath(), nav, &error)) << error;
 
-    RunningChildProcess receiver(
-        {TESSASIM_BINARY, "--replay-rinex",
-         FixtureObservationPath() + "," + FixtureNavigationPath() + "," + std::to_string(kReplayStepMs)},
-        scratch.PathOf("tessasim.txt"));
-    ASSERT_TRUE(receiver.Started()) << receiver.Error();
-    std::string port;
-    ASSERT_TRUE(receiver.ReadLine(&port, int(kGenerousDeadline.count())))
-        << ReadFileBytes(scratch.PathOf("tessasim.txt"));
-    const std::string gpsd = "127.0.0.1:" + std::to_string(FreeTcpPort());
-    RunningChildProcess service({TESSAVIEWD_BINARY, "--port", port, "--gpsd", gpsd},
-                                scratch.PathOf("tessaviewd.txt"));
-    ASSERT_TRUE(service.Started()) << service.Error();
-    const auto printed = [&] { return ReadFileBytes(scratch.PathOf("tessaviewd.txt")); };
-    ASSERT_TRUE(WaitUntil([&] { return printed().find(" answered\n") != std::string::npos; })) << printed();
+    GpsdReplayService replay(scratch, kReplayStepMs);
+    ASSERT_TRUE(replay.Start());
+    const std::string& gpsd = replay.GpsdAddress();
 
     RunningChildProcess gpspipe({kGpspipeProgram, "-w", gpsd}, scratch.PathOf("gpspipe.txt"));
     ASSERT_TRUE(gpspipe.Started()) << gpspipe.Error();
@@ -94,10 +83,7 @@ TEST(GpspipeSkyReplayTest, SkyDirectionsOfTheReplayedStationMatchRtklib) {
 
     EXPECT_TRUE(gpspipe.Signal(SIGTERM));
     EXPECT_NE(gpspipe.Wait(kHangGuardMs), -2);
-    EXPECT_TRUE(service.Signal(SIGTERM));
-    EXPECT_EQ(service.Wait(kHangGuardMs), 0) << printed();
-    EXPECT_TRUE(receiver.Signal(SIGTERM));
-    EXPECT_EQ(receiver.Wait(kHangGuardMs), 0) << ReadFileBytes(scratch.PathOf("tessasim.txt"));
+    replay.Stop();
 }
 
 }  // namespace

@@ -6,12 +6,11 @@
 // to the same place, so a range off by a metre or a time off by a second shows.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "tests/support/FreeTcpPort.h"
+#include "tests/daemon/GpsdReplayService.h"
 #include "tests/support/RunningChildProcess.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
@@ -33,21 +32,9 @@ TEST(GpsrinexReplayTest, RnxToRtkpSolvesGpsrinexsFileAsTheOriginalEpochByEpoch) 
         GTEST_SKIP() << "gpsrinex is not installed (apt-get install gpsd-clients)";
     if (access(kRnx2rtkp, X_OK) != 0) GTEST_SKIP() << "rnx2rtkp is not installed (apt-get install rtklib)";
     TempDirectory scratch;
-    RunningChildProcess receiver(
-        {TESSASIM_BINARY, "--replay-rinex",
-         FixtureObservationPath() + "," + FixtureNavigationPath() + "," + std::to_string(kStepMs)},
-        scratch.PathOf("tessasim.txt"));
-    ASSERT_TRUE(receiver.Started()) << receiver.Error();
-    std::string port;
-    ASSERT_TRUE(receiver.ReadLine(&port, int(kGenerousDeadline.count())))
-        << ReadFileBytes(scratch.PathOf("tessasim.txt"));
-
-    const std::string gpsd = "127.0.0.1:" + std::to_string(FreeTcpPort());
-    RunningChildProcess service({TESSAVIEWD_BINARY, "--port", port, "--gpsd", gpsd},
-                                scratch.PathOf("tessaviewd.txt"));
-    ASSERT_TRUE(service.Started()) << service.Error();
-    const auto printed = [&] { return ReadFileBytes(scratch.PathOf("tessaviewd.txt")); };
-    ASSERT_TRUE(WaitUntil([&] { return printed().find(" answered\n") != std::string::npos; })) << printed();
+    GpsdReplayService replay(scratch, kStepMs);
+    ASSERT_TRUE(replay.Start());
+    const std::string& gpsd = replay.GpsdAddress();
 
     const std::string rinex = scratch.PathOf("replay.obs");
     RunningChildProcess gpsrinex({kGpsrinex, "-n", std::to_string(kEpochs), "-i", "1", "-f", rinex, gpsd},
@@ -66,10 +53,7 @@ TEST(GpsrinexReplayTest, RnxToRtkpSolvesGpsrinexsFileAsTheOriginalEpochByEpoch) 
     EXPECT_EQ(solved, size_t(kEpochs));
     RecordProperty("FarthestMetres", std::to_string(farthest));
 
-    EXPECT_TRUE(service.Signal(SIGTERM));
-    EXPECT_EQ(service.Wait(kHangGuardMs), 0) << printed();
-    EXPECT_TRUE(receiver.Signal(SIGTERM));
-    EXPECT_EQ(receiver.Wait(kHangGuardMs), 0) << ReadFileBytes(scratch.PathOf("tessasim.txt"));
+    replay.Stop();
 }
 
 }  // namespace
