@@ -162,7 +162,7 @@ void ServiceRun::ConnectionChanged(const ConnectionState& state, ConnectionChang
 void ServiceRun::OnConnected() {
     if (stopping_) return;
     reopenAtMs_ = 0;
-    failedAttempts_ = 0;
+    reopenBackoff_.Reset();
     lastConnectionLine_.clear();
     state_.link = ServiceState::Link::kReceiving;
     Say("the receiver on " + state_.receiver + " answered");
@@ -182,11 +182,11 @@ void ServiceRun::OnConnectFailure(const std::string& text) {
         Stop(1);
         return;
     }
-    ++failedAttempts_;
+    const int delayS = reopenBackoff_.NextDelayS();
     // Said again only when the wait grows: a receiver away for long fills no journal.
     SayOnce("could not connect to " + state_.receiver + (text.empty() ? "" : ": " + text) +
-            "; trying again in " + std::to_string(ReopenDelayMs() / 1000) + " s");
-    ReopenLater();
+            "; trying again in " + std::to_string(delayS) + " s");
+    ReopenAfter(int64_t{delayS} * 1000);
 }
 
 void ServiceRun::OnLinkLost() {
@@ -200,17 +200,11 @@ void ServiceRun::OnLinkLost() {
         return;
     }
     state_.link = ServiceState::Link::kLost;
-    ReopenLater();
+    ReopenAfter(kReopenAfterMs);
 }
 
-int64_t ServiceRun::ReopenDelayMs() const {
-    int64_t delay = kReopenAfterMs;
-    for (int failed = 1; failed < failedAttempts_ && delay < kLongestReopenAfterMs; ++failed) delay *= 2;
-    return std::min(delay, kLongestReopenAfterMs);
-}
-
-void ServiceRun::ReopenLater() {
-    reopenAtMs_ = clock_.NowMs() + ReopenDelayMs();
+void ServiceRun::ReopenAfter(int64_t delayMs) {
+    reopenAtMs_ = clock_.NowMs() + delayMs;
     ReportStatus();
 }
 

@@ -15,6 +15,7 @@
 
 #include "connection/ConnectionSessionObserver.h"
 #include "logging/LoggingSessionObserver.h"
+#include "ntrip/ReconnectBackoff.h"
 #include "daemon/ServiceNotifier.h"
 #include "daemon/ServiceStatus.h"
 #include "platform/Clock.h"
@@ -34,9 +35,8 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
     static constexpr int kTickMs = 1000;
     static constexpr int kStoppingTickMs = 100;
     // A lost receiver is tried again this long after; each attempt that fails doubles the wait,
-    // up to kLongestReopenAfterMs.
+    // up to a minute.
     static constexpr int64_t kReopenAfterMs = 2000;
-    static constexpr int64_t kLongestReopenAfterMs = 60000;
     // A log that could not be written is tried again this long after.
     static constexpr int64_t kLogRetryMs = 60000;
     static constexpr const char* kLogName = "LOG.DAT";
@@ -79,9 +79,8 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
     void NotLogging(const std::string& reason);
     void RetryLog();
     void ReportStatus();
-    // When the receiver is tried again: kReopenAfterMs after a loss, longer after each failure.
-    int64_t ReopenDelayMs() const;
-    void ReopenLater();
+    // The receiver tried again after this wait.
+    void ReopenAfter(int64_t delayMs);
     void Say(const std::string& text);
     // Say, unless it was the last connection line said.
     void SayOnce(const std::string& text);
@@ -105,8 +104,8 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
     bool ready_ = false;
     // When the receiver is tried again; 0: not waiting to.
     int64_t reopenAtMs_ = 0;
-    // Attempts that failed since the receiver last answered.
-    int failedAttempts_ = 0;
+    // The wait after each attempt that failed since the receiver last answered.
+    ReconnectBackoff reopenBackoff_{int(kReopenAfterMs / 1000)};
     // When the log is tried again; 0: not waiting to.
     int64_t logRetryAtMs_ = 0;
     // Why the log asked for is not written now, for the status; empty while it is.
