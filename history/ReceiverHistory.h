@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "history/HistoryTypes.h"
+
+// The receiver over time: every tracked signal's C/N0, lock, slips and code minus phase, each
+// satellite's azimuth and elevation, the fix (east, north, up from a reference), its kind and
+// satellites used (per system), DOPs and the receiver clock. Bounded: the last day at the
+// receiver's rate with no cap on satellites or signals; older samples are thinned into buckets
+// that keep their minimum and maximum, so spikes stay visible. Appending is O(1); a query for N
+// points is O(N) whatever the span. Qt-free, single-threaded (the owner's thread).
+class ReceiverHistory {
+  public:
+    ReceiverHistory();
+    ~ReceiverHistory();
+    ReceiverHistory(const ReceiverHistory&) = delete;
+    ReceiverHistory& operator=(const ReceiverHistory&) = delete;
+
+    // One epoch's values; epochs come in time order (an older or equal time is dropped).
+    void Append(const HistoryEpoch& epoch);
+    // Forgets everything (a new input or a new file).
+    void Clear();
+
+    // First and last epoch held; none when empty.
+    std::optional<HistoryTime> First() const;
+    std::optional<HistoryTime> Last() const;
+
+    // What is held: every signal and satellite seen in [from, to], sorted.
+    std::vector<HistorySignalKey> Signals(HistoryTime from, HistoryTime to) const;
+    std::vector<HistorySatelliteKey> Satellites(HistoryTime from, HistoryTime to) const;
+
+    // A series over [from, to] in at most maxBuckets time-ordered buckets of equal width (empty
+    // buckets are left out): min, max and mean of the values in each.
+    std::vector<HistoryBucket> SignalSeries(const HistorySignalKey& key, SignalQuantity quantity,
+                                            HistoryTime from, HistoryTime to, int maxBuckets) const;
+    std::vector<HistoryBucket> FixSeries(FixQuantity quantity, HistoryTime from, HistoryTime to,
+                                         int maxBuckets) const;
+    // Satellites used per system over time (the count in each bucket's min, max and mean).
+    std::vector<HistoryBucket> SatellitesUsedSeries(GnssSystem system, HistoryTime from, HistoryTime to,
+                                                    int maxBuckets) const;
+
+    // Times of a signal's cycle slips and losses of lock in [from, to] (at most maxEvents, the
+    // latest kept).
+    std::vector<HistorySignalEvent> SignalEvents(const HistorySignalKey& key, HistoryTime from, HistoryTime to,
+                                                 int maxEvents) const;
+
+    // A satellite's track in [from, to]: at most maxPoints samples of azimuth, elevation and its
+    // strongest C/N0, evenly spread over the span.
+    std::vector<HistorySkySample> SatelliteTrack(const HistorySatelliteKey& key, HistoryTime from,
+                                                 HistoryTime to, int maxPoints) const;
+
+    // Fixes in [from, to] as east, north, up from the reference with their kind: at most
+    // maxPoints, evenly spread over the span.
+    std::vector<HistoryFixSample> FixSamples(HistoryTime from, HistoryTime to, int maxPoints) const;
+
+    // The place east, north and up are measured from: the base position when one is set, else the
+    // first fix held. None before either.
+    std::optional<HistoryReference> Reference() const;
+    void SetReference(const HistoryReference& reference);
+
+    // Bytes held, for the benchmarks and the memory bound.
+    size_t MemoryBytes() const;
+};

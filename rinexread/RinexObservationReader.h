@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One observed signal of an epoch as a RINEX file gives it. RINEX 2 types are read as RINEX 3
+// codes (C1 -> 1C, P1 -> 1W, L1 -> 1C's phase, C2 -> 2X, P2 -> 2W, D1, S1 likewise).
+struct RinexObservedSignal {
+    char system = 'G';  // RINEX system letter: G R E C J S I
+    int prn = 0;
+    char code[3] = {};  // band and attribute, NUL-terminated: "1C"
+    std::optional<double> pseudorangeM;
+    std::optional<double> phaseCycles;
+    std::optional<double> dopplerHz;
+    std::optional<double> cn0DbHz;
+    int lli = 0;  // the phase's loss-of-lock indicator, 0 when blank
+};
+
+struct RinexObservationEpoch {
+    double gpsSeconds = 0;  // GPS time, seconds since 1980-01-06 (the file's time system turned to GPS)
+    int flag = 0;           // epoch flag; only 0 and 1 epochs carry observations
+    std::optional<double> clockOffsetS;
+    std::vector<RinexObservedSignal> signals;
+};
+
+struct RinexObservationHeader {
+    double version = 0;
+    std::string markerName;
+    std::optional<double> intervalS;
+    std::optional<std::array<double, 3>> approxPositionXyzM;
+    char fileSystem = 'G';  // the header's system letter, 'M' for mixed
+};
+
+// Reads a RINEX 2.10/2.11 or 3.0x observation file: plain, Compact RINEX 1/3, or either gzipped
+// (told by the bytes, not the name). Streams: memory stays bounded whatever the file's length.
+class RinexObservationReader {
+  public:
+    // Null with the reason in error when the file cannot be opened or its header not read.
+    static std::unique_ptr<RinexObservationReader> Open(const std::string& path, std::string& error);
+    virtual ~RinexObservationReader() = default;
+
+    virtual const RinexObservationHeader& Header() const = 0;
+    // The next epoch; false at the end or on a fault, which Error() then names (with its line).
+    virtual bool Next(RinexObservationEpoch& epoch) = 0;
+    virtual const std::string& Error() const = 0;
+};
