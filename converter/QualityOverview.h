@@ -1,0 +1,28 @@
+#pragma once
+// What the Quality page shows of a report beside its table: the file's epochs, interval, span and
+// mask as named facts, and its gaps and receiver clock jumps as one list in time order. A time or
+// length that is not finite or out of range shows as "-".
+
+#include <string>
+#include <vector>
+
+#include "quality/QualityReport.h"
+
+struct QualityFact {
+    std::string name;
+    std::string value;
+};
+
+class QualityOverview {
+  public:
+    // "File", "Epochs", "Interval", "First epoch", "Last epoch", "Elevation mask", "Gaps", "Clock jumps".
+    static std::vector<QualityFact> Facts(const QualityReport& report);
+    // "Gap from 2005-04-02 00:10:00, 90 s" and "Clock jump at 2005-04-02 00:20:00", earliest first.
+    static std::vector<std::string> Events(const QualityReport& report);
+
+    // GPS seconds since 1980-01-06 as "2005-04-02 00:00:00" in GPS time, with milliseconds when
+    // there are any.
+    static std::string GpsTimeText(double gpsSeconds);
+    // A length in seconds: "30 s", "0.1 s".
+    static std::string SecondsText(double seconds);
+};
