@@ -24,6 +24,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/supportqt/WidgetPicture.h"
 
 namespace {
 
@@ -189,6 +190,7 @@ TEST_F(ObsforgeQualityPageTest, ChecksTheChosenFileOffTheUiThreadAndShowsTheRepo
     EXPECT_EQ(TableColumn(QualitySignalTable::kMultipath), (std::vector<std::string>{"0.412", "-", "-"}));
     EXPECT_EQ(TableColumn(QualitySignalTable::kObservationsPerSlip), (std::vector<std::string>{"475", "-", "-"}));
     EXPECT_EQ(TableColumn(QualitySignalTable::kFixedColumns + 1), (std::vector<std::string>{"42.2", "-", "-"}));
+    SaveWidgetPicture(page, QStringLiteral("obsforge-quality-page.png"));
 }
 
 TEST_F(ObsforgeQualityPageTest, AClickOnAColumnsTitleSortsByItAndASecondTurnsTheOrder) {
