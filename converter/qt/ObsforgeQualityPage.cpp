@@ -229,9 +229,9 @@ void ObsforgeQualityPage::OnFinished(bool ok, const std::string& text) {
     checking_ = false;
     if (ok && report_) {
         bar_->setValue(bar_->maximum());
+        // One arg call: a "%2" in the file's name stays as it is.
         status_->setText(QStringLiteral("Checked %1: %2 signals.")
-                             .arg(QFileInfo(checkedPath_).fileName())
-                             .arg(report_->signals.size()));
+                             .arg(QFileInfo(checkedPath_).fileName(), QString::number(report_->signals.size())));
     } else {
         bar_->setValue(0);
         status_->setText(Shown(text));

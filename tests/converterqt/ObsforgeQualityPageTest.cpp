@@ -287,7 +287,7 @@ TEST_F(ObsforgeQualityPageTest, TextFromTheFileIsShownAsPlainText) {
     CheckToEnd();
     check.started = false;
     check.released = false;
-    const QString marked = QString::fromStdString(folder.PathOf("<b>site</b>.05o"));
+    const QString marked = QString::fromStdString(folder.PathOf("<b>site &amp; %2.05o"));
     page.SetObservationFile(marked);
     page.OnCheck();
     ASSERT_TRUE(Started());
@@ -300,6 +300,7 @@ TEST_F(ObsforgeQualityPageTest, TextFromTheFileIsShownAsPlainText) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->textFormat(), Qt::PlainText);
     EXPECT_EQ(page.Status()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(page.Status()->text(), "Checked <b>site &amp; %2.05o: 3 signals.");
 }
 
 }  // namespace
