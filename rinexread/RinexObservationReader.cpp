@@ -231,7 +231,7 @@ bool RinexObservationFileReader::ReadHeader(std::string& error) {
     while (true) {
         if (!NextLine(line)) {
             error = failed_ ? error_
-                            : "line " + std::to_string(input_->LineNumber()) + ": the header has no END OF HEADER";
+                            : "line " + std::to_string(input_->LineNumber() + 1) + ": the header has no END OF HEADER";
             return false;
         }
         if (HeaderLabel(line) == "END OF HEADER") break;
