@@ -85,6 +85,8 @@ bool RunQualityCheck(const QualityOptions& options, const QualityRunHooks& hooks
         }
     }
 
+    if (Stopped(hooks, error)) return false;
+
     // Without a place, the first epochs wait for a code-only fix from one of them.
     std::deque<RinexObservationEpoch> waiting;
     QualityAnalyzer analyzer(sky, options.elevationMaskDeg, intervalS);
