@@ -1,6 +1,9 @@
 #include "tests/quality/QualityTestData.h"
 
+#include <cstdio>
 #include <stdexcept>
+
+#include "message/GpsTime.h"
 
 #include "quality/QualityAnalyzer.h"
 
@@ -103,4 +106,70 @@ void ChangeFrom(RinexTextObsFile& obs, size_t firstEpoch, int prn, const std::st
             value.value = change(value.value, obs.epochs[e].week * 604800.0 + obs.epochs[e].seconds);
         }
     }
+}
+
+namespace {
+
+std::string HeaderLine(const std::string& text, const char* label) {
+    std::string line = text.substr(0, 60);
+    line.resize(60, ' ');
+    return line + label + "\n";
+}
+
+}  // namespace
+
+std::string Rinex2Text(const RinexTextObsFile& obs) {
+    char text[128];
+    std::string out = HeaderLine("     2.10           OBSERVATION DATA    G (GPS)", "RINEX VERSION / TYPE");
+    out += HeaderLine(obs.markerName, "MARKER NAME");
+    std::snprintf(text, sizeof text, "%14.4f%14.4f%14.4f", obs.approxX, obs.approxY, obs.approxZ);
+    out += HeaderLine(text, "APPROX POSITION XYZ");
+    std::string types = std::to_string(obs.types.size());
+    types.insert(0, 6 - types.size(), ' ');
+    for (const std::string& type : obs.types) types += "    " + type;
+    out += HeaderLine(types, "# / TYPES OF OBSERV");
+    std::snprintf(text, sizeof text, "%10.3f", obs.interval);
+    out += HeaderLine(text, "INTERVAL");
+    const auto calendar = [](const RinexTextEpoch& epoch, double& seconds) {
+        const auto ms = int64_t(epoch.seconds * 1000.0);
+        const GpsTime time{int32_t(ms), int32_t(epoch.week)};
+        CalendarTime day{};
+        ConvertGpsToCalendar(&time, &day);
+        seconds = day.second + (epoch.seconds - double(ms / 1000));
+        return day;
+    };
+    double seconds = 0;
+    const CalendarTime first = calendar(obs.epochs.front(), seconds);
+    std::snprintf(text, sizeof text, "  %4d    %2d    %2d    %2d    %2d   %10.7f     GPS", first.year, first.month,
+                  first.day, first.hour, first.minute, seconds);
+    out += HeaderLine(text, "TIME OF FIRST OBS");
+    out += HeaderLine("", "END OF HEADER");
+    for (const RinexTextEpoch& epoch : obs.epochs) {
+        const CalendarTime day = calendar(epoch, seconds);
+        std::snprintf(text, sizeof text, " %02d %2d %2d %2d %2d%11.7f  %d%3zu", day.year % 100, day.month, day.day,
+                      day.hour, day.minute, seconds, epoch.flag, epoch.satellites.size());
+        out += text;
+        for (size_t i = 0; i < epoch.satellites.size(); ++i) {
+            if (i > 0 && i % 12 == 0) out += "\n" + std::string(32, ' ');
+            std::snprintf(text, sizeof text, "%c%02d", epoch.satellites[i].system, epoch.satellites[i].number);
+            out += text;
+        }
+        out += "\n";
+        for (const RinexTextSatellite& sat : epoch.satellites) {
+            for (size_t t = 0; t < obs.types.size(); ++t) {
+                if (t > 0 && t % 5 == 0) out += "\n";
+                const RinexTextValue* value = t < sat.values.size() ? &sat.values[t] : nullptr;
+                if (value == nullptr || !value->present) {
+                    out += std::string(16, ' ');
+                    continue;
+                }
+                std::snprintf(text, sizeof text, "%14.3f%c%c", value->value,
+                              value->lossOfLock ? char('0' + value->lossOfLock) : ' ',
+                              value->strength ? char('0' + value->strength) : ' ');
+                out += text;
+            }
+            out += "\n";
+        }
+    }
+    return out;
 }

@@ -29,6 +29,9 @@ RinexObservationEpoch EpochOf(const RinexTextObsFile& obs, const RinexTextEpoch&
 // The quality check's report of the station's files, through the analyzer.
 QualityReport CheckStation(const QualityStation& station, double elevationMaskDeg = 10);
 
+// The file as RINEX 2.10 text (its header's types, interval, place and first time).
+std::string Rinex2Text(const RinexTextObsFile& obs);
+
 // A value of a satellite's type in every epoch from the first given on: change(value, seconds).
 void ChangeFrom(RinexTextObsFile& obs, size_t firstEpoch, int prn, const std::string& type,
                 const std::function<double(double value, double seconds)>& change);
