@@ -1,4 +1,5 @@
 #pragma once
+// The quality check of one observation file: `obsforge --qc` and Obsforge's "Quality" page.
 
 #include <functional>
 #include <string>
