@@ -14,7 +14,7 @@
 #include <string>
 
 #include "converter/ObsforgeConversionRunner.h"
-#include "converter/QualityCheckJob.h"
+#include "quality/QualityCheckJob.h"
 #include "converter/ObsforgeDlgSettings.h"
 #include "logtools/rinex/RinexProgressDisplay.h"
 #include "logtools/rinex/RinexReporter.h"

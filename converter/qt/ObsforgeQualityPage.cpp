@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "converter/QualityOverview.h"
+#include "quality/QualityOverview.h"
 #include "platform/Prompter.h"
 
 namespace {

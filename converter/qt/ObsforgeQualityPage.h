@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "converter/QualityCheckJob.h"
-#include "converter/QualitySignalTable.h"
+#include "quality/QualityCheckJob.h"
+#include "quality/QualitySignalTable.h"
 #include "platform/OwnedWorker.h"
 #include "platform/WorkerReporter.h"
 #include "quality/QualityReport.h"

@@ -13,12 +13,11 @@
 #include <atomic>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "converter/QualitySignalTable.h"
+#include "quality/QualitySignalTable.h"
 #include "converter/qt/ObsforgeQualityPage.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -28,7 +27,7 @@
 
 namespace {
 
-// 2005-04-02 00:00:00 GPS time.
+// 2005-04-02T00:00:00 GPS time.
 constexpr double kDay92Of2005 = 1316 * 604800.0 + 6 * 86400.0;
 
 QualityReport SampleReport(const std::string& file) {
@@ -92,13 +91,6 @@ struct DrivenCheck {
     std::atomic<bool> released{false};
     std::string failure;  // set before the check starts
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ObsforgeQualityPageTest : public ::testing::Test {
   protected:
@@ -174,12 +166,12 @@ TEST_F(ObsforgeQualityPageTest, ChecksTheChosenFileOffTheUiThreadAndShowsTheRepo
 
     EXPECT_EQ(page.FactText("File").toStdString(), observations);
     EXPECT_EQ(page.FactText("Epochs"), "119 of 120 expected (99.2 %)");
-    EXPECT_EQ(page.FactText("First epoch"), "2005-04-02 00:00:00");
+    EXPECT_EQ(page.FactText("First epoch"), "2005-04-02T00:00:00");
     EXPECT_EQ(page.FactText("Gaps"), "1, 60 s in all");
     EXPECT_EQ(page.FactText("Clock jumps"), "1 jump");
     ASSERT_EQ(page.Events()->count(), 2);
-    EXPECT_EQ(page.Events()->item(0)->text(), "Gap from 2005-04-02 00:10:00, 60 s");
-    EXPECT_EQ(page.Events()->item(1)->text(), "Clock jump at 2005-04-02 00:30:00");
+    EXPECT_EQ(page.Events()->item(0)->text(), "Gap from 2005-04-02T00:10:00, 60 s");
+    EXPECT_EQ(page.Events()->item(1)->text(), "Clock jump at 2005-04-02T00:30:00");
 
     const std::vector<std::string> headers = HeaderTexts();
     ASSERT_EQ(headers.size(), size_t(QualitySignalTable::kFixedColumns) + 2);
@@ -272,8 +264,8 @@ TEST_F(ObsforgeQualityPageTest, SavesTheReportsSummaryAndJsonAsTheCheckRendersTh
     ASSERT_TRUE(page.SaveSummary(QString::fromStdString(summary)));
     ASSERT_TRUE(page.SaveJson(QString::fromStdString(json)));
     const std::string file = folder.PathOf("07590920.05o");
-    EXPECT_EQ(ReadFile(summary), "summary of " + file + "\n");
-    EXPECT_EQ(ReadFile(json), "{\"file\": \"" + file + "\"}\n");
+    EXPECT_EQ(ReadFileBytes(summary), "summary of " + file + "\n");
+    EXPECT_EQ(ReadFileBytes(json), "{\"file\": \"" + file + "\"}\n");
     EXPECT_TRUE(Asked().empty());
 
     const std::string nowhere = folder.PathOf("missing/report.json");

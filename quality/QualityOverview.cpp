@@ -1,12 +1,11 @@
-#include "converter/QualityOverview.h"
+#include "quality/QualityOverview.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <utility>
 
-#include "message/GpsTime.h"
 #include "message/TextHelpers.h"
+#include "quality/QualityTimeText.h"
 
 namespace {
 
@@ -75,15 +74,7 @@ std::vector<std::string> QualityOverview::Events(const QualityReport& report) {
 
 std::string QualityOverview::GpsTimeText(double gpsSeconds) {
     if (!std::isfinite(gpsSeconds) || gpsSeconds < 0 || gpsSeconds > kLastGpsSeconds) return kNothingToShow;
-    const int64_t ms = std::llround(gpsSeconds * 1000);
-    const GpsTime time{int32_t(ms % kGpsMsPerWeek), int32_t(ms / kGpsMsPerWeek)};
-    CalendarTime calendar{};
-    ConvertGpsToCalendar(&time, &calendar);
-    std::string text = FormatString("%04d-%02d-%02d %02d:%02d:%02d", int(calendar.year), int(calendar.month),
-                                    int(calendar.day), int(calendar.hour), int(calendar.minute),
-                                    int(calendar.second));
-    if (ms % 1000 != 0) text += FormatString(".%03d", int(ms % 1000));
-    return text;
+    return QualityIsoTime(gpsSeconds);
 }
 
 std::string QualityOverview::SecondsText(double seconds) {

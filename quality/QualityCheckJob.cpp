@@ -1,9 +1,11 @@
-#include "converter/QualityCheckJob.h"
+#include "quality/QualityCheckJob.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
+
+QualityEngine QualityEngine::Program() { return {RunQualityCheck, QualitySummaryText, QualityJson}; }
 
 OwnedWorker::Job QualityCheckJob::Make(QualityOptions options, QualityEngine::Run check,
                                        const UiThreadHandoff& handoff, Apply apply) {

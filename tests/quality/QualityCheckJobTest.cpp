@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/QualityCheckJob.h"
+#include "quality/QualityCheckJob.h"
 #include "platform/QueueMessageRouter.h"
 #include "tests/support/WaitUntil.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/QualitySignalTable.h"
+#include "quality/QualitySignalTable.h"
 
 namespace {
 

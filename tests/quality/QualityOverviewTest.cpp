@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "converter/QualityOverview.h"
+#include "quality/QualityOverview.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// 2005-04-02 00:00:00 GPS time: week 1316, Saturday.
+// 2005-04-02T00:00:00 GPS time: week 1316, Saturday.
 constexpr double kDay92Of2005 = 1316 * 604800.0 + 6 * 86400.0;
 
 std::string Fact(const QualityReport& report, const std::string& name) {
@@ -21,11 +21,11 @@ std::string Fact(const QualityReport& report, const std::string& name) {
 
 TEST(QualityOverviewTest, GpsTimesAsCalendarTextOrADashWhenNoTimeAtAll) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {0, "1980-01-06 00:00:00"},
-        {kDay92Of2005, "2005-04-02 00:00:00"},
-        {kDay92Of2005 + 3599 * 1.0 + 30, "2005-04-02 01:00:29"},
-        {kDay92Of2005 + 0.5, "2005-04-02 00:00:00.500"},
-        {kDay92Of2005 + 86400 - 0.0001, "2005-04-03 00:00:00"},
+        {0, "1980-01-06T00:00:00"},
+        {kDay92Of2005, "2005-04-02T00:00:00"},
+        {kDay92Of2005 + 3599 * 1.0 + 30, "2005-04-02T01:00:29"},
+        {kDay92Of2005 + 0.5, "2005-04-02T00:00:00.500"},
+        {kDay92Of2005 + 86400 - 0.0001, "2005-04-03T00:00:00"},
         {-1, "-"},
         {kNaN, "-"},
         {std::numeric_limits<double>::infinity(), "-"},
@@ -61,8 +61,8 @@ TEST(QualityOverviewTest, FactsOfACheckedFile) {
     EXPECT_EQ(Fact(report, "File"), "07590920.05o");
     EXPECT_EQ(Fact(report, "Epochs"), "118 of 120 expected (98.3 %)");
     EXPECT_EQ(Fact(report, "Interval"), "30 s");
-    EXPECT_EQ(Fact(report, "First epoch"), "2005-04-02 00:00:00");
-    EXPECT_EQ(Fact(report, "Last epoch"), "2005-04-02 00:59:30");
+    EXPECT_EQ(Fact(report, "First epoch"), "2005-04-02T00:00:00");
+    EXPECT_EQ(Fact(report, "Last epoch"), "2005-04-02T00:59:30");
     EXPECT_EQ(Fact(report, "Elevation mask"), "15\u00b0");
     EXPECT_EQ(Fact(report, "Gaps"), "2, 90.5 s in all");
     EXPECT_EQ(Fact(report, "Clock jumps"), "1 jump");
@@ -89,8 +89,8 @@ TEST(QualityOverviewTest, GapsAndClockJumpsInTimeOrderWithUnshowableTimesLast) {
     report.gaps = {{kDay92Of2005 + 1200, 90}, {kNaN, 30}, {kDay92Of2005 + 300, 0.5}};
     report.clockJumps = {kDay92Of2005 + 600, kDay92Of2005};
     EXPECT_EQ(QualityOverview::Events(report),
-              (std::vector<std::string>{"Clock jump at 2005-04-02 00:00:00", "Gap from 2005-04-02 00:05:00, 0.5 s",
-                                        "Clock jump at 2005-04-02 00:10:00", "Gap from 2005-04-02 00:20:00, 90 s",
+              (std::vector<std::string>{"Clock jump at 2005-04-02T00:00:00", "Gap from 2005-04-02T00:05:00, 0.5 s",
+                                        "Clock jump at 2005-04-02T00:10:00", "Gap from 2005-04-02T00:20:00, 90 s",
                                         "Gap from -, 30 s"}));
     EXPECT_TRUE(QualityOverview::Events(QualityReport{}).empty());
 }

@@ -10,9 +10,11 @@
 #include "quality/QualityCheck.h"
 #include "quality/QualityReport.h"
 
-// The check and its two renderings; the program's are RunQualityCheck, QualitySummaryText and
-// QualityJson.
+// The check and its two renderings.
 struct QualityEngine {
+    // RunQualityCheck, QualitySummaryText and QualityJson.
+    static QualityEngine Program();
+
     using Run = std::function<bool(const QualityOptions&, const QualityRunHooks&, QualityReport&, std::string&)>;
     using Render = std::function<std::string(const QualityReport&)>;
     Run run;

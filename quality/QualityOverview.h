@@ -17,11 +17,11 @@ class QualityOverview {
   public:
     // "File", "Epochs", "Interval", "First epoch", "Last epoch", "Elevation mask", "Gaps", "Clock jumps".
     static std::vector<QualityFact> Facts(const QualityReport& report);
-    // "Gap from 2005-04-02 00:10:00, 90 s" and "Clock jump at 2005-04-02 00:20:00", earliest first.
+    // "Gap from 2005-04-02T00:10:00, 90 s" and "Clock jump at 2005-04-02T00:20:00", earliest first.
     static std::vector<std::string> Events(const QualityReport& report);
 
-    // GPS seconds since 1980-01-06 as "2005-04-02 00:00:00" in GPS time, with milliseconds when
-    // there are any.
+    // GPS seconds since 1980-01-06 in ISO 8601, GPS time, as the check's summary writes them
+    // ("2005-04-02T00:00:00", with milliseconds when there are any).
     static std::string GpsTimeText(double gpsSeconds);
     // A length in seconds: "30 s", "0.1 s".
     static std::string SecondsText(double seconds);

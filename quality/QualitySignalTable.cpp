@@ -1,4 +1,4 @@
-#include "converter/QualitySignalTable.h"
+#include "quality/QualitySignalTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,23 +13,23 @@ namespace {
 constexpr char kNoFigure[] = "-";
 constexpr char kSystemOrder[] = "GRECJIS";
 
-struct Range {
+struct FigureRange {
     double low;
     double high;
 };
 
 // Ranges outside which a figure cannot be a real one (a fault in the file or the check).
-constexpr Range kPercentRange{0, 100};
-constexpr Range kMultipathRange{0, 1000};
-constexpr Range kPerSlipRange{0, 1e12};
-constexpr Range kCn0Range{0, 100};
+constexpr FigureRange kPercentRange{0, 100};
+constexpr FigureRange kMultipathRange{0, 1000};
+constexpr FigureRange kPerSlipRange{0, 1e12};
+constexpr FigureRange kCn0Range{0, 100};
 
 QualityTableCell Count(long value) {
     if (value < 0) return {kNoFigure, std::nullopt};
     return {FormatString("%ld", value), double(value)};
 }
 
-QualityTableCell Figure(const std::optional<double>& value, Range range, const char* format) {
+QualityTableCell Figure(const std::optional<double>& value, FigureRange range, const char* format) {
     if (!value || !std::isfinite(*value) || *value < range.low || *value > range.high)
         return {kNoFigure, std::nullopt};
     return {FormatString(format, *value), *value};
