@@ -42,6 +42,15 @@ std::string GapsText(const QualityReport& report) {
     return FormatString("%zu, ", report.gaps.size()) + QualityOverview::SecondsText(total) + " in all";
 }
 
+// Where the receiver stood for the satellites' elevations.
+std::string PositionText(const std::string& source) {
+    if (source == "header") return "the file's header";
+    if (source == "log fix") return "the log's fix";
+    if (source == "code-only fix") return "a fix from the codes";
+    if (source == "none") return "none: no elevations";
+    return source;
+}
+
 }  // namespace
 
 std::vector<QualityFact> QualityOverview::Facts(const QualityReport& report) {
@@ -55,6 +64,10 @@ std::vector<QualityFact> QualityOverview::Facts(const QualityReport& report) {
         {"Gaps", GapsText(report)},
         {"Clock jumps", report.clockJumps.empty() ? std::string("none")
                                                   : Plural(long(report.clockJumps.size()), "jump", "jumps")},
+        {"Position from", PositionText(report.extra.positionSource)},
+        {"Without orbit", report.extra.observationsUnplaced < 0
+                              ? std::string(kNothingToShow)
+                              : Plural(report.extra.observationsUnplaced, "observation", "observations")},
     };
 }
 

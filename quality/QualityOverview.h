@@ -15,7 +15,9 @@ struct QualityFact {
 
 class QualityOverview {
   public:
-    // "File", "Epochs", "Interval", "First epoch", "Last epoch", "Elevation mask", "Gaps", "Clock jumps".
+    // "File", "Epochs", "Interval", "First epoch", "Last epoch", "Elevation mask", "Gaps", "Clock jumps",
+    // "Position from" (where the receiver stood for the elevations) and "Without orbit" (observations
+    // of satellites no orbit placed, outside every count).
     static std::vector<QualityFact> Facts(const QualityReport& report);
     // "Gap from 2005-04-02T00:10:00, 90 s" and "Clock jump at 2005-04-02T00:20:00", earliest first.
     static std::vector<std::string> Events(const QualityReport& report);

@@ -132,6 +132,7 @@ TEST_F(ObsforgeWindowQualityTabTest, ARealCheckOfARinexFileFillsThePage) {
     EXPECT_EQ(page.FactText("Elevation mask"), "10\u00b0");
     EXPECT_EQ(page.FactText("Gaps"), "none");
     EXPECT_EQ(page.FactText("Clock jumps"), "none");
+    EXPECT_EQ(page.FactText("Position from"), "the file's header");
     EXPECT_EQ(page.Events()->count(), 0);
 
     const QTableWidget& table = *page.Table();

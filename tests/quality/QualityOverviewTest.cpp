@@ -53,11 +53,14 @@ TEST(QualityOverviewTest, FactsOfACheckedFile) {
     report.elevationMaskDeg = 15;
     report.gaps = {{kDay92Of2005 + 600, 60}, {kDay92Of2005 + 1200, 30.5}};
     report.clockJumps = {kDay92Of2005 + 900};
+    report.extra.positionSource = "header";
+    report.extra.observationsUnplaced = 12;
     const std::vector<QualityFact> facts = QualityOverview::Facts(report);
     std::vector<std::string> names;
     for (const QualityFact& fact : facts) names.push_back(fact.name);
     EXPECT_EQ(names, (std::vector<std::string>{"File", "Epochs", "Interval", "First epoch", "Last epoch",
-                                               "Elevation mask", "Gaps", "Clock jumps"}));
+                                               "Elevation mask", "Gaps", "Clock jumps", "Position from",
+                                               "Without orbit"}));
     EXPECT_EQ(Fact(report, "File"), "07590920.05o");
     EXPECT_EQ(Fact(report, "Epochs"), "118 of 120 expected (98.3 %)");
     EXPECT_EQ(Fact(report, "Interval"), "30 s");
@@ -66,6 +69,23 @@ TEST(QualityOverviewTest, FactsOfACheckedFile) {
     EXPECT_EQ(Fact(report, "Elevation mask"), "15\u00b0");
     EXPECT_EQ(Fact(report, "Gaps"), "2, 90.5 s in all");
     EXPECT_EQ(Fact(report, "Clock jumps"), "1 jump");
+    EXPECT_EQ(Fact(report, "Position from"), "the file's header");
+    EXPECT_EQ(Fact(report, "Without orbit"), "12 observations");
+}
+
+TEST(QualityOverviewTest, WhereTheReceiverStoodForTheElevations) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"header", "the file's header"},
+        {"log fix", "the log's fix"},
+        {"code-only fix", "a fix from the codes"},
+        {"none", "none: no elevations"},
+        {"survey", "survey"},
+    };
+    for (const auto& [source, text] : cases) {
+        QualityReport report;
+        report.extra.positionSource = source;
+        EXPECT_EQ(Fact(report, "Position from"), text) << source;
+    }
 }
 
 TEST(QualityOverviewTest, FactsOfAnEmptyOrFaultyReportShowNothingMadeUp) {
@@ -80,8 +100,11 @@ TEST(QualityOverviewTest, FactsOfAnEmptyOrFaultyReportShowNothingMadeUp) {
     EXPECT_EQ(Fact(report, "Elevation mask"), "-");
     EXPECT_EQ(Fact(report, "Gaps"), "none");
     EXPECT_EQ(Fact(report, "Clock jumps"), "2 jumps");
+    EXPECT_EQ(Fact(report, "Without orbit"), "0 observations");
     report.epochsPresent = -5;
+    report.extra.observationsUnplaced = -1;
     EXPECT_EQ(Fact(report, "Epochs"), "-");
+    EXPECT_EQ(Fact(report, "Without orbit"), "-");
 }
 
 TEST(QualityOverviewTest, GapsAndClockJumpsInTimeOrderWithUnshowableTimesLast) {
