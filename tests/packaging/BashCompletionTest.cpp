@@ -43,8 +43,9 @@ struct CompletionCase {
 
 void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.what; }
 
-const Offers kShellOptions = {"-o",    "--output", "-c", "--settings", "--rinex",   "--short-names",
-                              "--crx", "--gzip",   "-h", "--help",     "--version", "--"};
+const Offers kShellOptions = {"-o",    "--output", "-c",   "--settings", "--rinex", "--short-names",
+                              "--crx", "--gzip",   "--qc", "--nav",      "--elevation-mask", "--json",
+                              "-h",    "--help",   "--version", "--"};
 const Offers kListedOptions = {"-F", "-D", "-C"};
 
 Offers Union(Offers a, const Offers& b) {
@@ -106,9 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"the shell form's switches", {"obsforge", "-o", "out", "a.DAT", "-"}, kShellOptions},
         CompletionCase{"a value in the same word",
                        {"obsforge", "--rinex=3.05", "--"},
-                       {"--output", "--settings", "--rinex", "--short-names", "--crx", "--gzip", "--help",
-                        "--version", "--"}},
+                       {"--output", "--settings", "--rinex", "--short-names", "--crx", "--gzip", "--qc", "--nav",
+                        "--elevation-mask", "--json", "--help", "--version", "--"}},
         CompletionCase{"logs", {"obsforge", "a"}, {"a.DAT"}},
+        CompletionCase{"the file to check", {"obsforge", "--qc", "b"}, {"b.log"}},
+        CompletionCase{"a navigation file after a checked one", {"obsforge", "--qc", "a.DAT", "--nav", "s"},
+                       {"settings.txt"}},
+        CompletionCase{"elevation masks", {"obsforge", "--qc", "a.DAT", "--elevation-mask", "1"}, {"10", "15"}},
         CompletionCase{"logs after --", {"obsforge", "--", "-"}, {"-odd.DAT"}},
         CompletionCase{"tessaview's switches",
                        {"tessaview", "--"},
