@@ -48,7 +48,8 @@ fs::path MakeDayLog() {
     options.intervalSeconds = 1;
     options.maxSatellites = kSatellites;
     std::string error;
-    if (!WriteFixtureLogFile(path, options, &error)) throw std::runtime_error("cannot write the log: " + error);
+    if (!WriteFixtureLogFile(path, options, &error))
+        throw std::runtime_error("cannot write the log: " + error);
     return path;
 }
 
@@ -68,7 +69,8 @@ void BM_QualityCheck(benchmark::State& state, const fs::path& log) {
             state.SkipWithError(error.c_str());
             return;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         state.SetIterationTime(seconds);
         KeepBest(g_bestCheck, seconds);
         g_epochs = report.epochsPresent;
@@ -89,7 +91,8 @@ void BM_Convert(benchmark::State& state, const fs::path& log) {
         RinexControl control;
         const auto begin = std::chrono::steady_clock::now();
         const int result = ConvertLogToRinex(params, reporter, control);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         if (result != RINEX_RESULT_FILE_DONE) {
             state.SkipWithError("conversion failed");
             return;
@@ -115,11 +118,12 @@ int main(int argc, char** argv) {
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        std::printf("\nlog %.1f MB, %ld epochs: quality check %.3f s (target under %.1f s: %s), "
-                    "conversion to RINEX 2.11 %.3f s, check / conversion = %.2f\n",
-                    double(fs::file_size(log)) / 1e6, g_epochs, g_bestCheck, kTargetSeconds,
-                    g_bestCheck > 0 && g_bestCheck < kTargetSeconds ? "met" : "MISSED", g_bestConvert,
-                    g_bestConvert > 0 ? g_bestCheck / g_bestConvert : 0.0);
+        std::printf(
+            "\nlog %.1f MB, %ld epochs: quality check %.3f s (target under %.1f s: %s), "
+            "conversion to RINEX 2.11 %.3f s, check / conversion = %.2f\n",
+            double(fs::file_size(log)) / 1e6, g_epochs, g_bestCheck, kTargetSeconds,
+            g_bestCheck > 0 && g_bestCheck < kTargetSeconds ? "met" : "MISSED", g_bestConvert,
+            g_bestConvert > 0 ? g_bestCheck / g_bestConvert : 0.0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

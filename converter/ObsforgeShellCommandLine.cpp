@@ -9,7 +9,19 @@
 
 namespace {
 
-enum class ShellOption { kOutput, kSettings, kRinex, kShortNames, kCrx, kGzip, kDialog, kQc, kNav, kMask, kJson };
+enum class ShellOption {
+    kOutput,
+    kSettings,
+    kRinex,
+    kShortNames,
+    kCrx,
+    kGzip,
+    kDialog,
+    kQc,
+    kNav,
+    kMask,
+    kJson
+};
 
 struct ShellOptionName {
     ShellOption option;
@@ -178,7 +190,8 @@ ObsforgeShellCommandLine ObsforgeShellCommandLine::Parse(int argc, const char* c
     if (qc) {
         if (dialog) return Mistake("option '--dialog' is not for --qc");
         if (!conversionOption.empty()) return Mistake("option '" + conversionOption + "' is not for --qc");
-        if (!line.logs.empty()) return Mistake("--qc checks one file: '" + line.logs.front() + "' is one too many");
+        if (!line.logs.empty())
+            return Mistake("--qc checks one file: '" + line.logs.front() + "' is one too many");
         line.action = Action::kQualityCheck;
         return line;
     }

@@ -36,7 +36,7 @@ struct ObsforgeShellCommandLine {
     bool shortNames = false;
     bool hatanaka = false;
     bool gzip = false;
-    std::vector<std::string> logs;   // in the order given
+    std::vector<std::string> logs;  // in the order given
     // kQualityCheck: the file to check, the navigation files, the mask in degrees, the JSON's path
     // (empty: none).
     std::string qualityFile;

@@ -60,6 +60,7 @@ int main(int argc, char* argv[]) {
     // Batch mode has no window: nothing is ever delivered on this router.
     QueueMessageRouter router;
     CObsforgeApp app(
-        router, [&](const std::vector<std::string>& logs) { return RunDialog(argv[0], logs); }, RunQualityCommand);
+        router, [&](const std::vector<std::string>& logs) { return RunDialog(argv[0], logs); },
+        RunQualityCommand);
     return app.Run(argc, argv, std::cout, std::cerr);
 }

@@ -46,12 +46,13 @@ TEST(ObsforgeQcProgramTest, PrintsTheSummaryAndWritesTheAgreedJson) {
     const TempDirectory dir;
     const std::string json = dir.PathOf("qc.json");
     const std::string output = dir.PathOf("out.txt");
-    const ChildProcessResult run = RunChildProcess({OBSFORGE_BINARY, "--qc", FixtureObservationPath(), "--nav",
-                                                    FixtureNavigationPath(), "--json", json},
-                                                   output);
+    const ChildProcessResult run = RunChildProcess(
+        {OBSFORGE_BINARY, "--qc", FixtureObservationPath(), "--nav", FixtureNavigationPath(), "--json", json},
+        output);
     ASSERT_TRUE(run.started) << run.error;
     EXPECT_EQ(run.exitStatus, 0) << Read(output);
-    EXPECT_NE(Read(output).find("Quality check of " + FixtureObservationPath()), std::string::npos) << Read(output);
+    EXPECT_NE(Read(output).find("Quality check of " + FixtureObservationPath()), std::string::npos)
+        << Read(output);
     EXPECT_NE(Read(output).find("G 1C"), std::string::npos);
 
     const std::string script = dir.Write("check.py", kSchemaCheck);
@@ -76,7 +77,8 @@ class ObsforgeQcFailureTest : public ::testing::TestWithParam<Failure> {};
 TEST_P(ObsforgeQcFailureTest, ExitsWithItsStatusAndReason) {
     const TempDirectory dir;
     std::vector<std::string> command = {OBSFORGE_BINARY};
-    for (const std::string& arg : GetParam().args) command.push_back(arg == "OBS" ? FixtureObservationPath() : arg);
+    for (const std::string& arg : GetParam().args)
+        command.push_back(arg == "OBS" ? FixtureObservationPath() : arg);
     const std::string out = dir.PathOf("out.txt"), err = dir.PathOf("err.txt");
     const ChildProcessResult run = RunChildProcess(command, out, err);
     ASSERT_TRUE(run.started) << run.error;
@@ -87,12 +89,15 @@ TEST_P(ObsforgeQcFailureTest, ExitsWithItsStatusAndReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Obsforge, ObsforgeQcFailureTest,
-    ::testing::Values(Failure{"MissingFile", {"--qc", "/nonexistent/a.05o"}, 1, "obsforge: cannot read /nonexistent/a.05o"},
-                      Failure{"MissingNav", {"--qc", "OBS", "--nav", "/nonexistent/a.05n"}, 1, "/nonexistent/a.05n"},
-                      Failure{"JsonNotWritable", {"--qc", "OBS", "--json", "/nonexistent/dir/qc.json"}, 1,
-                              "cannot write /nonexistent/dir/qc.json"},
-                      Failure{"BadMask", {"--qc", "OBS", "--elevation-mask", "x"}, 2, "elevation mask 'x'"},
-                      Failure{"NavWithoutQc", {"--nav", "a.05n", "a.DAT"}, 2, "only for --qc"}),
+    ::testing::Values(
+        Failure{"MissingFile", {"--qc", "/nonexistent/a.05o"}, 1, "obsforge: cannot read /nonexistent/a.05o"},
+        Failure{"MissingNav", {"--qc", "OBS", "--nav", "/nonexistent/a.05n"}, 1, "/nonexistent/a.05n"},
+        Failure{"JsonNotWritable",
+                {"--qc", "OBS", "--json", "/nonexistent/dir/qc.json"},
+                1,
+                "cannot write /nonexistent/dir/qc.json"},
+        Failure{"BadMask", {"--qc", "OBS", "--elevation-mask", "x"}, 2, "elevation mask 'x'"},
+        Failure{"NavWithoutQc", {"--nav", "a.05n", "a.DAT"}, 2, "only for --qc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
