@@ -189,7 +189,8 @@ void QualityAnalyzer::Add(const RinexObservationEpoch& epoch) {
         while (end < signals.size() && signals[end].system == signals[begin].system &&
                signals[end].prn == signals[begin].prn)
             ++end;
-        AddSatellite({signals[begin].system, signals[begin].prn}, &signals[begin], end - begin, t, clockJumped);
+        AddSatellite({signals[begin].system, signals[begin].prn}, &signals[begin], end - begin, t,
+                     clockJumped);
         begin = end;
     }
 }
@@ -288,7 +289,8 @@ void QualityAnalyzer::AddSatellite(const QualitySatellite& satellite, const Rine
             const double gf = QualityGeometryFreeM(*a.phaseCycles, *b.phaseCycles, fa, fb);
             const std::optional<double> codeA = codeOn(primary), codeB = codeOn(band);
             std::optional<double> mw;
-            if (codeA && codeB) mw = QualityMelbourneWuebbenaCycles(*a.phaseCycles, *b.phaseCycles, *codeA, *codeB, fa, fb);
+            if (codeA && codeB)
+                mw = QualityMelbourneWuebbenaCycles(*a.phaseCycles, *b.phaseCycles, *codeA, *codeB, fa, fb);
             const QualitySlipVerdict verdict = state.pairs[primary * 10 + band].Test(seconds, gf, mw);
             if (!verdict.Slipped()) continue;
             broken[size_t(primary)] = broken[size_t(band)] = true;
@@ -319,7 +321,8 @@ void QualityAnalyzer::AddSatellite(const QualitySatellite& satellite, const Rine
         if (band < 0 || !signal.pseudorangeM || phase[size_t(band)] == nullptr) continue;
         const int partner = band == primary ? secondary : primary;
         if (partner < 0) continue;
-        SatelliteState::Arc& arc = state.ArcOf(PackCode(signal.code), &TotalsOf(satellite.system, signal.code));
+        SatelliteState::Arc& arc =
+            state.ArcOf(PackCode(signal.code), &TotalsOf(satellite.system, signal.code));
         if (broken[size_t(band)] || broken[size_t(partner)] || arc.partnerBand != partner ||
             (arc.open && seconds - arc.lastSeconds > kGapIntervals * IntervalSoFar()))
             CloseArc(arc, satellite.Key());
@@ -372,12 +375,14 @@ void QualityAnalyzer::Finish(QualityReport& report) {
         signal.observations = totals->observations;
         signal.slips = totals->slips;
         signal.lliSlips = totals->lliSlips;
-        if (totals->slips > 0) signal.observationsPerSlip = double(totals->observations) / double(totals->slips);
+        if (totals->slips > 0)
+            signal.observationsPerSlip = double(totals->observations) / double(totals->slips);
         if (totals->cn0Count > 0) signal.cn0MeanDbHz = totals->cn0Sum / double(totals->cn0Count);
         for (int bin = 0; bin < kElevationBins; ++bin) {
             if (totals->cn0BinCount[size_t(bin)] == 0) continue;
             const std::string name = std::to_string(bin * 10) + '-' + std::to_string(bin * 10 + 10);
-            signal.cn0ByElevation[name] = totals->cn0BinSum[size_t(bin)] / double(totals->cn0BinCount[size_t(bin)]);
+            signal.cn0ByElevation[name] =
+                totals->cn0BinSum[size_t(bin)] / double(totals->cn0BinCount[size_t(bin)]);
         }
         signal.multipathEpochs = totals->multipathEpochs;
         if (totals->multipathEpochs > 0)
@@ -408,14 +413,15 @@ void QualityAnalyzer::CountExpected(QualityReport& report) {
         }
         if (sends.empty()) continue;
         sky_.Elevations(satellite, epochTimes_.front(), interval, report.epochsExpected, elevations);
-        const long above = long(std::count_if(elevations.begin(), elevations.end(),
-                                              [this](float e) { return e >= maskDeg_; }));
+        const long above = long(
+            std::count_if(elevations.begin(), elevations.end(), [this](float e) { return e >= maskDeg_; }));
         for (const SignalTotals* totals : sends) {
             report.signals[std::string(1, totals->system) + ' ' + totals->code].expected += above;
         }
     }
     for (auto& entry : report.signals) {
         QualitySignalReport& signal = entry.second;
-        if (signal.expected > 0) signal.completenessPct = 100.0 * double(signal.observations) / double(signal.expected);
+        if (signal.expected > 0)
+            signal.completenessPct = 100.0 * double(signal.observations) / double(signal.expected);
     }
 }

@@ -37,7 +37,6 @@ class QualityAnalyzer {
     struct SatelliteState;
 
   private:
-
     SatelliteState& StateOf(const QualitySatellite& satellite);
     SignalTotals& TotalsOf(char system, const char* code);
     void AddSatellite(const QualitySatellite& satellite, const RinexObservedSignal* signals, size_t count,

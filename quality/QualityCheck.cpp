@@ -33,7 +33,9 @@ struct EpochSource {
         return false;
     }
     // Only the log knows how far it is.
-    std::optional<double> Fraction() const { return log ? std::optional<double>(log->Fraction()) : std::nullopt; }
+    std::optional<double> Fraction() const {
+        return log ? std::optional<double>(log->Fraction()) : std::nullopt;
+    }
 };
 
 bool Stopped(const QualityRunHooks& hooks, std::string& error) {
@@ -48,7 +50,8 @@ bool RunQualityCheck(const QualityOptions& options, const QualityRunHooks& hooks
                      std::string& error) {
     report = QualityReport{};
     report.file = options.file;
-    if (!std::isfinite(options.elevationMaskDeg) || options.elevationMaskDeg < 0 || options.elevationMaskDeg >= 90) {
+    if (!std::isfinite(options.elevationMaskDeg) || options.elevationMaskDeg < 0 ||
+        options.elevationMaskDeg >= 90) {
         error = "the elevation mask must be from 0 up to 90 degrees";
         return false;
     }
@@ -120,7 +123,8 @@ bool RunQualityCheck(const QualityOptions& options, const QualityRunHooks& hooks
         error = options.file + " holds no observations";
         return false;
     }
-    if (const std::optional<EcefPoint>& place = sky.Receiver()) report.extra.positionXyzM = {{place->x, place->y, place->z}};
+    if (const std::optional<EcefPoint>& place = sky.Receiver())
+        report.extra.positionXyzM = {{place->x, place->y, place->z}};
     if (hooks.progress) hooks.progress(1.0);
     return true;
 }

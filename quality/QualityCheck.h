@@ -8,7 +8,7 @@
 #include "quality/QualityReport.h"
 
 struct QualityOptions {
-    std::string file;                 // receiver log or RINEX observation file (plain, Compact, gzip)
+    std::string file;  // receiver log or RINEX observation file (plain, Compact, gzip)
     std::vector<std::string> navFiles;
     double elevationMaskDeg = 10;
 };

@@ -38,7 +38,8 @@ bool QualityClockJumps::EndEpoch(std::optional<double> clockOffsetS) {
         const double milliseconds = std::round(median / kMillisecondM);
         const bool agree = std::all_of(residuals.begin(), residuals.end(),
                                        [median](double r) { return std::fabs(r - median) < kAgreementM; });
-        if (agree && milliseconds != 0 && std::fabs(median - milliseconds * kMillisecondM) < kMillisecondToleranceM)
+        if (agree && milliseconds != 0 &&
+            std::fabs(median - milliseconds * kMillisecondM) < kMillisecondToleranceM)
             jumpM = median;
     }
 

@@ -46,7 +46,8 @@ std::string Signal(const QualitySignalReport& signal) {
 
 std::string SignalExtra(const QualitySignalReport& signal) {
     std::string out = "{\"lli_slips\": " + std::to_string(signal.lliSlips) +
-                      ", \"mp_epochs\": " + std::to_string(signal.multipathEpochs) + ", \"mp_rms_by_satellite\": {";
+                      ", \"mp_epochs\": " + std::to_string(signal.multipathEpochs) +
+                      ", \"mp_rms_by_satellite\": {";
     const char* separator = "";
     for (const auto& [satellite, rms] : signal.multipathRmsBySatellite) {
         out += separator + JsonText(satellite) + ": " + QualityNumber(rms, 4);
@@ -60,8 +61,9 @@ std::string Extra(const QualityReport& report) {
     std::string out = "{\"elevation_mask_deg\": " + QualityNumber(report.elevationMaskDeg, 1) +
                       ", \"position_source\": " + JsonText(extra.positionSource) + ", \"position_xyz_m\": ";
     if (extra.positionXyzM) {
-        out += "[" + QualityNumber((*extra.positionXyzM)[0], 3) + ", " + QualityNumber((*extra.positionXyzM)[1], 3) +
-               ", " + QualityNumber((*extra.positionXyzM)[2], 3) + "]";
+        out += "[" + QualityNumber((*extra.positionXyzM)[0], 3) + ", " +
+               QualityNumber((*extra.positionXyzM)[1], 3) + ", " +
+               QualityNumber((*extra.positionXyzM)[2], 3) + "]";
     } else {
         out += "null";
     }
@@ -75,8 +77,8 @@ std::string Extra(const QualityReport& report) {
     separator = "";
     for (const QualitySlip& slip : extra.slips) {
         out += separator;
-        out += "{\"time\": " + JsonText(QualityIsoTime(slip.gpsSeconds)) + ", \"satellite\": " +
-               JsonText(slip.satellite) + ", \"signals\": " + JsonText(slip.signals) +
+        out += "{\"time\": " + JsonText(QualityIsoTime(slip.gpsSeconds)) +
+               ", \"satellite\": " + JsonText(slip.satellite) + ", \"signals\": " + JsonText(slip.signals) +
                ", \"geometry_free\": " + (slip.geometryFree ? "true" : "false") +
                ", \"melbourne_wuebbena\": " + (slip.melbourneWuebbena ? "true" : "false") + "}";
         separator = ", ";
@@ -87,14 +89,16 @@ std::string Extra(const QualityReport& report) {
 }  // namespace
 
 std::string QualityJson(const QualityReport& report) {
-    std::string out = "{\"file\": " + JsonText(report.file) + ",\n \"interval_s\": " + QualityNumber(report.intervalS, 3) +
+    std::string out = "{\"file\": " + JsonText(report.file) +
+                      ",\n \"interval_s\": " + QualityNumber(report.intervalS, 3) +
                       ",\n \"first\": " + TimeOrNull(report.firstGpsSeconds) +
                       ",\n \"last\": " + TimeOrNull(report.lastGpsSeconds) +
                       ",\n \"epochs\": {\"present\": " + std::to_string(report.epochsPresent) +
                       ", \"expected\": " + std::to_string(report.epochsExpected) + "},\n \"gaps\": [";
     const char* separator = "";
     for (const auto& [start, seconds] : report.gaps) {
-        out += separator + std::string("[") + JsonText(QualityIsoTime(start)) + ", " + QualityNumber(seconds, 3) + "]";
+        out += separator + std::string("[") + JsonText(QualityIsoTime(start)) + ", " +
+               QualityNumber(seconds, 3) + "]";
         separator = ", ";
     }
     out += "],\n \"clock_jumps\": [";

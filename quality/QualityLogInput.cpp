@@ -65,7 +65,8 @@ bool QualityLogInput::Open(const std::string& path, std::string& error) {
     return true;
 }
 
-bool QualityLogInput::ReadEphemerides(QualitySky& sky, const std::function<bool()>& stop, std::string& error) {
+bool QualityLogInput::ReadEphemerides(QualitySky& sky, const std::function<bool()>& stop,
+                                      std::string& error) {
     std::rewind(file_.get());
     const RinexMessageSet& messages = program_->Messages();
     const std::unique_ptr<CZephEPHEM1B> ephemeris = messages.MakeEphemeris();
@@ -115,7 +116,8 @@ bool QualityLogInput::Next(RinexObservationEpoch& epoch, std::string& error) {
     for (;;) {
         const int result = meas_->ReadFromFile(file_.get(), -1);
         if (result == kReadFrameEndOfFile) {
-            if (std::ferror(file_.get()) != 0) error = "cannot read the log: " + std::string(std::strerror(errno));
+            if (std::ferror(file_.get()) != 0)
+                error = "cannot read the log: " + std::string(std::strerror(errno));
             return false;
         }
         if (result != 0) continue;

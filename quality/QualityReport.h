@@ -20,7 +20,7 @@ struct QualitySignalReport {
     std::optional<double> cn0MeanDbHz;
     std::map<std::string, double> cn0ByElevation;  // "0-10", "10-20" ... -> mean dB-Hz
     // Beyond the agreed figures.
-    long multipathEpochs = 0;                          // epochs the RMS is taken over
+    long multipathEpochs = 0;                               // epochs the RMS is taken over
     std::map<std::string, double> multipathRmsBySatellite;  // "G07" -> m
 };
 

@@ -16,7 +16,8 @@ constexpr size_t kFirstLineBytes = 82;  // 80 characters, CR and LF
 bool AddRinexNavigation(const std::string& path, QualitySky& sky, std::string& error) {
     RinexNavigationData data;
     if (!ReadRinexNavigation(path, data, error)) return false;
-    for (const RinexNavigationData::Kepler& kepler : data.kepler) sky.AddKepler({kepler.system, kepler.prn}, kepler.record);
+    for (const RinexNavigationData::Kepler& kepler : data.kepler)
+        sky.AddKepler({kepler.system, kepler.prn}, kepler.record);
     for (const RinexNavigationData::Glonass& glonass : data.glonass)
         sky.AddGlonass(glonass.slot, glonass.referenceGpsSeconds, glonass.record);
     return true;
@@ -29,5 +30,6 @@ bool LooksLikeRinexObservation(const std::string& path) {
     const size_t length = std::fread(line, 1, kFirstLineBytes, file.get());
     if (length >= 2 && uint8_t(line[0]) == 0x1f && uint8_t(line[1]) == 0x8b) return true;
     const std::string first(line, length);
-    return first.find("RINEX VERSION / TYPE") != std::string::npos || first.find("CRINEX VERS") != std::string::npos;
+    return first.find("RINEX VERSION / TYPE") != std::string::npos ||
+           first.find("CRINEX VERS") != std::string::npos;
 }

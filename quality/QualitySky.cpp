@@ -59,7 +59,8 @@ void QualitySky::SetReceiver(const EcefPoint& receiver) {
     elevations_.clear();
 }
 
-const GpsEphemerisRecord* QualitySky::NearestKepler(const QualitySatellite& satellite, double gpsSeconds) const {
+const GpsEphemerisRecord* QualitySky::NearestKepler(const QualitySatellite& satellite,
+                                                    double gpsSeconds) const {
     const auto found = kepler_.find(satellite.Key());
     if (found == kepler_.end()) return nullptr;
     const GpsEphemerisRecord* nearest = nullptr;

@@ -19,7 +19,9 @@ struct QualitySatellite {
 
     int Key() const { return int(system) << 8 | prn; }
     friend bool operator<(const QualitySatellite& a, const QualitySatellite& b) { return a.Key() < b.Key(); }
-    friend bool operator==(const QualitySatellite& a, const QualitySatellite& b) { return a.Key() == b.Key(); }
+    friend bool operator==(const QualitySatellite& a, const QualitySatellite& b) {
+        return a.Key() == b.Key();
+    }
 };
 
 class QualitySky {

@@ -17,7 +17,8 @@ QualitySlipVerdict QualitySlipTests::Test(double seconds, double geometryFreeM,
     if (melbourneWuebbenaCycles && mwCount_ > 0) {
         const double threshold = MelbourneWuebbenaThreshold();
         jumped = std::fabs(*melbourneWuebbenaCycles - mwMean_) > threshold;
-        if (suspect_ && jumped && std::fabs(*melbourneWuebbenaCycles - *suspect_) <= threshold) confirmed = suspect_;
+        if (suspect_ && jumped && std::fabs(*melbourneWuebbenaCycles - *suspect_) <= threshold)
+            confirmed = suspect_;
     }
     if (!melbourneWuebbenaCycles) suspect_.reset();
 

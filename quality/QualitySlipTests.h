@@ -36,7 +36,8 @@ class QualitySlipTests {
     // The epoch's combinations: geometry-free in metres (lambdaA phiA - lambdaB phiB), the
     // Melbourne-Wuebbena one in wide-lane cycles when both codes were there. The first epoch of an
     // arc is never a slip. After a slip the arc starts again from the slip.
-    QualitySlipVerdict Test(double seconds, double geometryFreeM, std::optional<double> melbourneWuebbenaCycles);
+    QualitySlipVerdict Test(double seconds, double geometryFreeM,
+                            std::optional<double> melbourneWuebbenaCycles);
     // A new arc from the next epoch (a gap, loss of lock, a clock jump, another phase).
     void Restart();
 
@@ -50,7 +51,7 @@ class QualitySlipTests {
     int fitCount_ = 0;  // values kept, the latest last
     long mwCount_ = 0;
     double mwMean_ = 0;
-    double mwSquares_ = 0;  // sum of squared deviations from the mean
+    double mwSquares_ = 0;           // sum of squared deviations from the mean
     std::optional<double> suspect_;  // a jump waiting for the next epoch
     double suspectSeconds_ = 0;
 };
@@ -58,6 +59,7 @@ class QualitySlipTests {
 // The geometry-free combination in metres and the Melbourne-Wuebbena one in wide-lane cycles, of
 // phases in cycles and codes in metres on carriers fa and fb (Hz).
 double QualityGeometryFreeM(double phaseA, double phaseB, double fa, double fb);
-double QualityMelbourneWuebbenaCycles(double phaseA, double phaseB, double codeA, double codeB, double fa, double fb);
+double QualityMelbourneWuebbenaCycles(double phaseA, double phaseB, double codeA, double codeB, double fa,
+                                      double fb);
 // teqc's MP of a code on carrier fa with the phases of fa and fb, m (the ambiguities stay in it).
 double QualityMultipathM(double code, double phaseA, double phaseB, double fa, double fb);

@@ -19,15 +19,18 @@ std::string Shown(const std::optional<double>& value, int decimals) {
 
 std::string QualitySummaryText(const QualityReport& report) {
     std::string out = "Quality check of " + report.file + "\n";
-    out += "  first epoch       " + (report.firstGpsSeconds ? QualityIsoTime(*report.firstGpsSeconds) : "-") + " GPS\n";
-    out += "  last epoch        " + (report.lastGpsSeconds ? QualityIsoTime(*report.lastGpsSeconds) : "-") + " GPS\n";
+    out += "  first epoch       " + (report.firstGpsSeconds ? QualityIsoTime(*report.firstGpsSeconds) : "-") +
+           " GPS\n";
+    out += "  last epoch        " + (report.lastGpsSeconds ? QualityIsoTime(*report.lastGpsSeconds) : "-") +
+           " GPS\n";
     out += "  interval          " + Shown(report.intervalS, 3) + " s\n";
     out += "  epochs            " + std::to_string(report.epochsPresent) + " of " +
            std::to_string(report.epochsExpected) + " expected\n";
-    out += "  elevation mask    " + QualityNumber(report.elevationMaskDeg, 1) + " deg, satellites placed from " +
-           report.extra.positionSource + "\n";
+    out += "  elevation mask    " + QualityNumber(report.elevationMaskDeg, 1) +
+           " deg, satellites placed from " + report.extra.positionSource + "\n";
     if (report.extra.observationsUnplaced > 0)
-        out += "  without an orbit  " + std::to_string(report.extra.observationsUnplaced) + " observations, not counted\n";
+        out += "  without an orbit  " + std::to_string(report.extra.observationsUnplaced) +
+               " observations, not counted\n";
     out += "  gaps              " + std::to_string(report.gaps.size()) + "\n";
     for (const auto& [start, seconds] : report.gaps)
         out += "    " + QualityIsoTime(start) + "  " + QualityNumber(seconds, 1) + " s\n";
@@ -37,10 +40,11 @@ std::string QualitySummaryText(const QualityReport& report) {
     out += "\nsignal      obs  expected  compl %  MP rms m  slips    LLI  obs/slip  C/N0 dB-Hz\n";
     std::set<std::string> bins;
     for (const auto& [key, signal] : report.signals) {
-        out += key + " " + Padded(std::to_string(signal.observations), 10) + Padded(std::to_string(signal.expected), 10) +
-               Padded(Shown(signal.completenessPct, 1), 9) + Padded(Shown(signal.multipathRmsM, 3), 10) +
-               Padded(std::to_string(signal.slips), 7) + Padded(std::to_string(signal.lliSlips), 7) +
-               Padded(Shown(signal.observationsPerSlip, 0), 10) + Padded(Shown(signal.cn0MeanDbHz, 1), 12) + "\n";
+        out += key + " " + Padded(std::to_string(signal.observations), 10) +
+               Padded(std::to_string(signal.expected), 10) + Padded(Shown(signal.completenessPct, 1), 9) +
+               Padded(Shown(signal.multipathRmsM, 3), 10) + Padded(std::to_string(signal.slips), 7) +
+               Padded(std::to_string(signal.lliSlips), 7) + Padded(Shown(signal.observationsPerSlip, 0), 10) +
+               Padded(Shown(signal.cn0MeanDbHz, 1), 12) + "\n";
         for (const auto& bin : signal.cn0ByElevation) bins.insert(bin.first);
     }
     if (!bins.empty()) {
@@ -54,7 +58,8 @@ std::string QualitySummaryText(const QualityReport& report) {
             out += key + "  ";
             for (const auto& bin : ordered) {
                 const auto found = signal.cn0ByElevation.find(bin.second);
-                out += Padded(found == signal.cn0ByElevation.end() ? "-" : QualityNumber(found->second, 1), 7);
+                out +=
+                    Padded(found == signal.cn0ByElevation.end() ? "-" : QualityNumber(found->second, 1), 7);
             }
             out += "\n";
         }

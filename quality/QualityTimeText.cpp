@@ -14,8 +14,8 @@ std::string QualityIsoTime(double gpsSeconds) {
     char text[40];
     const int fraction = int(ms % 1000);
     if (fraction == 0) {
-        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", calendar.year, calendar.month, calendar.day,
-                      calendar.hour, calendar.minute, calendar.second);
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", calendar.year, calendar.month,
+                      calendar.day, calendar.hour, calendar.minute, calendar.second);
     } else {
         std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", calendar.year, calendar.month,
                       calendar.day, calendar.hour, calendar.minute, calendar.second, fraction);

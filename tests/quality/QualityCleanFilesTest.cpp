@@ -44,7 +44,8 @@ TEST_P(QualityCleanFilesTest, FiguresAreSane) {
 
 INSTANTIATE_TEST_SUITE_P(RealStations, QualityCleanFilesTest,
                          ::testing::Values(Station{"rover", FixtureObservationPath, FixtureNavigationPath},
-                                           Station{"base", FixtureBaseObservationPath, FixtureBaseNavigationPath}),
+                                           Station{"base", FixtureBaseObservationPath,
+                                                   FixtureBaseNavigationPath}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

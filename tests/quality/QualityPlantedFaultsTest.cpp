@@ -27,7 +27,8 @@ QualityReport CheckWritten(const QualityStation& station) {
     const std::string path = dir.Write("planted.05o", Rinex2Text(station.obs));
     QualityReport report;
     std::string error;
-    if (!RunQualityCheck({path, {FixtureNavigationPath()}, 10}, {}, report, error)) throw std::runtime_error(error);
+    if (!RunQualityCheck({path, {FixtureNavigationPath()}, 10}, {}, report, error))
+        throw std::runtime_error(error);
     return report;
 }
 
@@ -73,7 +74,8 @@ TEST(QualityPlantedFaultsTest, CleanFileWrittenAgainChecksAsTheOriginal) {
     const QualityReport written = CheckWritten(station);
     QualityReport original;
     std::string error;
-    ASSERT_TRUE(RunQualityCheck({FixtureObservationPath(), {FixtureNavigationPath()}, 10}, {}, original, error));
+    ASSERT_TRUE(
+        RunQualityCheck({FixtureObservationPath(), {FixtureNavigationPath()}, 10}, {}, original, error));
     for (const char* key : {"G 1C", "G 2W"}) {
         EXPECT_EQ(written.signals.at(key).observations, original.signals.at(key).observations);
         EXPECT_EQ(written.signals.at(key).expected, original.signals.at(key).expected);
@@ -94,7 +96,8 @@ TEST_P(QualityPlantedSlipTest, FoundAtItsEpochAlone) {
     QualityStation station = Rover();
     const int prn = HighSatellite(station);
     constexpr size_t kEpoch = 60;
-    ChangeFrom(station.obs, kEpoch, prn, GetParam().type, [](double phase, double) { return phase + GetParam().cycles; });
+    ChangeFrom(station.obs, kEpoch, prn, GetParam().type,
+               [](double phase, double) { return phase + GetParam().cycles; });
     const QualityReport report = CheckWritten(station);
     ASSERT_EQ(report.extra.slips.size(), 1u);
     const QualitySlip& slip = report.extra.slips.front();
@@ -104,7 +107,8 @@ TEST_P(QualityPlantedSlipTest, FoundAtItsEpochAlone) {
     EXPECT_EQ(report.signals.at("G 1C").slips, 1);
     EXPECT_EQ(report.signals.at("G 2W").slips, 1);
     ASSERT_TRUE(report.signals.at("G 1C").observationsPerSlip);
-    EXPECT_DOUBLE_EQ(*report.signals.at("G 1C").observationsPerSlip, double(report.signals.at("G 1C").observations));
+    EXPECT_DOUBLE_EQ(*report.signals.at("G 1C").observationsPerSlip,
+                     double(report.signals.at("G 1C").observations));
     EXPECT_EQ(report.signals.at("G 1C").lliSlips, CheckWritten(Rover()).signals.at("G 1C").lliSlips);
 }
 
@@ -148,10 +152,13 @@ TEST_P(QualityPlantedClockJumpTest, FoundAtItsEpoch) {
     constexpr size_t kEpoch = 70;
     const double jump = GetParam().milliseconds * kMillisecondM;
     for (int prn = 1; prn <= 32; ++prn) {
-        for (const char* code : {"C1", "P2"}) ChangeFrom(station.obs, kEpoch, prn, code, [jump](double v, double) { return v + jump; });
+        for (const char* code : {"C1", "P2"})
+            ChangeFrom(station.obs, kEpoch, prn, code, [jump](double v, double) { return v + jump; });
         if (!GetParam().phasesToo) continue;
-        ChangeFrom(station.obs, kEpoch, prn, "L1", [jump](double v, double) { return v + jump * kL1Hz / kGnssSpeedOfLight; });
-        ChangeFrom(station.obs, kEpoch, prn, "L2", [jump](double v, double) { return v + jump * kL2Hz / kGnssSpeedOfLight; });
+        ChangeFrom(station.obs, kEpoch, prn, "L1",
+                   [jump](double v, double) { return v + jump * kL1Hz / kGnssSpeedOfLight; });
+        ChangeFrom(station.obs, kEpoch, prn, "L2",
+                   [jump](double v, double) { return v + jump * kL2Hz / kGnssSpeedOfLight; });
     }
     const QualityReport report = CheckWritten(station);
     ASSERT_EQ(report.clockJumps.size(), 1u);
@@ -163,7 +170,8 @@ TEST_P(QualityPlantedClockJumpTest, FoundAtItsEpoch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, QualityPlantedClockJumpTest,
-                         ::testing::Values(ClockJump{"ranges_and_phases", true, 1}, ClockJump{"ranges_only", false, 1},
+                         ::testing::Values(ClockJump{"ranges_and_phases", true, 1},
+                                           ClockJump{"ranges_only", false, 1},
                                            ClockJump{"back_two_ms", true, -2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -224,8 +232,8 @@ TEST(QualityPlantedFaultsTest, SatelliteRemovedKeepsExpectedAndLowersCompletenes
         EXPECT_EQ(after.expected, before.expected);
         EXPECT_EQ(after.observations, before.observations - epochs);
         ASSERT_TRUE(after.completenessPct && before.completenessPct);
-        EXPECT_NEAR(*before.completenessPct - *after.completenessPct, 100.0 * double(epochs) / double(before.expected),
-                    1e-9);
+        EXPECT_NEAR(*before.completenessPct - *after.completenessPct,
+                    100.0 * double(epochs) / double(before.expected), 1e-9);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "message/GpsTime.h"
-
 #include "quality/QualityAnalyzer.h"
 
 QualityStation QualityStation::Read(const std::string& obsPath, const std::string& navPath) {
@@ -87,8 +86,9 @@ RinexObservationEpoch EpochOf(const RinexTextObsFile& obs, const RinexTextEpoch&
 QualityReport CheckStation(const QualityStation& station, double elevationMaskDeg) {
     QualitySky sky;
     FillSky(station, sky);
-    QualityAnalyzer analyzer(sky, elevationMaskDeg,
-                             station.obs.interval > 0 ? std::optional<double>(station.obs.interval) : std::nullopt);
+    QualityAnalyzer analyzer(
+        sky, elevationMaskDeg,
+        station.obs.interval > 0 ? std::optional<double>(station.obs.interval) : std::nullopt);
     for (const RinexTextEpoch& epoch : station.obs.epochs) analyzer.Add(EpochOf(station.obs, epoch));
     QualityReport report;
     analyzer.Finish(report);
@@ -101,7 +101,8 @@ void ChangeFrom(RinexTextObsFile& obs, size_t firstEpoch, int prn, const std::st
     if (index < 0) throw std::runtime_error("no " + type + " in the file");
     for (size_t e = firstEpoch; e < obs.epochs.size(); ++e) {
         for (RinexTextSatellite& sat : obs.epochs[e].satellites) {
-            if (sat.number != prn || size_t(index) >= sat.values.size() || !sat.values[size_t(index)].present) continue;
+            if (sat.number != prn || size_t(index) >= sat.values.size() || !sat.values[size_t(index)].present)
+                continue;
             RinexTextValue& value = sat.values[size_t(index)];
             value.value = change(value.value, obs.epochs[e].week * 604800.0 + obs.epochs[e].seconds);
         }
@@ -140,18 +141,19 @@ std::string Rinex2Text(const RinexTextObsFile& obs) {
     };
     double seconds = 0;
     const CalendarTime first = calendar(obs.epochs.front(), seconds);
-    std::snprintf(text, sizeof text, "  %4d    %2d    %2d    %2d    %2d   %10.7f     GPS", first.year, first.month,
-                  first.day, first.hour, first.minute, seconds);
+    std::snprintf(text, sizeof text, "  %4d    %2d    %2d    %2d    %2d   %10.7f     GPS", first.year,
+                  first.month, first.day, first.hour, first.minute, seconds);
     out += HeaderLine(text, "TIME OF FIRST OBS");
     out += HeaderLine("", "END OF HEADER");
     for (const RinexTextEpoch& epoch : obs.epochs) {
         const CalendarTime day = calendar(epoch, seconds);
-        std::snprintf(text, sizeof text, " %02d %2d %2d %2d %2d%11.7f  %d%3zu", day.year % 100, day.month, day.day,
-                      day.hour, day.minute, seconds, epoch.flag, epoch.satellites.size());
+        std::snprintf(text, sizeof text, " %02d %2d %2d %2d %2d%11.7f  %d%3zu", day.year % 100, day.month,
+                      day.day, day.hour, day.minute, seconds, epoch.flag, epoch.satellites.size());
         out += text;
         for (size_t i = 0; i < epoch.satellites.size(); ++i) {
             if (i > 0 && i % 12 == 0) out += "\n" + std::string(32, ' ');
-            std::snprintf(text, sizeof text, "%c%02d", epoch.satellites[i].system, epoch.satellites[i].number);
+            std::snprintf(text, sizeof text, "%c%02d", epoch.satellites[i].system,
+                          epoch.satellites[i].number);
             out += text;
         }
         out += "\n";
