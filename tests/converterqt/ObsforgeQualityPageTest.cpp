@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -272,6 +273,31 @@ TEST_F(ObsforgeQualityPageTest, SavesTheReportsSummaryAndJsonAsTheCheckRendersTh
     EXPECT_FALSE(page.SaveJson(QString::fromStdString(nowhere)));
     ASSERT_EQ(Asked().size(), 1u);
     EXPECT_TRUE(Asked()[0].starts_with("Unable to save " + nowhere + ": ")) << Asked()[0];
+}
+
+// Closing the window with a check under way stops the check and waits for it; what it would have
+// reported reaches no page.
+TEST(ObsforgeQualityPageClosingTest, APageClosedDuringACheckStopsIt) {
+    ScopedQueueRouter router;
+    ScriptedPrompter prompter;
+    DrivenCheck check;
+    std::atomic<bool> sawStop{false};
+    QualityEngine engine = check.Engine();
+    engine.run = [&, run = engine.run](const QualityOptions& options, const QualityRunHooks& hooks,
+                                      QualityReport& report, std::string& error) {
+        const bool done = run(options, hooks, report, error);
+        sawStop = hooks.stopAsked();
+        return done;
+    };
+    auto page = std::make_unique<ObsforgeQualityPage>(engine, router, prompter, nullptr);
+    page->SetObservationFile(QStringLiteral("/data/07590920.05o"));
+    page->OnCheck();
+    ASSERT_TRUE(router.DrainUntil([&] { return check.started.load(); }));
+    page.reset();
+    EXPECT_TRUE(sawStop);
+    // Whatever the check posted before it stopped is dropped with the page, never run on it.
+    router.Router().Drain();
+    EXPECT_TRUE(prompter.questions.empty());
 }
 
 // What the file names is shown as it stands, never read as markup.
