@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kBarEnd = 100;  // the bar counts percents
+
 QString Shown(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
@@ -86,7 +88,7 @@ void ObsforgeQualityPage::BuildControls() {
     check_ = new QPushButton(QStringLiteral("Check"), this);
     stop_ = new QPushButton(QStringLiteral("Stop"), this);
     bar_ = new QProgressBar(this);
-    bar_->setRange(0, 100);
+    bar_->setRange(0, kBarEnd);
     bar_->setValue(0);
     run->addWidget(check_);
     run->addWidget(stop_);
@@ -191,11 +193,13 @@ void ObsforgeQualityPage::OnCheck() {
 
     report_.reset();
     ShowReport(nullptr);
-    bar_->setValue(0);
+    // Busy until the check tells how far it is: a RINEX file's check tells only its end.
+    bar_->setRange(0, 0);
     checkedPath_ = path;
     if (!worker_.Start(QualityCheckJob::Make(std::move(options), engine_.run, worker_.Handoff(),
                                              [this](const QualityCheckOutcome& outcome) { Apply(outcome); }))) {
         status_->clear();
+        bar_->setRange(0, kBarEnd);
         Tell("The check could not be started.", true);
         return;
     }
@@ -210,7 +214,10 @@ void ObsforgeQualityPage::OnStop() {
     status_->setText(QStringLiteral("Stopping ..."));
 }
 
-void ObsforgeQualityPage::OnProgress(int percent) { bar_->setValue(percent); }
+void ObsforgeQualityPage::OnProgress(int percent) {
+    bar_->setRange(0, kBarEnd);
+    bar_->setValue(percent);
+}
 
 void ObsforgeQualityPage::Apply(const QualityCheckOutcome& outcome) {
     switch (outcome.end) {
@@ -227,8 +234,9 @@ void ObsforgeQualityPage::Apply(const QualityCheckOutcome& outcome) {
 
 void ObsforgeQualityPage::OnFinished(bool ok, const std::string& text) {
     checking_ = false;
+    bar_->setRange(0, kBarEnd);
     if (ok && report_) {
-        bar_->setValue(bar_->maximum());
+        bar_->setValue(kBarEnd);
         // One arg call: a "%2" in the file's name stays as it is.
         status_->setText(QStringLiteral("Checked %1: %2 signals.")
                              .arg(QFileInfo(checkedPath_).fileName(), QString::number(report_->signals.size())));

@@ -72,7 +72,7 @@ struct DrivenCheck {
                         given = options;
                         thread = std::this_thread::get_id();
                     }
-                    hooks.progress(0.5);
+                    if (reportsProgress) hooks.progress(0.5);
                     started = true;
                     WaitUntil([&] { return released.load() || hooks.stopAsked(); });
                     if (hooks.stopAsked()) return false;
@@ -90,7 +90,8 @@ struct DrivenCheck {
     std::thread::id thread;
     std::atomic<bool> started{false};
     std::atomic<bool> released{false};
-    std::string failure;  // set before the check starts
+    std::string failure;          // set before the check starts
+    bool reportsProgress = true;  // as a log's check does; a RINEX file's tells only its end
 };
 
 class ObsforgeQualityPageTest : public ::testing::Test {
@@ -203,13 +204,16 @@ TEST_F(ObsforgeQualityPageTest, AClickOnAColumnsTitleSortsByItAndASecondTurnsThe
 }
 
 TEST_F(ObsforgeQualityPageTest, StopEndsTheCheckWithoutABoxAndLeavesNothingToSave) {
+    check.reportsProgress = false;
     page.SetObservationFile(QStringLiteral("/data/07590920.05o"));
     page.OnCheck();
     ASSERT_TRUE(Started());
+    EXPECT_EQ(page.Bar()->maximum(), 0);  // busy: no progress told yet
     page.OnStop();
     ASSERT_TRUE(Ended());
     EXPECT_TRUE(Asked().empty()) << Asked().front();
     EXPECT_EQ(page.Status()->text().toStdString(), QualityCheckJob::kStopped);
+    EXPECT_EQ(page.Bar()->maximum(), 100);
     EXPECT_EQ(page.Bar()->value(), 0);
     EXPECT_EQ(page.Table()->rowCount(), 0);
     EXPECT_FALSE(page.SaveSummaryButton()->isEnabled());
