@@ -13,7 +13,8 @@ OwnedWorker::Job QualityCheckJob::Make(QualityOptions options, QualityEngine::Ru
                const Event& stop, WorkerReporter& reporter) {
         QualityCheckOutcome outcome = Run(options, check, stop, reporter);
         const bool ok = outcome.end == QualityCheckOutcome::End::kDone;
-        const std::string reason = outcome.end == QualityCheckOutcome::End::kStopped ? kStopped : outcome.error;
+        const std::string reason =
+            outcome.end == QualityCheckOutcome::End::kStopped ? kStopped : outcome.error;
         if (!handoff.Post([apply, outcome = std::move(outcome)] { apply(outcome); })) {
             reporter.OnFinished(false, "The check's result could not be handed over.");
             return;

@@ -15,7 +15,8 @@ struct QualityEngine {
     // RunQualityCheck, QualitySummaryText and QualityJson.
     static QualityEngine Program();
 
-    using Run = std::function<bool(const QualityOptions&, const QualityRunHooks&, QualityReport&, std::string&)>;
+    using Run =
+        std::function<bool(const QualityOptions&, const QualityRunHooks&, QualityReport&, std::string&)>;
     using Render = std::function<std::string(const QualityReport&)>;
     Run run;
     Render summaryText;
@@ -37,8 +38,8 @@ class QualityCheckJob {
     // check's reason is kStopped.
     static constexpr const char* kStopped = "The check was stopped.";
 
-    static OwnedWorker::Job Make(QualityOptions options, QualityEngine::Run check, const UiThreadHandoff& handoff,
-                                 Apply apply);
+    static OwnedWorker::Job Make(QualityOptions options, QualityEngine::Run check,
+                                 const UiThreadHandoff& handoff, Apply apply);
     // The work itself, on the calling thread.
     static QualityCheckOutcome Run(const QualityOptions& options, const QualityEngine::Run& check,
                                    const Event& stop, WorkerReporter& reporter);

@@ -26,7 +26,8 @@ std::string EpochsText(const QualityReport& report) {
     if (report.epochsPresent < 0 || report.epochsExpected < 0) return kNothingToShow;
     std::string text = FormatString("%ld of %ld expected", report.epochsPresent, report.epochsExpected);
     if (report.epochsExpected > 0)
-        text += FormatString(" (%.1f %%)", 100.0 * double(report.epochsPresent) / double(report.epochsExpected));
+        text +=
+            FormatString(" (%.1f %%)", 100.0 * double(report.epochsPresent) / double(report.epochsExpected));
     return text;
 }
 

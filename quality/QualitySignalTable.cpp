@@ -66,8 +66,8 @@ bool BinBefore(const std::string& a, const std::string& b) {
 }  // namespace
 
 QualitySignalTable::QualitySignalTable(const QualityReport& report) {
-    headers_ = {"System", "Signal", "Observations", "Expected", "Completeness %", "MP RMS (m)", "Slips",
-                "LLI slips", "Obs/slip", "C/N0 mean (dB-Hz)"};
+    headers_ = {"System",     "Signal", "Observations", "Expected", "Completeness %",
+                "MP RMS (m)", "Slips",  "LLI slips",    "Obs/slip", "C/N0 mean (dB-Hz)"};
     std::vector<std::string> bins;
     for (const auto& [key, signal] : report.signals)
         for (const auto& [bin, mean] : signal.cn0ByElevation)
@@ -92,9 +92,9 @@ QualitySignalTable::QualitySignalTable(const QualityReport& report) {
         row.cells[kCn0Mean] = Figure(signal.cn0MeanDbHz, kCn0Range, "%.1f");
         for (size_t i = 0; i < bins.size(); ++i) {
             const auto mean = signal.cn0ByElevation.find(bins[i]);
-            row.cells[kFixedColumns + i] =
-                mean == signal.cn0ByElevation.end() ? QualityTableCell{kNoFigure, std::nullopt}
-                                                    : Figure(mean->second, kCn0Range, "%.1f");
+            row.cells[kFixedColumns + i] = mean == signal.cn0ByElevation.end()
+                                               ? QualityTableCell{kNoFigure, std::nullopt}
+                                               : Figure(mean->second, kCn0Range, "%.1f");
         }
         rows_.push_back(std::move(row));
     }
@@ -119,8 +119,8 @@ void QualitySignalTable::SortBy(size_t column, bool ascending) {
 }
 
 std::string QualitySignalTable::SystemName(char letter) {
-    static const std::map<char, std::string> kNames{{'G', "GPS"},  {'R', "GLONASS"}, {'E', "Galileo"},
-                                                    {'C', "BeiDou"}, {'J', "QZSS"},  {'I', "NavIC"},
+    static const std::map<char, std::string> kNames{{'G', "GPS"},    {'R', "GLONASS"}, {'E', "Galileo"},
+                                                    {'C', "BeiDou"}, {'J', "QZSS"},    {'I', "NavIC"},
                                                     {'S', "SBAS"}};
     const auto found = kNames.find(letter);
     return found != kNames.end() ? found->second : std::string(1, letter);

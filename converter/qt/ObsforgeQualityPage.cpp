@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "quality/QualityOverview.h"
 #include "platform/Prompter.h"
+#include "quality/QualityOverview.h"
 
 namespace {
 
@@ -144,7 +144,8 @@ void ObsforgeQualityPage::BuildControls() {
     connect(stop_, &QPushButton::clicked, this, &ObsforgeQualityPage::OnStop);
     connect(saveSummary_, &QPushButton::clicked, this, &ObsforgeQualityPage::OnSaveSummaryAs);
     connect(saveJson_, &QPushButton::clicked, this, &ObsforgeQualityPage::OnSaveJsonAs);
-    connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, &ObsforgeQualityPage::OnSortColumn);
+    connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &ObsforgeQualityPage::OnSortColumn);
     connect(navigation_, &QListWidget::currentRowChanged, this, [this] { UpdateControls(); });
 }
 
@@ -174,7 +175,8 @@ void ObsforgeQualityPage::OnBrowseObservations() {
 void ObsforgeQualityPage::OnAddNavigation() {
     const QStringList paths = QFileDialog::getOpenFileNames(
         this, QStringLiteral("Navigation files"), QFileInfo(file_->text()).absolutePath(),
-        QStringLiteral("RINEX navigation (*.??n *.??N *.??g *.??G *.??p *.??P *.rnx *.gz *.Z);;All Files (*)"));
+        QStringLiteral(
+            "RINEX navigation (*.??n *.??N *.??g *.??G *.??p *.??P *.rnx *.gz *.Z);;All Files (*)"));
     if (!paths.isEmpty()) AddNavigationFiles(paths);
 }
 
@@ -196,8 +198,9 @@ void ObsforgeQualityPage::OnCheck() {
     // Busy until the check tells how far it is: a RINEX file's check tells only its end.
     bar_->setRange(0, 0);
     checkedPath_ = path;
-    if (!worker_.Start(QualityCheckJob::Make(std::move(options), engine_.run, worker_.Handoff(),
-                                             [this](const QualityCheckOutcome& outcome) { Apply(outcome); }))) {
+    if (!worker_.Start(
+            QualityCheckJob::Make(std::move(options), engine_.run, worker_.Handoff(),
+                                  [this](const QualityCheckOutcome& outcome) { Apply(outcome); }))) {
         status_->clear();
         bar_->setRange(0, kBarEnd);
         Tell("The check could not be started.", true);
@@ -238,8 +241,9 @@ void ObsforgeQualityPage::OnFinished(bool ok, const std::string& text) {
     if (ok && report_) {
         bar_->setValue(kBarEnd);
         // One arg call: a "%2" in the file's name stays as it is.
-        status_->setText(QStringLiteral("Checked %1: %2 signals.")
-                             .arg(QFileInfo(checkedPath_).fileName(), QString::number(report_->signals.size())));
+        status_->setText(
+            QStringLiteral("Checked %1: %2 signals.")
+                .arg(QFileInfo(checkedPath_).fileName(), QString::number(report_->signals.size())));
     } else {
         bar_->setValue(0);
         status_->setText(Shown(text));
@@ -299,7 +303,8 @@ void ObsforgeQualityPage::OnSortColumn(int column) {
     rows_->SortBy(size_t(column), sortAscending_);
     FillTable();
     table_->horizontalHeader()->setSortIndicatorShown(true);
-    table_->horizontalHeader()->setSortIndicator(column, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    table_->horizontalHeader()->setSortIndicator(column,
+                                                 sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 QString ObsforgeQualityPage::FactText(const std::string& name) const {
@@ -318,8 +323,8 @@ bool ObsforgeQualityPage::Save(const QString& path, const QualityEngine::Render&
     }
     const std::string text = render(*report_);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
         Tell("Unable to save " + path.toStdString() + ": " + file.errorString().toStdString(), true);
         return false;
     }
@@ -333,21 +338,22 @@ QString ObsforgeQualityPage::SuggestedPath(const char* suffix) const {
 }
 
 void ObsforgeQualityPage::OnSaveSummaryAs() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Summary"),
-                                                      SuggestedPath(".quality.txt"),
-                                                      QStringLiteral("Text (*.txt);;All Files (*)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save Summary"), SuggestedPath(".quality.txt"),
+                                     QStringLiteral("Text (*.txt);;All Files (*)"));
     if (!path.isEmpty()) SaveSummary(path);
 }
 
 void ObsforgeQualityPage::OnSaveJsonAs() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save JSON"),
-                                                      SuggestedPath(".quality.json"),
-                                                      QStringLiteral("JSON (*.json);;All Files (*)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save JSON"), SuggestedPath(".quality.json"),
+                                     QStringLiteral("JSON (*.json);;All Files (*)"));
     if (!path.isEmpty()) SaveJson(path);
 }
 
 void ObsforgeQualityPage::UpdateControls() {
-    for (QWidget* input : std::initializer_list<QWidget*>{file_, browse_, navigation_, addNavigation_, mask_, check_})
+    for (QWidget* input :
+         std::initializer_list<QWidget*>{file_, browse_, navigation_, addNavigation_, mask_, check_})
         input->setEnabled(!checking_);
     removeNavigation_->setEnabled(!checking_ && navigation_->currentRow() >= 0);
     stop_->setEnabled(checking_);

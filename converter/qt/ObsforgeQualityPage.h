@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "quality/QualityCheckJob.h"
-#include "quality/QualitySignalTable.h"
 #include "platform/OwnedWorker.h"
 #include "platform/WorkerReporter.h"
+#include "quality/QualityCheckJob.h"
 #include "quality/QualityReport.h"
+#include "quality/QualitySignalTable.h"
 
 class MessageRouter;
 class Prompter;
@@ -68,7 +68,9 @@ class ObsforgeQualityPage : public QWidget, private WorkerReporter {
     // The shown value of a fact ("Epochs", "Gaps" ...); empty for a name the page does not show.
     QString FactText(const std::string& name) const;
     // Runs on the worker's thread as each check winds down (OwnedWorker).
-    void SetWindDownObserver(std::function<void()> observer) { worker_.SetWindDownObserver(std::move(observer)); }
+    void SetWindDownObserver(std::function<void()> observer) {
+        worker_.SetWindDownObserver(std::move(observer));
+    }
 
   private:
     // WorkerReporter, on the UI thread.

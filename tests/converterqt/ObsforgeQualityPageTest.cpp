@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "quality/QualitySignalTable.h"
 #include "converter/qt/ObsforgeQualityPage.h"
+#include "quality/QualitySignalTable.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempDirectory.h"
@@ -101,8 +101,12 @@ class ObsforgeQualityPageTest : public ::testing::Test {
         for (const auto& question : prompter.questions) texts.push_back(question.text);
         return texts;
     }
-    bool Started() { return router.DrainUntil([&] { return check.started.load(); }); }
-    bool Ended() { return router.DrainUntil([&] { return !page.IsChecking(); }); }
+    bool Started() {
+        return router.DrainUntil([&] { return check.started.load(); });
+    }
+    bool Ended() {
+        return router.DrainUntil([&] { return !page.IsChecking(); });
+    }
     // A check of the sample report run to its end.
     void CheckToEnd() {
         page.SetObservationFile(QString::fromStdString(folder.PathOf("07590920.05o")));
@@ -182,8 +186,10 @@ TEST_F(ObsforgeQualityPageTest, ChecksTheChosenFileOffTheUiThreadAndShowsTheRepo
     EXPECT_EQ(TableColumn(QualitySignalTable::kSystem), (std::vector<std::string>{"GPS", "GPS", "GLONASS"}));
     EXPECT_EQ(TableColumn(QualitySignalTable::kSignal), (std::vector<std::string>{"1C", "2W", "1C"}));
     EXPECT_EQ(TableColumn(QualitySignalTable::kMultipath), (std::vector<std::string>{"0.412", "-", "-"}));
-    EXPECT_EQ(TableColumn(QualitySignalTable::kObservationsPerSlip), (std::vector<std::string>{"475", "-", "-"}));
-    EXPECT_EQ(TableColumn(QualitySignalTable::kFixedColumns + 1), (std::vector<std::string>{"42.2", "-", "-"}));
+    EXPECT_EQ(TableColumn(QualitySignalTable::kObservationsPerSlip),
+              (std::vector<std::string>{"475", "-", "-"}));
+    EXPECT_EQ(TableColumn(QualitySignalTable::kFixedColumns + 1),
+              (std::vector<std::string>{"42.2", "-", "-"}));
     SaveWidgetPicture(page, QStringLiteral("obsforge-quality-page.png"));
 }
 
@@ -191,10 +197,12 @@ TEST_F(ObsforgeQualityPageTest, AClickOnAColumnsTitleSortsByItAndASecondTurnsThe
     CheckToEnd();
     const auto click = [&](int column) { Q_EMIT page.Table()->horizontalHeader()->sectionClicked(column); };
     click(QualitySignalTable::kCompleteness);
-    EXPECT_EQ(TableColumn(QualitySignalTable::kCompleteness), (std::vector<std::string>{"80.0", "95.0", "99.0"}));
+    EXPECT_EQ(TableColumn(QualitySignalTable::kCompleteness),
+              (std::vector<std::string>{"80.0", "95.0", "99.0"}));
     EXPECT_EQ(page.Table()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
     click(QualitySignalTable::kCompleteness);
-    EXPECT_EQ(TableColumn(QualitySignalTable::kCompleteness), (std::vector<std::string>{"99.0", "95.0", "80.0"}));
+    EXPECT_EQ(TableColumn(QualitySignalTable::kCompleteness),
+              (std::vector<std::string>{"99.0", "95.0", "80.0"}));
     EXPECT_EQ(page.Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     // Each row's cells move with it.
     EXPECT_EQ(TableColumn(QualitySignalTable::kSystem), (std::vector<std::string>{"GLONASS", "GPS", "GPS"}));
@@ -288,7 +296,7 @@ TEST(ObsforgeQualityPageClosingTest, APageClosedDuringACheckStopsIt) {
     std::atomic<bool> sawStop{false};
     QualityEngine engine = check.Engine();
     engine.run = [&, run = engine.run](const QualityOptions& options, const QualityRunHooks& hooks,
-                                      QualityReport& report, std::string& error) {
+                                       QualityReport& report, std::string& error) {
         const bool done = run(options, hooks, report, error);
         sawStop = hooks.stopAsked();
         return done;

@@ -29,7 +29,8 @@ QualityEngine RefusingEngine() {
                 error = "refused";
                 return false;
             },
-            [](const QualityReport&) { return std::string(); }, [](const QualityReport&) { return std::string(); }};
+            [](const QualityReport&) { return std::string(); },
+            [](const QualityReport&) { return std::string(); }};
 }
 
 // A real check of a day's hour of a geodetic receiver runs in well under this on a busy machine.
@@ -174,7 +175,8 @@ TEST_F(ObsforgeWindowQualityTabTest, ARealCheckOfAReceiverLogNeedsNoNavigationFi
     page.OnCheck();
     ASSERT_TRUE(Checked(page));
     ASSERT_TRUE(Asked().empty()) << Asked().front();
-    EXPECT_TRUE(page.FactText("Epochs").startsWith(QStringLiteral("120 of "))) << page.FactText("Epochs").toStdString();
+    EXPECT_TRUE(page.FactText("Epochs").startsWith(QStringLiteral("120 of ")))
+        << page.FactText("Epochs").toStdString();
     const std::vector<std::string> rows = Rows(*page.Table());
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front(), "GPS 1C");

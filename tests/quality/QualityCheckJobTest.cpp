@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "quality/QualityCheckJob.h"
 #include "platform/QueueMessageRouter.h"
+#include "quality/QualityCheckJob.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
@@ -71,8 +71,8 @@ TEST_F(QualityCheckJobTest, TheReportReachesTheUiThreadBeforeTheLastReport) {
 
 TEST_F(QualityCheckJobTest, ProgressIsShownInWholePercentsEachOnceAndNeverOutsideTheBar) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    RunToEnd(Reporting({0, 0.001, 0.5, 0.504, kNaN, 0.25, -3, 2.0, 1, std::numeric_limits<double>::infinity()},
-                       true));
+    RunToEnd(Reporting(
+        {0, 0.001, 0.5, 0.504, kNaN, 0.25, -3, 2.0, 1, std::numeric_limits<double>::infinity()}, true));
     EXPECT_EQ(ui.seen, (std::vector<std::string>{"progress 0", "progress 50", "progress 25", "progress 0",
                                                  "progress 100", "outcome", "done "}));
 }
@@ -112,7 +112,8 @@ TEST_F(QualityCheckJobTest, AStopAskedOfTheWorkerStopsTheCheck) {
         },
         true);
     EXPECT_TRUE(sawStop);
-    EXPECT_EQ(ui.seen, (std::vector<std::string>{"outcome", std::string("failed ") + QualityCheckJob::kStopped}));
+    EXPECT_EQ(ui.seen,
+              (std::vector<std::string>{"outcome", std::string("failed ") + QualityCheckJob::kStopped}));
     EXPECT_EQ(ui.outcome->end, QualityCheckOutcome::End::kStopped);
     EXPECT_TRUE(ui.outcome->report.signals.empty());
 }

@@ -31,15 +31,17 @@ TEST(QualityOverviewTest, GpsTimesAsCalendarTextOrADashWhenNoTimeAtAll) {
         {std::numeric_limits<double>::infinity(), "-"},
         {1e300, "-"},
     };
-    for (const auto& [seconds, text] : cases) EXPECT_EQ(QualityOverview::GpsTimeText(seconds), text) << seconds;
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(QualityOverview::GpsTimeText(seconds), text) << seconds;
 }
 
 TEST(QualityOverviewTest, LengthsInSecondsWithoutTrailingZeros) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {30, "30 s"}, {0.1, "0.1 s"}, {1.25, "1.25 s"}, {0, "0 s"}, {90.0004, "90 s"},
-        {-1, "-"},    {kNaN, "-"},    {1e300, "-"},
+        {30, "30 s"},      {0.1, "0.1 s"}, {1.25, "1.25 s"}, {0, "0 s"},
+        {90.0004, "90 s"}, {-1, "-"},      {kNaN, "-"},      {1e300, "-"},
     };
-    for (const auto& [seconds, text] : cases) EXPECT_EQ(QualityOverview::SecondsText(seconds), text) << seconds;
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(QualityOverview::SecondsText(seconds), text) << seconds;
 }
 
 TEST(QualityOverviewTest, FactsOfACheckedFile) {
@@ -111,10 +113,11 @@ TEST(QualityOverviewTest, GapsAndClockJumpsInTimeOrderWithUnshowableTimesLast) {
     QualityReport report;
     report.gaps = {{kDay92Of2005 + 1200, 90}, {kNaN, 30}, {kDay92Of2005 + 300, 0.5}};
     report.clockJumps = {kDay92Of2005 + 600, kDay92Of2005};
-    EXPECT_EQ(QualityOverview::Events(report),
-              (std::vector<std::string>{"Clock jump at 2005-04-02T00:00:00", "Gap from 2005-04-02T00:05:00, 0.5 s",
-                                        "Clock jump at 2005-04-02T00:10:00", "Gap from 2005-04-02T00:20:00, 90 s",
-                                        "Gap from -, 30 s"}));
+    EXPECT_EQ(
+        QualityOverview::Events(report),
+        (std::vector<std::string>{"Clock jump at 2005-04-02T00:00:00", "Gap from 2005-04-02T00:05:00, 0.5 s",
+                                  "Clock jump at 2005-04-02T00:10:00", "Gap from 2005-04-02T00:20:00, 90 s",
+                                  "Gap from -, 30 s"}));
     EXPECT_TRUE(QualityOverview::Events(QualityReport{}).empty());
 }
 

@@ -64,18 +64,21 @@ TEST(QualitySignalTableTest, FiguresAreShownOnlyWhenFiniteAndInRange) {
         {"negative count", [](S& s) { s.observations = -1; }, QualitySignalTable::kObservations, "-"},
         {"expected", [](S& s) { s.expected = 1200; }, QualitySignalTable::kExpected, "1200"},
         {"completeness", [](S& s) { s.completenessPct = 98.333; }, QualitySignalTable::kCompleteness, "98.3"},
-        {"completeness full", [](S& s) { s.completenessPct = 100; }, QualitySignalTable::kCompleteness, "100.0"},
+        {"completeness full", [](S& s) { s.completenessPct = 100; }, QualitySignalTable::kCompleteness,
+         "100.0"},
         {"completeness missing", [](S&) {}, QualitySignalTable::kCompleteness, "-"},
-        {"completeness NaN", [](S& s) { s.completenessPct = kNotANumber; }, QualitySignalTable::kCompleteness, "-"},
+        {"completeness NaN", [](S& s) { s.completenessPct = kNotANumber; }, QualitySignalTable::kCompleteness,
+         "-"},
         {"completeness over 100", [](S& s) { s.completenessPct = 100.5; }, QualitySignalTable::kCompleteness,
          "-"},
         {"multipath", [](S& s) { s.multipathRmsM = 0.41249; }, QualitySignalTable::kMultipath, "0.412"},
-        {"multipath infinite", [](S& s) { s.multipathRmsM = kInfinite; }, QualitySignalTable::kMultipath, "-"},
+        {"multipath infinite", [](S& s) { s.multipathRmsM = kInfinite; }, QualitySignalTable::kMultipath,
+         "-"},
         {"multipath negative", [](S& s) { s.multipathRmsM = -0.2; }, QualitySignalTable::kMultipath, "-"},
         {"slips", [](S& s) { s.slips = 3; }, QualitySignalTable::kSlips, "3"},
         {"LLI slips", [](S& s) { s.lliSlips = 2; }, QualitySignalTable::kLliSlips, "2"},
-        {"obs per slip", [](S& s) { s.observationsPerSlip = 393.33; }, QualitySignalTable::kObservationsPerSlip,
-         "393"},
+        {"obs per slip", [](S& s) { s.observationsPerSlip = 393.33; },
+         QualitySignalTable::kObservationsPerSlip, "393"},
         {"obs per slip NaN", [](S& s) { s.observationsPerSlip = kNotANumber; },
          QualitySignalTable::kObservationsPerSlip, "-"},
         {"C/N0", [](S& s) { s.cn0MeanDbHz = 44.25; }, QualitySignalTable::kCn0Mean, "44.2"},
@@ -106,7 +109,8 @@ TEST(QualitySignalTableTest, ElevationBinsBecomeColumnsInTheOrderOfTheirLowerEdg
     const auto bins = [&](size_t row) {
         const std::vector<QualityTableCell>& cells = table.Rows()[row].cells;
         std::vector<std::string> texts;
-        for (size_t i = QualitySignalTable::kFixedColumns; i < cells.size(); ++i) texts.push_back(cells[i].text);
+        for (size_t i = QualitySignalTable::kFixedColumns; i < cells.size(); ++i)
+            texts.push_back(cells[i].text);
         return texts;
     };
     EXPECT_EQ(bins(0), (std::vector<std::string>{"31.5", "38.0", "-", "-", "-"}));
