@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,10 +66,6 @@ class ObsforgeQualityPage : public QWidget, private WorkerReporter {
     QListWidget* Events() const { return events_; }
     // The shown value of a fact ("Epochs", "Gaps" ...); empty for a name the page does not show.
     QString FactText(const std::string& name) const;
-    // Runs on the worker's thread as each check winds down (OwnedWorker).
-    void SetWindDownObserver(std::function<void()> observer) {
-        worker_.SetWindDownObserver(std::move(observer));
-    }
 
   private:
     // WorkerReporter, on the UI thread.

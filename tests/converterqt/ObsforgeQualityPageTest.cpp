@@ -193,6 +193,16 @@ TEST_F(ObsforgeQualityPageTest, ChecksTheChosenFileOffTheUiThreadAndShowsTheRepo
     SaveWidgetPicture(page, QStringLiteral("obsforge-quality-page.png"));
 }
 
+TEST_F(ObsforgeQualityPageTest, ARemovedNavigationFileIsNotGivenToTheCheck) {
+    page.AddNavigationFiles({QStringLiteral("/data/a.05n"), QStringLiteral("/data/b.05n")});
+    page.NavigationList()->setCurrentRow(0);
+    page.OnRemoveNavigationFile();
+    page.AddNavigationFiles({QStringLiteral("/data/c.05g")});
+    CheckToEnd();
+    std::lock_guard<std::mutex> lock(check.mutex);
+    EXPECT_EQ(check.given.navFiles, (std::vector<std::string>{"/data/b.05n", "/data/c.05g"}));
+}
+
 TEST_F(ObsforgeQualityPageTest, AClickOnAColumnsTitleSortsByItAndASecondTurnsTheOrder) {
     CheckToEnd();
     const auto click = [&](int column) { Q_EMIT page.Table()->horizontalHeader()->sectionClicked(column); };
