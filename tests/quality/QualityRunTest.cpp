@@ -7,6 +7,7 @@
 #include "converter/ObsforgeRinexPolicy.h"
 #include "quality/QualityCheck.h"
 #include "tests/quality/QualityTestData.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/rinex/RinexTestLog.h"
@@ -92,6 +93,17 @@ TEST(QualityRunTest, FileWithoutPositionIsPlacedByACodeFix) {
     const auto& b = *withHeader.extra.positionXyzM;
     EXPECT_LT(std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]), 50.0);
     ExpectSameCounts(withHeader, withFix);
+}
+
+// A gzipped file is told by its bytes, whatever its name, and checks as the plain one.
+TEST(QualityRunTest, GzippedFileChecksAsThePlain) {
+    const TempDirectory dir;
+    const std::string gzipped = dir.PathOf("rover.obs");
+    const ChildProcessResult run = RunChildProcess({"gzip", "-c", FixtureObservationPath()}, gzipped);
+    ASSERT_TRUE(run.started && run.exitStatus == 0) << run.error;
+    const QualityReport plain = Check({FixtureObservationPath(), {FixtureNavigationPath()}, 10});
+    const QualityReport fromGzip = Check({gzipped, {FixtureNavigationPath()}, 10});
+    ExpectSameCounts(plain, fromGzip);
 }
 
 struct Refusal {
