@@ -143,8 +143,38 @@ QualityAnalyzer::SignalTotals& QualityAnalyzer::TotalsOf(char system, const char
     return *totals;
 }
 
+namespace {
+
+bool Unusable(const std::optional<double>& value) { return value && !std::isfinite(*value); }
+
+bool HasUnusableValue(const RinexObservationEpoch& epoch) {
+    return std::any_of(epoch.signals.begin(), epoch.signals.end(), [](const RinexObservedSignal& s) {
+        return Unusable(s.pseudorangeM) || Unusable(s.phaseCycles) || Unusable(s.dopplerHz) ||
+               Unusable(s.cn0DbHz);
+    });
+}
+
+}  // namespace
+
 void QualityAnalyzer::Add(const RinexObservationEpoch& epoch) {
-    if (epoch.flag > 1) return;
+    if (!std::isfinite(epoch.gpsSeconds) || epoch.flag > 1) return;
+    // A value that is no number is taken as one not given.
+    if (HasUnusableValue(epoch) || Unusable(epoch.clockOffsetS)) {
+        RinexObservationEpoch usable = epoch;
+        for (RinexObservedSignal& signal : usable.signals) {
+            for (std::optional<double>* value :
+                 {&signal.pseudorangeM, &signal.phaseCycles, &signal.dopplerHz, &signal.cn0DbHz}) {
+                if (Unusable(*value)) value->reset();
+            }
+        }
+        if (usable.clockOffsetS && !std::isfinite(*usable.clockOffsetS)) usable.clockOffsetS.reset();
+        AddUsable(usable);
+        return;
+    }
+    AddUsable(epoch);
+}
+
+void QualityAnalyzer::AddUsable(const RinexObservationEpoch& epoch) {
     const auto& signals = epoch.signals;
     if (std::none_of(signals.begin(), signals.end(),
                      [](const RinexObservedSignal& s) { return s.pseudorangeM.has_value(); }))

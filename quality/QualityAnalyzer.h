@@ -27,7 +27,8 @@ class QualityAnalyzer {
     QualityAnalyzer(QualitySky& sky, double elevationMaskDeg, std::optional<double> intervalS);
     ~QualityAnalyzer();
 
-    // Epochs in time order; flags other than 0 and 1 carry no observations and are passed over.
+    // Epochs in time order; flags other than 0 and 1 carry no observations and are passed over, and
+    // a value that is no number counts as not given.
     void Add(const RinexObservationEpoch& epoch);
     // Every figure but the file's name and the extra's place.
     void Finish(QualityReport& report);
@@ -37,6 +38,7 @@ class QualityAnalyzer {
     struct SatelliteState;
 
   private:
+    void AddUsable(const RinexObservationEpoch& epoch);
     SatelliteState& StateOf(const QualitySatellite& satellite);
     SignalTotals& TotalsOf(char system, const char* code);
     void AddSatellite(const QualitySatellite& satellite, const RinexObservedSignal* signals, size_t count,

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "quality/QualityAnalyzer.h"
+#include "tests/quality/QualityTestData.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
+
+namespace {
+
+QualityReport Analyze(const QualityStation& station, const std::vector<RinexObservationEpoch>& epochs) {
+    QualitySky sky;
+    FillSky(station, sky);
+    QualityAnalyzer analyzer(sky, 10, station.obs.interval);
+    for (const RinexObservationEpoch& epoch : epochs) analyzer.Add(epoch);
+    QualityReport report;
+    analyzer.Finish(report);
+    return report;
+}
+
+// Values that are no number (a damaged file or frame) count as values not given, and leave every
+// figure a number.
+TEST(QualityAnalyzerTest, ValuesThatAreNoNumberCountAsMissing) {
+    const QualityStation station = QualityStation::Read(FixtureObservationPath(), FixtureNavigationPath());
+    std::vector<RinexObservationEpoch> damaged, missing;
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
+    for (size_t e = 0; e < station.obs.epochs.size(); ++e) {
+        RinexObservationEpoch epoch = EpochOf(station.obs, station.obs.epochs[e]);
+        RinexObservationEpoch without = epoch;
+        if (e % 7 == 3) {
+            epoch.signals[0].pseudorangeM = bad[e % 3];
+            epoch.signals[1].phaseCycles = bad[(e + 1) % 3];
+            epoch.signals[2].cn0DbHz = bad[(e + 2) % 3];
+            epoch.clockOffsetS = bad[e % 3];
+            without.signals[0].pseudorangeM.reset();
+            without.signals[1].phaseCycles.reset();
+            without.signals[2].cn0DbHz.reset();
+        }
+        damaged.push_back(epoch);
+        missing.push_back(without);
+    }
+    const QualityReport fromDamaged = Analyze(station, damaged);
+    const QualityReport fromMissing = Analyze(station, missing);
+    for (const auto& [key, signal] : fromMissing.signals) {
+        SCOPED_TRACE(key);
+        const QualitySignalReport& other = fromDamaged.signals.at(key);
+        EXPECT_EQ(other.observations, signal.observations);
+        EXPECT_EQ(other.slips, signal.slips);
+        ASSERT_TRUE(other.multipathRmsM && signal.multipathRmsM);
+        EXPECT_TRUE(std::isfinite(*other.multipathRmsM));
+        EXPECT_DOUBLE_EQ(*other.multipathRmsM, *signal.multipathRmsM);
+    }
+    EXPECT_EQ(fromDamaged.clockJumps, fromMissing.clockJumps);
+}
+
+// Epochs out of time order or repeated add nothing; an event epoch carries no observations.
+TEST(QualityAnalyzerTest, RepeatedAndEventEpochsAddNothing) {
+    const QualityStation station = QualityStation::Read(FixtureObservationPath(), FixtureNavigationPath());
+    std::vector<RinexObservationEpoch> plain, noisy;
+    for (const RinexTextEpoch& textEpoch : station.obs.epochs) {
+        const RinexObservationEpoch epoch = EpochOf(station.obs, textEpoch);
+        plain.push_back(epoch);
+        noisy.push_back(epoch);
+        noisy.push_back(epoch);  // again
+        RinexObservationEpoch event = epoch;
+        event.flag = 4;
+        event.gpsSeconds += 1;
+        noisy.push_back(event);
+    }
+    const QualityReport a = Analyze(station, plain), b = Analyze(station, noisy);
+    EXPECT_EQ(b.epochsPresent, a.epochsPresent);
+    EXPECT_EQ(b.signals.at("G 1C").observations, a.signals.at("G 1C").observations);
+    EXPECT_EQ(b.gaps, a.gaps);
+}
+
+}  // namespace
