@@ -156,7 +156,8 @@ void RinexObservationFileReader::PublishSignalCodes() {
 bool RinexObservationFileReader::ApplyHeaderLine(std::string_view line) {
     const std::string_view label = HeaderLabel(line);
     const long at = input_->LineNumber();
-    if (label == "# / TYPES OF OBSERV" || label == "SYS / # / OBS TYPES") return ReadTypesLine(line, label);
+    // Each version's own list of types; the other's label is read over.
+    if (label == (rinex2_ ? "# / TYPES OF OBSERV" : "SYS / # / OBS TYPES")) return ReadTypesLine(line, label);
     if (label == "MARKER NAME") {
         std::string_view name = FieldAt(line, 0, 60);
         while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
