@@ -179,6 +179,17 @@ bool RinexObservationFileReader::ApplyHeaderLine(std::string_view line) {
             if (!ParseTimeSystem(system, timeSystem_)) return FailAt(at, "unknown time system");
             header_.timeSystem = std::string(system);
         }
+    } else if (label == "GLONASS SLOT / FRQ #") {
+        for (size_t i = 0; i < 8; ++i) {
+            const std::string_view satellite = FieldAt(line, 4 + 7 * i, 3);
+            if (IsBlank(satellite)) break;
+            int slot = 0;
+            int number = 0;
+            if (satellite[0] != 'R' || ReadInt(satellite.substr(1), slot) != FieldRead::Value ||
+                ReadInt(FieldAt(line, 8 + 7 * i, 2), number) != FieldRead::Value || number < -7 || number > 13)
+                return FailAt(at, "bad GLONASS slot or frequency number");
+            header_.glonassFrequencyNumbers[slot] = number;
+        }
     } else if (label == "LEAP SECONDS") {
         int leap = 0;
         if (ReadInt(FieldAt(line, 0, 6), leap) == FieldRead::Value && leap >= 0 && leap < 100) leapSeconds_ = leap;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -189,6 +190,8 @@ TEST_P(Rinex3TimeSystems, EpochsComeInGpsTime) {
         RinexLabelledLine("E    2 C5Q L5Q", "SYS / # / OBS TYPES"),
         RinexLabelledLine("R    2 C1C L1C", "SYS / # / OBS TYPES"),
         RinexLabelledLine("C    2 C2I L2I", "SYS / # / OBS TYPES"),
+        RinexLabelledLine(" 10 R01  1 R02 -4 R03  5 R04  6 R05  1 R06 -4 R07  5 R08  6", "GLONASS SLOT / FRQ #"),
+        RinexLabelledLine("    R09 -2 R10 -7", "GLONASS SLOT / FRQ #"),
         RinexLabelledLine(std::string("  2020     1     1     0     0    0.0000000     ") + c.timeOfFirstObs,
                           "TIME OF FIRST OBS"),
     };
@@ -206,6 +209,8 @@ TEST_P(Rinex3TimeSystems, EpochsComeInGpsTime) {
     const ObservationFileContents read = ReadObservationFile(dir.Write("time.rnx", JoinedLines(lines)));
     ASSERT_TRUE(read.opened) << read.error;
     EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.header.glonassFrequencyNumbers,
+              (std::map<int, int>{{1, 1}, {2, -4}, {3, 5}, {4, 6}, {5, 1}, {6, -4}, {7, 5}, {8, 6}, {9, -2}, {10, -7}}));
     ASSERT_EQ(read.epochs.size(), 2u);
     EXPECT_EQ(read.epochs[0].gpsSeconds, kJanuary2020 + c.gpsMinusFile);
     EXPECT_EQ(read.epochs[1].gpsSeconds, kJanuary2020 + 1 + c.gpsMinusFile);
