@@ -170,6 +170,43 @@ TEST(RinexObservationReader, Rinex2EpochLayoutEventsAndSlipRecords) {
     EXPECT_EQ(third.signals[0].strength, 8);
 }
 
+// Fifteen types: the header's list goes on to a second line; each value comes back under its code
+// and kind, and the types of no signal (channel, ionosphere) are read over.
+TEST(RinexObservationReader, Rinex3TypesContinuedOnASecondLine) {
+    const std::vector<std::string> types = {"C1C", "L1C", "D1C", "S1C", "X1 ", "C2W", "L2W", "D2W",
+                                            "S2W", "C5Q", "L5Q", "D5Q", "S5Q", "C1L", "L1L"};
+    std::string first = "G   15";
+    std::string second = "      ";
+    for (size_t i = 0; i < types.size(); ++i) (i < 13 ? first : second) += " " + types[i];
+    const std::vector<std::string> lines = {
+        RinexLabelledLine("     3.05           OBSERVATION DATA    G", "RINEX VERSION / TYPE"),
+        RinexLabelledLine(first, "SYS / # / OBS TYPES"), RinexLabelledLine(second, "SYS / # / OBS TYPES"),
+        RinexLabelledLine("", "END OF HEADER"), "> 2020 01 01 00 00  0.0000000  0  1", [&] {
+            std::string line = "G12";
+            for (size_t i = 0; i < types.size(); ++i) line += RinexValueField(1000.0 + double(i));
+            return line;
+        }()};
+    const TempDirectory dir;
+    const ObservationFileContents read = ReadObservationFile(dir.Write("types.rnx", JoinedLines(lines)));
+    ASSERT_TRUE(read.opened) << read.error;
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.header.signalCodes.size(), 1u);
+    EXPECT_EQ(read.header.signalCodes[0].second, (std::vector<std::string>{"1C", "2W", "5Q", "1L"}));
+    ASSERT_EQ(read.epochs.size(), 1u);
+    ASSERT_EQ(read.epochs[0].signals.size(), 4u);
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (types[i][0] == 'X') continue;
+        const RinexObservedSignal* signal = FindSignal(read.epochs[0], 'G', 12, types[i].substr(1).c_str());
+        ASSERT_NE(signal, nullptr) << types[i];
+        const char kind = types[i][0];
+        const std::optional<double> value = kind == 'C'   ? signal->pseudorangeM
+                                            : kind == 'L' ? signal->phaseCycles
+                                            : kind == 'D' ? signal->dopplerHz
+                                                          : signal->cn0DbHz;
+        EXPECT_EQ(value, 1000.0 + double(i)) << types[i];
+    }
+}
+
 struct TimeSystemCase {
     const char* name;
     char fileSystem;
