@@ -60,6 +60,7 @@ std::vector<QualitySatellite> QualitySky::Satellites() const {
 }
 
 std::optional<int> QualitySky::GlonassChannel(int slot) const {
+    if (const auto given = glonassChannels_.find(slot); given != glonassChannels_.end()) return given->second;
     const auto found = glonass_.find(QualitySatellite{'R', slot}.Key());
     if (found == glonass_.end() || found->second.empty()) return std::nullopt;
     return found->second.back().record.H;

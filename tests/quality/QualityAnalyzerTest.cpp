@@ -76,4 +76,40 @@ TEST(QualityAnalyzerTest, RepeatedAndEventEpochsAddNothing) {
     EXPECT_EQ(b.gaps, a.gaps);
 }
 
+// GLONASS phases are in cycles of the satellite's own carrier: without its frequency channel
+// neither multipath nor slips can be worked out, with it they are.
+TEST(QualityAnalyzerTest, GlonassNeedsItsFrequencyChannel) {
+    const QualityStation station = QualityStation::Read(FixtureObservationPath(), FixtureNavigationPath());
+    const auto check = [&](bool channels) {
+        QualitySky sky;  // no orbits: every observation counts
+        if (channels) {
+            for (int slot = 1; slot <= 32; ++slot) sky.SetGlonassChannel(slot, slot % 14 - 7);
+        }
+        QualityAnalyzer analyzer(sky, 10, station.obs.interval);
+        for (const RinexTextEpoch& textEpoch : station.obs.epochs) {
+            RinexObservationEpoch epoch = EpochOf(station.obs, textEpoch);
+            // The real ranges with the phases in cycles of the slot's own carriers.
+            for (RinexObservedSignal& signal : epoch.signals) {
+                const int channel = signal.prn % 14 - 7;
+                const double ratio = signal.code[0] == '1' ? (1602e6 + 0.5625e6 * channel) / 1575.42e6
+                                                           : (1246e6 + 0.4375e6 * channel) / 1227.6e6;
+                if (signal.phaseCycles) *signal.phaseCycles *= ratio;
+                signal.system = 'R';
+                signal.code[1] = 'P';
+            }
+            analyzer.Add(epoch);
+        }
+        QualityReport report;
+        analyzer.Finish(report);
+        return report;
+    };
+    const QualityReport without = check(false), with = check(true);
+    EXPECT_FALSE(without.signals.at("R 1P").multipathRmsM);
+    EXPECT_TRUE(with.signals.at("R 1P").multipathRmsM);
+    EXPECT_EQ(with.signals.at("R 1P").observations, without.signals.at("R 1P").observations);
+    EXPECT_GT(with.signals.at("R 1P").observations, 800);
+    EXPECT_LT(*with.signals.at("R 1P").multipathRmsM, 1.0);
+    EXPECT_TRUE(with.extra.slips.empty());
+}
+
 }  // namespace
