@@ -11,6 +11,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/rinex/RinexTestLog.h"
+#include "tests/support/rinex/RnxcmpTools.h"
 
 namespace {
 
@@ -104,6 +105,23 @@ TEST(QualityRunTest, GzippedFileChecksAsThePlain) {
     const QualityReport plain = Check({FixtureObservationPath(), {FixtureNavigationPath()}, 10});
     const QualityReport fromGzip = Check({gzipped, {FixtureNavigationPath()}, 10});
     ExpectSameCounts(plain, fromGzip);
+}
+
+// RNXCMP's rnx2crx makes the Compact RINEX file; it checks as the plain one.
+TEST(QualityRunTest, CompactFileChecksAsThePlain) {
+    const RnxcmpTools& tools = RnxcmpTools::Get();
+    if (!tools.Available()) GTEST_SKIP() << tools.Missing() << tools.BuildError();
+    const TempDirectory dir;
+    std::string compact, error;
+    ASSERT_TRUE(tools.Compress(
+        Rinex2Text(QualityStation::Read(FixtureObservationPath(), FixtureNavigationPath()).obs), compact,
+        error))
+        << error;
+    const QualityReport plain = Check({FixtureObservationPath(), {FixtureNavigationPath()}, 10});
+    const QualityReport fromCompact = Check({dir.Write("rover.05d", compact), {FixtureNavigationPath()}, 10});
+    ExpectSameCounts(plain, fromCompact);
+    ASSERT_TRUE(fromCompact.signals.at("G 2W").multipathRmsM);
+    EXPECT_NEAR(*fromCompact.signals.at("G 2W").multipathRmsM, *plain.signals.at("G 2W").multipathRmsM, 1e-3);
 }
 
 struct Refusal {
