@@ -120,7 +120,8 @@ QualityAnalyzer::~QualityAnalyzer() = default;
 
 double QualityAnalyzer::IntervalSoFar() const {
     if (headerIntervalS_) return *headerIntervalS_;
-    return smallestStepS_.value_or(1e9);
+    // Until the file has shown its interval, no step is a gap.
+    return mostVotedStepMs_ ? double(*mostVotedStepMs_) / 1000.0 : 1e9;
 }
 
 QualityAnalyzer::SatelliteState& QualityAnalyzer::StateOf(const QualitySatellite& satellite) {
@@ -184,8 +185,9 @@ void QualityAnalyzer::AddUsable(const RinexObservationEpoch& epoch) {
     if (!epochTimes_.empty()) {
         const double step = t - epochTimes_.back();
         if (!(step > 0)) return;  // out of order or repeated: nothing to add
-        ++intervalVotes_[std::llround(step * 1000)];
-        if (!smallestStepS_ || step < *smallestStepS_) smallestStepS_ = step;
+        const int64_t stepMs = std::llround(step * 1000);
+        const long votes = ++intervalVotes_[stepMs];
+        if (!mostVotedStepMs_ || votes > intervalVotes_[*mostVotedStepMs_]) mostVotedStepMs_ = stepMs;
         continuous = step <= kGapIntervals * IntervalSoFar();
     }
     epochTimes_.push_back(t);
@@ -376,11 +378,7 @@ void QualityAnalyzer::AddSatellite(const QualitySatellite& satellite, const Rine
 void QualityAnalyzer::Finish(QualityReport& report) {
     report.elevationMaskDeg = maskDeg_;
     std::optional<double> interval = headerIntervalS_;
-    if (!interval && !intervalVotes_.empty()) {
-        const auto most = std::max_element(intervalVotes_.begin(), intervalVotes_.end(),
-                                           [](const auto& a, const auto& b) { return a.second < b.second; });
-        interval = double(most->first) / 1000.0;
-    }
+    if (!interval && mostVotedStepMs_) interval = double(*mostVotedStepMs_) / 1000.0;
     report.intervalS = interval;
     report.epochsPresent = long(epochTimes_.size());
     if (!epochTimes_.empty()) {

@@ -50,8 +50,8 @@ class QualityAnalyzer {
     double maskDeg_;
     std::optional<double> headerIntervalS_;
     std::vector<double> epochTimes_;
-    std::map<int64_t, long> intervalVotes_;  // ms -> epochs that far apart
-    std::optional<double> smallestStepS_;
+    std::map<int64_t, long> intervalVotes_;   // ms -> epochs that far apart
+    std::optional<int64_t> mostVotedStepMs_;  // the file's interval as far as it has shown it
     std::vector<double> clockJumps_;
     QualityClockJumps clock_;
     std::map<int, std::unique_ptr<SatelliteState>> satellites_;

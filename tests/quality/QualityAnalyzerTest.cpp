@@ -76,6 +76,35 @@ TEST(QualityAnalyzerTest, RepeatedAndEventEpochsAddNothing) {
     EXPECT_EQ(b.gaps, a.gaps);
 }
 
+// A file that gives no interval shows it by its most common step: one odd short step early on
+// does not make every later step a gap.
+TEST(QualityAnalyzerTest, IntervalIsTheMostCommonStep) {
+    const QualityStation station = QualityStation::Read(FixtureObservationPath(), FixtureNavigationPath());
+    const auto check = [&](bool oddStep) {
+        QualitySky sky;
+        FillSky(station, sky);
+        QualityAnalyzer analyzer(sky, 10, std::nullopt);
+        for (size_t e = 0; e < station.obs.epochs.size(); ++e) {
+            const RinexObservationEpoch epoch = EpochOf(station.obs, station.obs.epochs[e]);
+            analyzer.Add(epoch);
+            if (oddStep && e == 1) {
+                RinexObservationEpoch again = epoch;
+                again.gpsSeconds += 1;
+                analyzer.Add(again);
+            }
+        }
+        QualityReport report;
+        analyzer.Finish(report);
+        return report;
+    };
+    const QualityReport plain = check(false), odd = check(true);
+    EXPECT_EQ(odd.intervalS, 30.0);
+    EXPECT_TRUE(odd.gaps.empty());
+    ASSERT_TRUE(odd.signals.at("G 1C").multipathRmsM && plain.signals.at("G 1C").multipathRmsM);
+    EXPECT_NEAR(*odd.signals.at("G 1C").multipathRmsM, *plain.signals.at("G 1C").multipathRmsM, 0.02);
+    EXPECT_GE(odd.signals.at("G 1C").multipathEpochs, plain.signals.at("G 1C").multipathEpochs);
+}
+
 // GLONASS phases are in cycles of the satellite's own carrier: without its frequency channel
 // neither multipath nor slips can be worked out, with it they are.
 TEST(QualityAnalyzerTest, GlonassNeedsItsFrequencyChannel) {
