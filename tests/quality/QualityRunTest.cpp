@@ -65,6 +65,11 @@ TEST(QualityRunTest, LogCountsWhatItsRinexConversionCounts) {
                                                          false));
     const QualityReport fromLog = Check({log, {}, 10});
     const QualityReport fromRinex = Check({rinex, {FixtureNavigationPath()}, 10});
+    for (const auto& [key, signal] : fromRinex.signals) {
+        ASSERT_EQ(fromLog.signals.count(key), 1u) << key;
+        EXPECT_EQ(fromLog.signals.at(key).lliSlips, signal.lliSlips) << key;
+        EXPECT_GT(signal.lliSlips, 0) << key;
+    }
     EXPECT_EQ(fromLog.extra.positionSource, "log fix");
     ASSERT_GT(fromLog.signals.count("G 1C"), 0u);
     EXPECT_GT(fromLog.signals.at("G 1C").observations, 700);
