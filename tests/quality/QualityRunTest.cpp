@@ -69,6 +69,10 @@ TEST(QualityRunTest, LogCountsWhatItsRinexConversionCounts) {
         ASSERT_EQ(fromLog.signals.count(key), 1u) << key;
         EXPECT_EQ(fromLog.signals.at(key).lliSlips, signal.lliSlips) << key;
         EXPECT_GT(signal.lliSlips, 0) << key;
+        ASSERT_TRUE(signal.multipathRmsM && fromLog.signals.at(key).multipathRmsM) << key;
+        EXPECT_NEAR(*fromLog.signals.at(key).multipathRmsM, *signal.multipathRmsM, 0.005) << key;
+        ASSERT_TRUE(fromLog.signals.at(key).cn0MeanDbHz) << key;
+        EXPECT_NEAR(*fromLog.signals.at(key).cn0MeanDbHz, *signal.cn0MeanDbHz, 0.01) << key;
     }
     EXPECT_EQ(fromLog.extra.positionSource, "log fix");
     ASSERT_GT(fromLog.signals.count("G 1C"), 0u);
