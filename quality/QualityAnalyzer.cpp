@@ -120,7 +120,8 @@ QualityAnalyzer::~QualityAnalyzer() = default;
 
 double QualityAnalyzer::IntervalSoFar() const {
     if (headerIntervalS_) return *headerIntervalS_;
-    return smallestStepS_.value_or(1e9);
+    // Until the file has shown its interval, no step is a gap.
+    return mostVotedStepMs_ ? double(*mostVotedStepMs_) / 1000.0 : 1e9;
 }
 
 QualityAnalyzer::SatelliteState& QualityAnalyzer::StateOf(const QualitySatellite& satellite) {
@@ -143,8 +144,38 @@ QualityAnalyzer::SignalTotals& QualityAnalyzer::TotalsOf(char system, const char
     return *totals;
 }
 
+namespace {
+
+bool Unusable(const std::optional<double>& value) { return value && !std::isfinite(*value); }
+
+bool HasUnusableValue(const RinexObservationEpoch& epoch) {
+    return std::any_of(epoch.signals.begin(), epoch.signals.end(), [](const RinexObservedSignal& s) {
+        return Unusable(s.pseudorangeM) || Unusable(s.phaseCycles) || Unusable(s.dopplerHz) ||
+               Unusable(s.cn0DbHz);
+    });
+}
+
+}  // namespace
+
 void QualityAnalyzer::Add(const RinexObservationEpoch& epoch) {
-    if (epoch.flag > 1) return;
+    if (!std::isfinite(epoch.gpsSeconds) || epoch.flag > 1) return;
+    // A value that is no number is taken as one not given.
+    if (HasUnusableValue(epoch) || Unusable(epoch.clockOffsetS)) {
+        RinexObservationEpoch usable = epoch;
+        for (RinexObservedSignal& signal : usable.signals) {
+            for (std::optional<double>* value :
+                 {&signal.pseudorangeM, &signal.phaseCycles, &signal.dopplerHz, &signal.cn0DbHz}) {
+                if (Unusable(*value)) value->reset();
+            }
+        }
+        if (usable.clockOffsetS && !std::isfinite(*usable.clockOffsetS)) usable.clockOffsetS.reset();
+        AddUsable(usable);
+        return;
+    }
+    AddUsable(epoch);
+}
+
+void QualityAnalyzer::AddUsable(const RinexObservationEpoch& epoch) {
     const auto& signals = epoch.signals;
     if (std::none_of(signals.begin(), signals.end(),
                      [](const RinexObservedSignal& s) { return s.pseudorangeM.has_value(); }))
@@ -154,8 +185,9 @@ void QualityAnalyzer::Add(const RinexObservationEpoch& epoch) {
     if (!epochTimes_.empty()) {
         const double step = t - epochTimes_.back();
         if (!(step > 0)) return;  // out of order or repeated: nothing to add
-        ++intervalVotes_[std::llround(step * 1000)];
-        if (!smallestStepS_ || step < *smallestStepS_) smallestStepS_ = step;
+        const int64_t stepMs = std::llround(step * 1000);
+        const long votes = ++intervalVotes_[stepMs];
+        if (!mostVotedStepMs_ || votes > intervalVotes_[*mostVotedStepMs_]) mostVotedStepMs_ = stepMs;
         continuous = step <= kGapIntervals * IntervalSoFar();
     }
     epochTimes_.push_back(t);
@@ -346,11 +378,7 @@ void QualityAnalyzer::AddSatellite(const QualitySatellite& satellite, const Rine
 void QualityAnalyzer::Finish(QualityReport& report) {
     report.elevationMaskDeg = maskDeg_;
     std::optional<double> interval = headerIntervalS_;
-    if (!interval && !intervalVotes_.empty()) {
-        const auto most = std::max_element(intervalVotes_.begin(), intervalVotes_.end(),
-                                           [](const auto& a, const auto& b) { return a.second < b.second; });
-        interval = double(most->first) / 1000.0;
-    }
+    if (!interval && mostVotedStepMs_) interval = double(*mostVotedStepMs_) / 1000.0;
     report.intervalS = interval;
     report.epochsPresent = long(epochTimes_.size());
     if (!epochTimes_.empty()) {

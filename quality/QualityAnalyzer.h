@@ -27,7 +27,8 @@ class QualityAnalyzer {
     QualityAnalyzer(QualitySky& sky, double elevationMaskDeg, std::optional<double> intervalS);
     ~QualityAnalyzer();
 
-    // Epochs in time order; flags other than 0 and 1 carry no observations and are passed over.
+    // Epochs in time order; flags other than 0 and 1 carry no observations and are passed over, and
+    // a value that is no number counts as not given.
     void Add(const RinexObservationEpoch& epoch);
     // Every figure but the file's name and the extra's place.
     void Finish(QualityReport& report);
@@ -37,6 +38,7 @@ class QualityAnalyzer {
     struct SatelliteState;
 
   private:
+    void AddUsable(const RinexObservationEpoch& epoch);
     SatelliteState& StateOf(const QualitySatellite& satellite);
     SignalTotals& TotalsOf(char system, const char* code);
     void AddSatellite(const QualitySatellite& satellite, const RinexObservedSignal* signals, size_t count,
@@ -48,8 +50,8 @@ class QualityAnalyzer {
     double maskDeg_;
     std::optional<double> headerIntervalS_;
     std::vector<double> epochTimes_;
-    std::map<int64_t, long> intervalVotes_;  // ms -> epochs that far apart
-    std::optional<double> smallestStepS_;
+    std::map<int64_t, long> intervalVotes_;   // ms -> epochs that far apart
+    std::optional<int64_t> mostVotedStepMs_;  // the file's interval as far as it has shown it
     std::vector<double> clockJumps_;
     QualityClockJumps clock_;
     std::map<int, std::unique_ptr<SatelliteState>> satellites_;

@@ -73,6 +73,8 @@ bool RunQualityCheck(const QualityOptions& options, const QualityRunHooks& hooks
         if (!source.rinex) return false;
         const RinexObservationHeader& header = source.rinex->Header();
         intervalS = header.intervalS;
+        for (const auto& [slot, channel] : header.glonassFrequencyNumbers)
+            sky.SetGlonassChannel(slot, channel);
         if (const auto& xyz = header.approxPositionXyzM;
             xyz && std::hypot((*xyz)[0], (*xyz)[1], (*xyz)[2]) > kLeastPositionRadiusM) {
             sky.SetReceiver({(*xyz)[0], (*xyz)[1], (*xyz)[2]});

@@ -10,6 +10,7 @@
 #include "logtools/rinex/LogFrameReader.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
+#include "logtools/rinex/RinexLossOfLock.h"
 #include "logtools/rinex/RinexNavWriter.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
 #include "logtools/rinex/RinexSignalCodes.h"
@@ -42,7 +43,7 @@ size_t SlipIndex(int system, int number, int slot) {
 QualityLogInput::QualityLogInput()
     : program_(ObsforgeRinexProgram()),
       file_(nullptr, std::fclose),
-      slipCounters_(size_t(kRinexSystemCount) * kNumbers * kRinexMaxSignalSlots, -1) {}
+      phases_(size_t(kRinexSystemCount) * kNumbers * kRinexMaxSignalSlots) {}
 
 QualityLogInput::~QualityLogInput() = default;
 
@@ -133,11 +134,19 @@ void QualityLogInput::TakeEpoch(RinexObservationEpoch& epoch) {
     epoch.flag = 0;
     epoch.clockOffsetS.reset();
     epoch.signals.clear();
+    // The conversion's loss-of-lock rule, with the step from the last epoch as the interval: a
+    // counter that moved since the phase's last epoch, when that was the last epoch.
+    const double now = rinexEpoch_.seconds;
+    const double step = previousSeconds_ ? GetTowDifference(*previousSeconds_, now) : 0.0;
+    previousSeconds_ = now;
     for (int system = 0; system < kRinexSystemCount; ++system) {
         for (auto& entry : rinexEpoch_.Map(system)) {
             const SatObservation& sat = entry.second;
             for (size_t slot = 0; slot < sat.rinexSignals.size(); ++slot) {
                 const RinexSignalObservation& value = sat.rinexSignals[slot];
+                PhaseMemory& memory = phases_[SlipIndex(system, sat.key.number, int(slot))];
+                const int lost = RinexPhaseLossOfLock(value.phase.present, value.slipCount, memory.slipCount,
+                                                      memory.lastTime, now, step);
                 if (!value.Present()) continue;
                 RinexObservedSignal signal;
                 signal.system = kSystemLetters[system];
@@ -149,13 +158,7 @@ void QualityLogInput::TakeEpoch(RinexObservationEpoch& epoch) {
                 if (value.phase.present) signal.phaseCycles = value.phase.value;
                 if (value.doppler.present) signal.dopplerHz = value.doppler.value;
                 if (value.strength.present) signal.cn0DbHz = value.strength.value;
-                // The receiver counts its slips: a counter that moved is a loss of lock.
-                int16_t& last = slipCounters_[SlipIndex(system, sat.key.number, int(slot))];
-                if (value.phase.present) {
-                    if (last >= 0 && last != value.slipCount) signal.lli |= 1;
-                    last = value.slipCount;
-                }
-                if (value.halfCycle) signal.lli |= 2;
+                signal.lli = lost | (value.phase.present && value.halfCycle ? 2 : 0);
                 epoch.signals.push_back(signal);
             }
         }

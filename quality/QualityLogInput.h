@@ -49,6 +49,12 @@ class QualityLogInput {
     RinexJobParams job_;
     std::unique_ptr<RinexEpochFilter> filter_;
     RinexEpoch rinexEpoch_;
-    // Each signal's last slip counter, by system, number and slot, for its loss of lock.
-    std::vector<int16_t> slipCounters_;
+    // Each signal's last slip counter and the time of week it came, by system, number and slot,
+    // for its loss of lock as the conversion writes it.
+    struct PhaseMemory {
+        uint8_t slipCount = 0;
+        double lastTime = 0;
+    };
+    std::vector<PhaseMemory> phases_;
+    std::optional<double> previousSeconds_;  // the last epoch's time of week
 };

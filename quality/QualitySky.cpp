@@ -31,13 +31,24 @@ void QualitySky::AddKepler(const QualitySatellite& satellite, const GpsEphemeris
         inGpsTime.toe += kBeiDouSecondsBehindGps;
         inGpsTime.toc += kBeiDouSecondsBehindGps;
     }
-    kepler_[satellite.Key()].push_back(inGpsTime);
+    // A receiver sends the same ephemeris again and again: one copy of each is enough.
+    std::vector<GpsEphemerisRecord>& records = kepler_[satellite.Key()];
+    for (const GpsEphemerisRecord& held : records) {
+        if (held.week == inGpsTime.week && held.toe == inGpsTime.toe && held.iode == inGpsTime.iode &&
+            held.sqrtA == inGpsTime.sqrtA)
+            return;
+    }
+    records.push_back(inGpsTime);
     elevations_.clear();
 }
 
 void QualitySky::AddGlonass(int slot, double referenceGpsSeconds, const GlnEphemerisRecord& record) {
     if (record.Bn > 3 || slot <= 0) return;
-    glonass_[QualitySatellite{'R', slot}.Key()].push_back({referenceGpsSeconds, record});
+    std::vector<GlonassEntry>& entries = glonass_[QualitySatellite{'R', slot}.Key()];
+    for (const GlonassEntry& held : entries) {
+        if (held.referenceGpsSeconds == referenceGpsSeconds && held.record.px == record.px) return;
+    }
+    entries.push_back({referenceGpsSeconds, record});
     elevations_.clear();
 }
 
@@ -49,6 +60,7 @@ std::vector<QualitySatellite> QualitySky::Satellites() const {
 }
 
 std::optional<int> QualitySky::GlonassChannel(int slot) const {
+    if (const auto given = glonassChannels_.find(slot); given != glonassChannels_.end()) return given->second;
     const auto found = glonass_.find(QualitySatellite{'R', slot}.Key());
     if (found == glonass_.end() || found->second.empty()) return std::nullopt;
     return found->second.back().record.H;

@@ -39,7 +39,9 @@ class QualitySky {
     bool HasEphemerides() const { return !kepler_.empty() || !glonass_.empty(); }
     // Every satellite with an ephemeris.
     std::vector<QualitySatellite> Satellites() const;
+    // A GLONASS slot's frequency channel: the observation file's own, else its ephemeris's.
     std::optional<int> GlonassChannel(int slot) const;
+    void SetGlonassChannel(int slot, int channel) { glonassChannels_[slot] = channel; }
 
     void SetReceiver(const EcefPoint& receiver);
     const std::optional<EcefPoint>& Receiver() const { return receiver_; }
@@ -65,6 +67,7 @@ class QualitySky {
 
     std::map<int, std::vector<GpsEphemerisRecord>> kepler_;
     std::map<int, std::vector<GlonassEntry>> glonass_;
+    std::map<int, int> glonassChannels_;  // by slot, from the observation file
     std::optional<EcefPoint> receiver_;
     std::unordered_map<int64_t, float> elevations_;  // by satellite key and grid step; NaN: none
 };

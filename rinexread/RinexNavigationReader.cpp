@@ -84,8 +84,9 @@ bool NavigationFile::NextLine() {
 bool NavigationFile::ReadHeader() {
     if (!NextLine()) return error_.empty() ? Fail(1, "the file is empty") : false;
     if (HeaderLabel(line_) != "RINEX VERSION / TYPE") return Fail(1, "not a RINEX file (no RINEX VERSION / TYPE)");
-    if (ReadNumber(FieldAt(line_, 0, 9), version_) != FieldRead::Value || version_ < 2 || version_ >= 5)
-        return Fail(1, "unknown RINEX version");
+    // RINEX 4 navigation files are laid out in other records.
+    if (ReadNumber(FieldAt(line_, 0, 9), version_) != FieldRead::Value || version_ < 2 || version_ >= 4)
+        return Fail(1, "a navigation file of a version not read (2.x and 3.x are)");
     const std::string_view type = FieldAt(line_, 20, 1);
     if (version_ < 3) {
         // "N" GPS, "G" GLONASS.

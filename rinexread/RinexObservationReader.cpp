@@ -156,7 +156,8 @@ void RinexObservationFileReader::PublishSignalCodes() {
 bool RinexObservationFileReader::ApplyHeaderLine(std::string_view line) {
     const std::string_view label = HeaderLabel(line);
     const long at = input_->LineNumber();
-    if (label == "# / TYPES OF OBSERV" || label == "SYS / # / OBS TYPES") return ReadTypesLine(line, label);
+    // Each version's own list of types; the other's label is read over.
+    if (label == (rinex2_ ? "# / TYPES OF OBSERV" : "SYS / # / OBS TYPES")) return ReadTypesLine(line, label);
     if (label == "MARKER NAME") {
         std::string_view name = FieldAt(line, 0, 60);
         while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
@@ -177,6 +178,17 @@ bool RinexObservationFileReader::ApplyHeaderLine(std::string_view line) {
         if (!IsBlank(system)) {
             if (!ParseTimeSystem(system, timeSystem_)) return FailAt(at, "unknown time system");
             header_.timeSystem = std::string(system);
+        }
+    } else if (label == "GLONASS SLOT / FRQ #") {
+        for (size_t i = 0; i < 8; ++i) {
+            const std::string_view satellite = FieldAt(line, 4 + 7 * i, 3);
+            if (IsBlank(satellite)) break;
+            int slot = 0;
+            int number = 0;
+            if (satellite[0] != 'R' || ReadInt(satellite.substr(1), slot) != FieldRead::Value ||
+                ReadInt(FieldAt(line, 8 + 7 * i, 2), number) != FieldRead::Value || number < -7 || number > 13)
+                return FailAt(at, "bad GLONASS slot or frequency number");
+            header_.glonassFrequencyNumbers[slot] = number;
         }
     } else if (label == "LEAP SECONDS") {
         int leap = 0;

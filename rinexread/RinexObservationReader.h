@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,7 @@ struct RinexObservationHeader {
     // Per system letter, the signal codes its observation types give, in the header's order
     // (a RINEX 2 file's under each system the file may hold).
     std::vector<std::pair<char, std::vector<std::string>>> signalCodes;
+    std::map<int, int> glonassFrequencyNumbers;  // slot -> frequency number (GLONASS SLOT / FRQ #)
 };
 
 // Reads a RINEX 2.10/2.11 or 3.0x observation file: plain, Compact RINEX 1/3, or either gzipped

@@ -22,17 +22,20 @@ constexpr double kMillisecondM = kGnssSpeedOfLight * 1e-3;
 constexpr double kTimeTagS = 0.01;
 
 // The files written as RINEX 2.10 and checked with their navigation file, as obsforge --qc does.
-QualityReport CheckWritten(const QualityStation& station) {
+QualityReport CheckWritten(const QualityStation& station,
+                           const std::string& navPath = FixtureNavigationPath()) {
     const TempDirectory dir;
     const std::string path = dir.Write("planted.05o", Rinex2Text(station.obs));
     QualityReport report;
     std::string error;
-    if (!RunQualityCheck({path, {FixtureNavigationPath()}, 10}, {}, report, error))
-        throw std::runtime_error(error);
+    if (!RunQualityCheck({path, {navPath}, 10}, {}, report, error)) throw std::runtime_error(error);
     return report;
 }
 
 QualityStation Rover() { return QualityStation::Read(FixtureObservationPath(), FixtureNavigationPath()); }
+QualityStation Base() {
+    return QualityStation::Read(FixtureBaseObservationPath(), FixtureBaseNavigationPath());
+}
 
 // Epochs in which the satellite is there.
 long EpochsWith(const RinexTextObsFile& obs, int prn) {
@@ -87,18 +90,21 @@ struct Slip {
     const char* name;
     const char* type;
     double cycles;
+    bool base = false;  // the base station's file, not the rover's
 };
 
 class QualityPlantedSlipTest : public ::testing::TestWithParam<Slip> {};
 
 // Cycles added to one satellite's phase from an epoch on: one slip found there, none elsewhere.
 TEST_P(QualityPlantedSlipTest, FoundAtItsEpochAlone) {
-    QualityStation station = Rover();
+    const bool base = GetParam().base;
+    const std::string nav = base ? FixtureBaseNavigationPath() : FixtureNavigationPath();
+    QualityStation station = base ? Base() : Rover();
     const int prn = HighSatellite(station);
     constexpr size_t kEpoch = 60;
     ChangeFrom(station.obs, kEpoch, prn, GetParam().type,
                [](double phase, double) { return phase + GetParam().cycles; });
-    const QualityReport report = CheckWritten(station);
+    const QualityReport report = CheckWritten(station, nav);
     ASSERT_EQ(report.extra.slips.size(), 1u);
     const QualitySlip& slip = report.extra.slips.front();
     EXPECT_EQ(slip.satellite, Name(prn));
@@ -109,13 +115,16 @@ TEST_P(QualityPlantedSlipTest, FoundAtItsEpochAlone) {
     ASSERT_TRUE(report.signals.at("G 1C").observationsPerSlip);
     EXPECT_DOUBLE_EQ(*report.signals.at("G 1C").observationsPerSlip,
                      double(report.signals.at("G 1C").observations));
-    EXPECT_EQ(report.signals.at("G 1C").lliSlips, CheckWritten(Rover()).signals.at("G 1C").lliSlips);
+    EXPECT_EQ(report.signals.at("G 1C").lliSlips,
+              CheckWritten(base ? Base() : Rover(), nav).signals.at("G 1C").lliSlips);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, QualityPlantedSlipTest,
                          ::testing::Values(Slip{"L1_one_cycle", "L1", 1}, Slip{"L1_seven_cycles", "L1", 7},
                                            Slip{"L2_one_cycle", "L2", 1}, Slip{"L2_minus_three", "L2", -3},
-                                           Slip{"L1_big", "L1", 1000}),
+                                           Slip{"L1_big", "L1", 1000},
+                                           Slip{"base_L1_one_cycle", "L1", 1, true},
+                                           Slip{"base_L2_five_cycles", "L2", 5, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Epochs removed: one gap, starting at the first missing epoch and as long as the epochs missing.

@@ -7,9 +7,11 @@
 #include "converter/ObsforgeRinexPolicy.h"
 #include "quality/QualityCheck.h"
 #include "tests/quality/QualityTestData.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/rinex/RinexTestLog.h"
+#include "tests/support/rinex/RnxcmpTools.h"
 
 namespace {
 
@@ -63,6 +65,15 @@ TEST(QualityRunTest, LogCountsWhatItsRinexConversionCounts) {
                                                          false));
     const QualityReport fromLog = Check({log, {}, 10});
     const QualityReport fromRinex = Check({rinex, {FixtureNavigationPath()}, 10});
+    for (const auto& [key, signal] : fromRinex.signals) {
+        ASSERT_EQ(fromLog.signals.count(key), 1u) << key;
+        EXPECT_EQ(fromLog.signals.at(key).lliSlips, signal.lliSlips) << key;
+        EXPECT_GT(signal.lliSlips, 0) << key;
+        ASSERT_TRUE(signal.multipathRmsM && fromLog.signals.at(key).multipathRmsM) << key;
+        EXPECT_NEAR(*fromLog.signals.at(key).multipathRmsM, *signal.multipathRmsM, 0.005) << key;
+        ASSERT_TRUE(fromLog.signals.at(key).cn0MeanDbHz) << key;
+        EXPECT_NEAR(*fromLog.signals.at(key).cn0MeanDbHz, *signal.cn0MeanDbHz, 0.01) << key;
+    }
     EXPECT_EQ(fromLog.extra.positionSource, "log fix");
     ASSERT_GT(fromLog.signals.count("G 1C"), 0u);
     EXPECT_GT(fromLog.signals.at("G 1C").observations, 700);
@@ -92,6 +103,34 @@ TEST(QualityRunTest, FileWithoutPositionIsPlacedByACodeFix) {
     const auto& b = *withHeader.extra.positionXyzM;
     EXPECT_LT(std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]), 50.0);
     ExpectSameCounts(withHeader, withFix);
+}
+
+// A gzipped file is told by its bytes, whatever its name, and checks as the plain one.
+TEST(QualityRunTest, GzippedFileChecksAsThePlain) {
+    const TempDirectory dir;
+    const std::string gzipped = dir.PathOf("rover.obs");
+    const ChildProcessResult run = RunChildProcess({"gzip", "-c", FixtureObservationPath()}, gzipped);
+    ASSERT_TRUE(run.started && run.exitStatus == 0) << run.error;
+    const QualityReport plain = Check({FixtureObservationPath(), {FixtureNavigationPath()}, 10});
+    const QualityReport fromGzip = Check({gzipped, {FixtureNavigationPath()}, 10});
+    ExpectSameCounts(plain, fromGzip);
+}
+
+// RNXCMP's rnx2crx makes the Compact RINEX file; it checks as the plain one.
+TEST(QualityRunTest, CompactFileChecksAsThePlain) {
+    const RnxcmpTools& tools = RnxcmpTools::Get();
+    if (!tools.Available()) GTEST_SKIP() << tools.Missing() << tools.BuildError();
+    const TempDirectory dir;
+    std::string compact, error;
+    ASSERT_TRUE(tools.Compress(
+        Rinex2Text(QualityStation::Read(FixtureObservationPath(), FixtureNavigationPath()).obs), compact,
+        error))
+        << error;
+    const QualityReport plain = Check({FixtureObservationPath(), {FixtureNavigationPath()}, 10});
+    const QualityReport fromCompact = Check({dir.Write("rover.05d", compact), {FixtureNavigationPath()}, 10});
+    ExpectSameCounts(plain, fromCompact);
+    ASSERT_TRUE(fromCompact.signals.at("G 2W").multipathRmsM);
+    EXPECT_NEAR(*fromCompact.signals.at("G 2W").multipathRmsM, *plain.signals.at("G 2W").multipathRmsM, 1e-3);
 }
 
 struct Refusal {

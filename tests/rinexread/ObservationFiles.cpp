@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "tests/logtools/rinex/RinexTextLines.h"
 
@@ -50,7 +51,13 @@ std::string EpochDifference(const std::vector<RinexObservationEpoch>& want,
         if (a.signals.size() != b.signals.size())
             return where + std::to_string(a.signals.size()) + " signals against " + std::to_string(b.signals.size());
         for (size_t i = 0; i < a.signals.size(); ++i) {
-            if (Describe(a.signals[i]) != Describe(b.signals[i]))
+            const RinexObservedSignal& x = a.signals[i];
+            const RinexObservedSignal& y = b.signals[i];
+            const bool same = x.system == y.system && x.prn == y.prn && std::string_view(x.code) == y.code &&
+                              x.pseudorangeM == y.pseudorangeM && x.phaseCycles == y.phaseCycles &&
+                              x.dopplerHz == y.dopplerHz && x.cn0DbHz == y.cn0DbHz && x.lli == y.lli &&
+                              x.strength == y.strength;
+            if (!same)
                 return where + Describe(a.signals[i]) + " against " + Describe(b.signals[i]);
         }
     }

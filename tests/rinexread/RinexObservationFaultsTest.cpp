@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "logtools/rinex/compact/CompactRinexEncoder.h"
 #include "rinexread/RinexObservationReader.h"
 #include "tests/logtools/rinex/RinexTextLines.h"
 #include "tests/rinexread/ObservationFiles.h"
+#include "tests/support/rinex/ObsFileGenerator.h"
 
 namespace {
 
@@ -106,6 +108,44 @@ TEST(ObservationFaults, MissingFileNamesItsPath) {
     const ObservationFileContents read = ReadObservationFile(dir.PathOf("absent.obs"));
     EXPECT_FALSE(read.opened);
     EXPECT_NE(read.error.find("absent.obs"), std::string::npos) << read.error;
+}
+
+}  // namespace
+
+namespace {
+
+// Files cut anywhere: the reader ends cleanly or names a line, and what it gave before the cut is
+// the whole file's epochs up to the last one, which the cut may have shortened.
+void ExpectCutsReadSafely(const std::string& text, const std::string& name) {
+    const TempDirectory dir;
+    const ObservationFileContents whole = ReadObservationFile(dir.Write(name, text));
+    ASSERT_EQ(whole.error, "");
+    for (size_t cut = 0; cut < text.size(); cut += 1009) {
+        const ObservationFileContents read = ReadObservationFile(dir.Write(name, text.substr(0, cut)));
+        if (!read.error.empty()) {
+            EXPECT_EQ(read.error.rfind("line ", 0), 0u) << name << " cut at " << cut << ": " << read.error;
+        }
+        ASSERT_LE(read.epochs.size(), whole.epochs.size()) << name << " cut at " << cut;
+        if (read.epochs.size() > 1) {
+            const std::vector<RinexObservationEpoch> before(read.epochs.begin(), read.epochs.end() - 1);
+            const std::vector<RinexObservationEpoch> wholeBefore(whole.epochs.begin(),
+                                                                 whole.epochs.begin() + long(before.size()));
+            EXPECT_EQ(EpochDifference(wholeBefore, before), "") << name << " cut at " << cut;
+        }
+    }
+}
+
+TEST(ObservationFaults, FilesCutAnywhereReadSafely) {
+    const std::string rinex2 = ReadFileBytes(std::string(RINEXREAD_DATA_DIR) + "/07590920.05o");
+    ExpectCutsReadSafely(rinex2, "cut.05o");
+    const std::string rinex3 = ObsFileGenerator(ObsFileOptions{true, false, 200, 31}).Text();
+    ExpectCutsReadSafely(rinex3, "cut.rnx");
+    for (const std::string& text : {rinex2, rinex3}) {
+        CompactRinexEncoder encoder("TEST", "16-Dec-26 00:00");
+        std::string compact;
+        ASSERT_TRUE(encoder.Put(text, compact) && encoder.Finish(compact)) << encoder.Error();
+        ExpectCutsReadSafely(compact, "cut.crx");
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/support/rinex/RinexGoldenFiles.h"
 #include "tests/support/rinex/RinexTestLog.h"
 #include "tests/support/rinex/RnxcmpTools.h"
+#include "tests/support/rinex/RtklibChecks.h"
 
 namespace {
 
@@ -138,6 +139,42 @@ INSTANTIATE_TEST_SUITE_P(Files, GeneratedFileForms,
                          ::testing::Values(ObsFileOptions{true, false, 600, 21}, ObsFileOptions{true, true, 600, 22},
                                            ObsFileOptions{false, false, 600, 23},
                                            ObsFileOptions{false, true, 600, 24}));
+
+// rtklib's convbin rewrites the real RINEX 2.10 files as RINEX 3.04 (with its own names of the
+// RINEX 2 types): read back, every epoch of observations carries the same satellites, codes,
+// ranges and phases as our reading of the original.
+TEST(RinexObservationFiles, ConvbinsRinex304OfTheRealFilesGivesTheOriginalsValues) {
+    for (const char* name : {"07590920.05o", "30400920.05o"}) {
+        const TempDirectory dir;
+        const std::string out = dir.PathOf("convbin.obs");
+        std::string error;
+        ASSERT_TRUE(RunRtklibTool({"convbin", "-r", "rinex", "-v", "3.04", "-o", out, DataPath(name)},
+                                  dir.Path().string(), &error))
+            << error;
+        const ObservationFileContents original = ReadObservationFile(DataPath(name));
+        const ObservationFileContents rewritten = ReadObservationFile(out);
+        ASSERT_TRUE(rewritten.opened) << rewritten.error;
+        ASSERT_EQ(rewritten.error, "");
+        EXPECT_EQ(rewritten.header.version, 3.04);
+        std::vector<RinexObservationEpoch> observed;
+        for (const RinexObservationEpoch& epoch : original.epochs) {
+            if (epoch.flag == 0) observed.push_back(epoch);
+        }
+        ASSERT_EQ(rewritten.epochs.size(), observed.size()) << name;
+        for (size_t e = 0; e < observed.size(); ++e) {
+            const RinexObservationEpoch& want = observed[e];
+            const RinexObservationEpoch& got = rewritten.epochs[e];
+            EXPECT_EQ(got.gpsSeconds, want.gpsSeconds) << name << " epoch " << e;
+            ASSERT_EQ(got.signals.size(), want.signals.size()) << name << " epoch " << e;
+            for (const RinexObservedSignal& w : want.signals) {
+                const RinexObservedSignal* g = FindSignal(got, w.system, w.prn, w.code);
+                ASSERT_NE(g, nullptr) << name << " epoch " << e << " G" << w.prn << " " << w.code;
+                EXPECT_EQ(g->pseudorangeM, w.pseudorangeM) << name << " epoch " << e << " G" << w.prn << " " << w.code;
+                EXPECT_EQ(g->phaseCycles, w.phaseCycles) << name << " epoch " << e << " G" << w.prn << " " << w.code;
+            }
+        }
+    }
+}
 
 RinexJobParams ObsforgeJob(const TempDirectory& dir) {
     RinexJobParams params = MakeJob(dir, ReadFileBytes(CommittedFixtureLogPath()), "0759.dat");

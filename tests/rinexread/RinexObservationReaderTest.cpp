@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -169,6 +170,43 @@ TEST(RinexObservationReader, Rinex2EpochLayoutEventsAndSlipRecords) {
     EXPECT_EQ(third.signals[0].strength, 8);
 }
 
+// Fifteen types: the header's list goes on to a second line; each value comes back under its code
+// and kind, and the types of no signal (channel, ionosphere) are read over.
+TEST(RinexObservationReader, Rinex3TypesContinuedOnASecondLine) {
+    const std::vector<std::string> types = {"C1C", "L1C", "D1C", "S1C", "X1 ", "C2W", "L2W", "D2W",
+                                            "S2W", "C5Q", "L5Q", "D5Q", "S5Q", "C1L", "L1L"};
+    std::string first = "G   15";
+    std::string second = "      ";
+    for (size_t i = 0; i < types.size(); ++i) (i < 13 ? first : second) += " " + types[i];
+    const std::vector<std::string> lines = {
+        RinexLabelledLine("     3.05           OBSERVATION DATA    G", "RINEX VERSION / TYPE"),
+        RinexLabelledLine(first, "SYS / # / OBS TYPES"), RinexLabelledLine(second, "SYS / # / OBS TYPES"),
+        RinexLabelledLine("", "END OF HEADER"), "> 2020 01 01 00 00  0.0000000  0  1", [&] {
+            std::string line = "G12";
+            for (size_t i = 0; i < types.size(); ++i) line += RinexValueField(1000.0 + double(i));
+            return line;
+        }()};
+    const TempDirectory dir;
+    const ObservationFileContents read = ReadObservationFile(dir.Write("types.rnx", JoinedLines(lines)));
+    ASSERT_TRUE(read.opened) << read.error;
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.header.signalCodes.size(), 1u);
+    EXPECT_EQ(read.header.signalCodes[0].second, (std::vector<std::string>{"1C", "2W", "5Q", "1L"}));
+    ASSERT_EQ(read.epochs.size(), 1u);
+    ASSERT_EQ(read.epochs[0].signals.size(), 4u);
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (types[i][0] == 'X') continue;
+        const RinexObservedSignal* signal = FindSignal(read.epochs[0], 'G', 12, types[i].substr(1).c_str());
+        ASSERT_NE(signal, nullptr) << types[i];
+        const char kind = types[i][0];
+        const std::optional<double> value = kind == 'C'   ? signal->pseudorangeM
+                                            : kind == 'L' ? signal->phaseCycles
+                                            : kind == 'D' ? signal->dopplerHz
+                                                          : signal->cn0DbHz;
+        EXPECT_EQ(value, 1000.0 + double(i)) << types[i];
+    }
+}
+
 struct TimeSystemCase {
     const char* name;
     char fileSystem;
@@ -189,6 +227,8 @@ TEST_P(Rinex3TimeSystems, EpochsComeInGpsTime) {
         RinexLabelledLine("E    2 C5Q L5Q", "SYS / # / OBS TYPES"),
         RinexLabelledLine("R    2 C1C L1C", "SYS / # / OBS TYPES"),
         RinexLabelledLine("C    2 C2I L2I", "SYS / # / OBS TYPES"),
+        RinexLabelledLine(" 10 R01  1 R02 -4 R03  5 R04  6 R05  1 R06 -4 R07  5 R08  6", "GLONASS SLOT / FRQ #"),
+        RinexLabelledLine("    R09 -2 R10 -7", "GLONASS SLOT / FRQ #"),
         RinexLabelledLine(std::string("  2020     1     1     0     0    0.0000000     ") + c.timeOfFirstObs,
                           "TIME OF FIRST OBS"),
     };
@@ -206,6 +246,8 @@ TEST_P(Rinex3TimeSystems, EpochsComeInGpsTime) {
     const ObservationFileContents read = ReadObservationFile(dir.Write("time.rnx", JoinedLines(lines)));
     ASSERT_TRUE(read.opened) << read.error;
     EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.header.glonassFrequencyNumbers,
+              (std::map<int, int>{{1, 1}, {2, -4}, {3, 5}, {4, 6}, {5, 1}, {6, -4}, {7, 5}, {8, 6}, {9, -2}, {10, -7}}));
     ASSERT_EQ(read.epochs.size(), 2u);
     EXPECT_EQ(read.epochs[0].gpsSeconds, kJanuary2020 + c.gpsMinusFile);
     EXPECT_EQ(read.epochs[1].gpsSeconds, kJanuary2020 + 1 + c.gpsMinusFile);
