@@ -78,6 +78,9 @@ struct QualityAnalyzer::SatelliteState {
     std::optional<double> lastSeconds;
     std::array<uint16_t, kBands> bandPhase{};  // the code whose phase stands for the band
     std::map<int, QualitySlipTests> pairs;     // by first band x 10 + second band
+    // A further phase of a band (beside the one standing for it) against the other band's: by
+    // its code << 16 | the other phase's code.
+    std::map<uint32_t, QualitySlipTests> furtherPairs;
     std::vector<Arc> arcs;
     uint16_t clockCode = 0;
 
@@ -263,6 +266,7 @@ void QualityAnalyzer::AddSatellite(const QualitySatellite& satellite, const Rine
     std::array<bool, kBands> broken{};
     if (gap || clockJumped) {
         for (auto& pair : state.pairs) pair.second.Restart();
+        for (auto& pair : state.furtherPairs) pair.second.Restart();
         broken.fill(true);
     }
 
@@ -288,6 +292,9 @@ void QualityAnalyzer::AddSatellite(const QualitySatellite& satellite, const Rine
             state.bandPhase[size_t(band)] = code;
             for (auto& pair : state.pairs) {
                 if (pair.first / 10 == band || pair.first % 10 == band) pair.second.Restart();
+            }
+            for (auto& pair : state.furtherPairs) {
+                if (((pair.first >> 8) & 0xff) - '0' == uint32_t(band)) pair.second.Restart();
             }
         }
     }
@@ -323,7 +330,12 @@ void QualityAnalyzer::AddSatellite(const QualitySatellite& satellite, const Rine
             std::optional<double> mw;
             if (codeA && codeB)
                 mw = QualityMelbourneWuebbenaCycles(*a.phaseCycles, *b.phaseCycles, *codeA, *codeB, fa, fb);
-            const QualitySlipVerdict verdict = state.pairs[primary * 10 + band].Test(seconds, gf, mw);
+            QualitySlipTests& tests = state.pairs[primary * 10 + band];
+            // A phase that was away longer than a gap starts its arc again.
+            if (const std::optional<double> last = tests.LastSeconds();
+                last && seconds - *last > kGapIntervals * IntervalSoFar())
+                tests.Restart();
+            const QualitySlipVerdict verdict = tests.Test(seconds, gf, mw);
             if (!verdict.Slipped()) continue;
             broken[size_t(primary)] = broken[size_t(band)] = true;
             slips_.push_back({verdict.seconds, SatelliteName(satellite), std::string(a.code) + ' ' + b.code,
@@ -334,12 +346,43 @@ void QualityAnalyzer::AddSatellite(const QualitySatellite& satellite, const Rine
             }
         }
     }
+    // Every further phase against the phase of the band its band pairs with; a slip counts for it alone.
+    for (size_t i = 0; i < count; ++i) {
+        const RinexObservedSignal& signal = signals[i];
+        const int band = BandOf(signal);
+        if (band < 0 || !signal.phaseCycles || phase[size_t(band)] == nullptr ||
+            phase[size_t(band)] == &signal)
+            continue;
+        const int partner = band == primary ? secondary : primary;
+        if (partner < 0) continue;
+        const RinexObservedSignal& b = *phase[size_t(partner)];
+        const double fa = carrier[size_t(band)], fb = carrier[size_t(partner)];
+        const uint32_t key = uint32_t(PackCode(signal.code)) << 16 | PackCode(b.code);
+        QualitySlipTests& tests = state.furtherPairs[key];
+        if (const std::optional<double> last = tests.LastSeconds();
+            last && seconds - *last > kGapIntervals * IntervalSoFar())
+            tests.Restart();
+        std::optional<double> mw;
+        if (signal.pseudorangeM && b.pseudorangeM)
+            mw = QualityMelbourneWuebbenaCycles(*signal.phaseCycles, *b.phaseCycles, *signal.pseudorangeM,
+                                                *b.pseudorangeM, fa, fb);
+        const QualitySlipVerdict verdict =
+            tests.Test(seconds, QualityGeometryFreeM(*signal.phaseCycles, *b.phaseCycles, fa, fb), mw);
+        if (signal.lli & 1) tests.Restart();
+        if (!verdict.Slipped()) continue;
+        slips_.push_back({verdict.seconds, SatelliteName(satellite), std::string(signal.code) + ' ' + b.code,
+                          verdict.geometryFree, verdict.melbourneWuebbena});
+        if (counted) ++TotalsOf(satellite.system, signal.code).slips;
+    }
     // The receiver's own loss-of-lock ends the arcs of the band from the next epoch.
     for (int band = 0; band < kBands; ++band) {
         if (phase[size_t(band)] == nullptr || (phase[size_t(band)]->lli & 1) == 0) continue;
         broken[size_t(band)] = true;
         for (auto& pair : state.pairs) {
             if (pair.first / 10 == band || pair.first % 10 == band) pair.second.Restart();
+        }
+        for (auto& pair : state.furtherPairs) {
+            if ((pair.first & 0xffff) >> 8 == uint32_t('0' + band)) pair.second.Restart();
         }
     }
 

@@ -40,6 +40,10 @@ class QualitySlipTests {
                             std::optional<double> melbourneWuebbenaCycles);
     // A new arc from the next epoch (a gap, loss of lock, a clock jump, another phase).
     void Restart();
+    // The arc's last epoch; none when the arc has none yet.
+    std::optional<double> LastSeconds() const {
+        return fitCount_ > 0 ? std::optional<double>(times_[fitCount_ - 1]) : std::nullopt;
+    }
 
   private:
     double MelbourneWuebbenaThreshold() const;

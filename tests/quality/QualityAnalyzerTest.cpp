@@ -105,6 +105,43 @@ TEST(QualityAnalyzerTest, IntervalIsTheMostCommonStep) {
     EXPECT_GE(odd.signals.at("G 1C").multipathEpochs, plain.signals.at("G 1C").multipathEpochs);
 }
 
+// A second phase on a band (1W beside 1C) is tested against the other band's phase too: a slip in
+// it alone counts for it alone.
+TEST(QualityAnalyzerTest, SlipOfAFurtherPhaseCountsForItAlone) {
+    const QualityStation station = QualityStation::Read(FixtureObservationPath(), FixtureNavigationPath());
+    const auto check = [&](double cycles) {
+        QualitySky sky;
+        FillSky(station, sky);
+        QualityAnalyzer analyzer(sky, 10, station.obs.interval);
+        for (size_t e = 0; e < station.obs.epochs.size(); ++e) {
+            RinexObservationEpoch epoch = EpochOf(station.obs, station.obs.epochs[e]);
+            std::vector<RinexObservedSignal> signals;
+            for (const RinexObservedSignal& signal : epoch.signals) {
+                signals.push_back(signal);
+                if (signal.code[0] != '1') continue;
+                RinexObservedSignal further = signal;
+                further.code[1] = 'W';
+                if (further.phaseCycles && signal.prn == 7 && e >= 50) *further.phaseCycles += cycles;
+                signals.push_back(further);
+            }
+            epoch.signals = signals;
+            analyzer.Add(epoch);
+        }
+        QualityReport report;
+        analyzer.Finish(report);
+        return report;
+    };
+    const QualityReport clean = check(0), slipped = check(3);
+    for (const char* key : {"G 1C", "G 1W", "G 2W"}) EXPECT_EQ(clean.signals.at(key).slips, 0) << key;
+    EXPECT_EQ(slipped.signals.at("G 1W").slips, 1);
+    EXPECT_EQ(slipped.signals.at("G 1C").slips, 0);
+    EXPECT_EQ(slipped.signals.at("G 2W").slips, 0);
+    ASSERT_EQ(slipped.extra.slips.size(), 1u);
+    EXPECT_EQ(slipped.extra.slips[0].satellite, "G07");
+    EXPECT_EQ(slipped.extra.slips[0].signals, "1W 2W");
+    EXPECT_NEAR(slipped.extra.slips[0].gpsSeconds, station.Time(50), 1e-6);
+}
+
 // GLONASS phases are in cycles of the satellite's own carrier: without its frequency channel
 // neither multipath nor slips can be worked out, with it they are.
 TEST(QualityAnalyzerTest, GlonassNeedsItsFrequencyChannel) {
