@@ -6,7 +6,7 @@
 #include "converter/BatchConsoleReporter.h"
 #include "converter/BatchPaths.h"
 #include "converter/BatchSettings.h"
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "converter/ObsforgeShellCommandLine.h"
 
 BatchRequest ShellFormBatchRequest(const ObsforgeShellCommandLine& line) {
