@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "converter/BatchConsoleReporter.h"
-#include "converter/BatchPaths.h"
+#include "logtools/rinex/obsforge/BatchPaths.h"
 #include "converter/BatchSettings.h"
 #include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "converter/ObsforgeShellCommandLine.h"
