@@ -1,6 +1,7 @@
 #include "tests/sim/SimRinexReplay.h"
 
-bool SimRinexReplay::Open(const std::string& obsPath, const std::string& navPath, std::string* error) {
+bool SimRinexReplay::Open(const std::string& obsPath, const std::string& navPath, std::string* error,
+                          int repeatToSeconds) {
     frames_.reset();
     next_ = 0;
     if (!ReadRinexObsFile(obsPath, obs_, error) || !ReadRinexNavFile(navPath, nav_, error)) return false;
@@ -12,7 +13,9 @@ bool SimRinexReplay::Open(const std::string& obsPath, const std::string& navPath
         if (error) *error = navPath + ": no leap seconds in its header";
         return false;
     }
-    auto frames = std::make_unique<FixtureEpochFrames>(obs_, nav_, options_);
+    FixtureLogOptions options;
+    options.repeatToSeconds = repeatToSeconds;
+    auto frames = std::make_unique<FixtureEpochFrames>(obs_, nav_, options);
     if (!frames->Prepare(error)) return false;
     frames_ = std::move(frames);
     return true;
