@@ -13,9 +13,9 @@ bool SimRinexReplay::Open(const std::string& obsPath, const std::string& navPath
         if (error) *error = navPath + ": no leap seconds in its header";
         return false;
     }
-    FixtureLogOptions options;
-    options.repeatToSeconds = repeatToSeconds;
-    auto frames = std::make_unique<FixtureEpochFrames>(obs_, nav_, options);
+    options_ = FixtureLogOptions{};
+    options_.repeatToSeconds = repeatToSeconds;
+    auto frames = std::make_unique<FixtureEpochFrames>(obs_, nav_, options_);
     if (!frames->Prepare(error)) return false;
     frames_ = std::move(frames);
     return true;

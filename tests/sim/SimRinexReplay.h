@@ -37,6 +37,7 @@ class SimRinexReplay {
   private:
     RinexTextObsFile obs_;
     RinexTextNavFile nav_;
+    FixtureLogOptions options_;  // the frames keep a reference to it
     std::unique_ptr<FixtureEpochFrames> frames_;
     int64_t next_ = 0;
 };
