@@ -1,5 +1,7 @@
 #include "liverinex/LiveRinexWriter.h"
 
+#include <stdlib.h>
+
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -41,6 +43,17 @@ class FailureReasons final : public RinexReporter {
     std::vector<std::string> notices_;
     std::string lastStatus_;
 };
+
+// Every file of from moved into to, replacing one of the same name; what failed, else empty.
+std::string MoveFilesInto(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(from, error)) {
+        const std::filesystem::path target = to / entry.path().filename();
+        std::filesystem::rename(entry.path(), target, error);
+        if (error) return "cannot move it to " + target.string() + " (" + error.message() + ")";
+    }
+    return error ? "cannot list " + from.string() + " (" + error.message() + ")" : std::string();
+}
 
 }  // namespace
 
@@ -127,10 +140,24 @@ LiveRinexWriter::Outcome LiveRinexWriter::Convert(Conversion& conversion, const 
                     error.message() + ")",
                 true};
     }
+    // Written apart and moved in whole, so the folder never shows a file half written.
+    std::string work = (folder / ".liverinex.XXXXXX").string();
+    if (mkdtemp(work.data()) == nullptr) {
+        return {"RINEX 3.05 of " + log + " not written: cannot write into " + folder.string() + " (" +
+                    std::strerror(errno) + ")",
+                true};
+    }
+    const std::filesystem::path workFolder(work);
     const RinexJobParams job =
-        LiveRinexJob(conversion.options, conversion.log, folder, conversion.input.release());
+        LiveRinexJob(conversion.options, conversion.log, workFolder, conversion.input.release());
     FailureReasons reasons;
     const int result = ConvertLogToRinex(job, reasons, control);
-    if (result == RINEX_RESULT_FILE_DONE) return {"RINEX 3.05 of " + log + " written into " + folder.string(), false};
-    return {"RINEX 3.05 of " + log + " not written: " + reasons.Why(result), true};
+    Outcome outcome{"RINEX 3.05 of " + log + " written into " + folder.string(), false};
+    if (result != RINEX_RESULT_FILE_DONE) {
+        outcome = {"RINEX 3.05 of " + log + " not written: " + reasons.Why(result), true};
+    } else if (const std::string failure = MoveFilesInto(workFolder, folder); !failure.empty()) {
+        outcome = {"RINEX 3.05 of " + log + " not written: " + failure, true};
+    }
+    std::filesystem::remove_all(workFolder, error);
+    return outcome;
 }

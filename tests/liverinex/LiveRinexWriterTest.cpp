@@ -78,6 +78,9 @@ TEST_F(LiveRinexWriterTest, EachFileTheRunLeavesIsConvertedWithTheChoiceItWasOpe
     EXPECT_TRUE(Exists(rinex, kTenMinutesObs));
     EXPECT_FALSE(Exists(rinex, "NONE_00XXX_R_20050920000_01H_30S_MO.rnx"));
     EXPECT_EQ(results.idle, 1);
+    // Written apart and moved in: nothing but the files is left in the folder.
+    for (const auto& entry : std::filesystem::directory_iterator(rinex))
+        EXPECT_TRUE(entry.is_regular_file()) << entry.path();
 }
 
 TEST_F(LiveRinexWriterTest, WithoutAFolderTheRinexGoesBesideTheLog) {
