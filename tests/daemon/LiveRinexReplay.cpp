@@ -35,6 +35,11 @@
 }
 
 ::testing::AssertionResult LiveRinexReplay::FinishAndStop(size_t epochs) {
+    if (::testing::AssertionResult logged = WaitLogged(epochs); !logged) return logged;
+    return Stop();
+}
+
+::testing::AssertionResult LiveRinexReplay::WaitLogged(size_t epochs) {
     std::string line;
     if (!receiver_->ReadLine(&line, int(kGenerousDeadline.count())) || line != "replay done")
         return ::testing::AssertionFailure() << "no end of the replay: " << line
@@ -47,6 +52,10 @@
     if (!WaitUntil([&] { return logged() >= epochs; }))
         return ::testing::AssertionFailure() << "the log holds " << logged() << " of " << epochs << " epochs\n"
                                              << Printed();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult LiveRinexReplay::Stop() {
     if (!service_->Signal(SIGTERM)) return ::testing::AssertionFailure() << "no SIGTERM";
     if (const int status = service_->Wait(int(kGenerousDeadline.count())); status != 0)
         return ::testing::AssertionFailure() << "tessaviewd ended with " << status << "\n" << Printed();

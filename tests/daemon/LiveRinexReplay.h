@@ -25,8 +25,13 @@ class LiveRinexReplay {
     // The receiver replaying and tessaviewd started with --log LogFolder() and the switches given
     // after it; success once the receiver answered.
     ::testing::AssertionResult Start(const std::vector<std::string>& serviceSwitches);
-    // Waits for the receiver's last epoch to be on the line and for the service's log to hold it
-    // (its last PVT), then stops the service (SIGTERM), which must end well.
+    // Waits for the receiver's last epoch to be on the line and for the service's logs to hold
+    // that many epochs (their PVTs).
+    ::testing::AssertionResult WaitLogged(size_t epochs);
+    bool SignalService(int signal) { return service_->Signal(signal); }
+    // Stops the service (SIGTERM), which must end well, and the receiver.
+    ::testing::AssertionResult Stop();
+    // WaitLogged, then Stop.
     ::testing::AssertionResult FinishAndStop(size_t epochs);
     // What tessaviewd printed so far.
     std::string Printed() const;

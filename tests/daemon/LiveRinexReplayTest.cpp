@@ -5,6 +5,7 @@
 // read them. A folder RINEX cannot be written into is told and leaves the log whole.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "tests/daemon/LiveRinexReplay.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/rinex/RnxcmpTools.h"
 #include "tests/support/rinex/RtklibChecks.h"
@@ -154,6 +156,33 @@ TEST(LiveRinexReplayTest, UnwritableFolderIsToldAndTheLogStaysWhole) {
     const auto files = FilesByName(converted);
     ASSERT_TRUE(files.contains(std::string(kFirstHourObs) + ".rnx"));
     EXPECT_EQ(EpochLines(files.at(std::string(kFirstHourObs) + ".rnx")), kEpochsOfFirstHour);
+}
+
+// logrotate moves the log away and reloads the service (SIGHUP): the file moved is converted at
+// once, whole, while the service goes on into a new file at the same path.
+TEST(LiveRinexReplayTest, SighupAfterTheLogWasMovedConvertsTheFileMoved) {
+    TempDirectory scratch;
+    const std::filesystem::path rinex = scratch.Path() / "rinex";
+    LiveRinexReplay replay(scratch, 0);
+    ASSERT_TRUE(replay.Start({"--rinex", rinex.string(), "--rinex-period", "daily"}));
+    ASSERT_TRUE(replay.WaitLogged(kEpochsOfFirstHour));
+    const std::vector<std::filesystem::path> logs = replay.LogFiles();
+    ASSERT_EQ(logs.size(), 1u);
+    const std::filesystem::path moved = logs[0].string() + ".1";
+    std::filesystem::rename(logs[0], moved);
+    ASSERT_TRUE(replay.SignalService(SIGHUP));
+    const std::string written = "RINEX 3.05 of " + logs[0].string() + " written into " + rinex.string();
+    ASSERT_TRUE(WaitUntil([&] { return replay.Printed().find(written) != std::string::npos; })) << replay.Printed();
+    ASSERT_TRUE(std::filesystem::exists(logs[0])) << "no new log file";
+    ASSERT_TRUE(replay.Stop());
+
+    const std::filesystem::path converted = scratch.Path() / "converted";
+    ASSERT_TRUE(ObsforgeConverts({moved}, {"--rinex", "3.05"}, converted));
+    const auto ours = FilesByName(rinex);
+    const std::string obs = std::string("LOG_00XXX_R_20050920000_01H_30S_MO.rnx");
+    ASSERT_TRUE(ours.contains(obs)) << replay.Printed();
+    // obsforge names the moved file's output after it too: the same site, the same bytes.
+    EXPECT_EQ(WithoutRunDate(ours.at(obs)), WithoutRunDate(FilesByName(converted).at(obs)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
