@@ -15,7 +15,8 @@
     std::filesystem::create_directories(LogFolder());
     std::vector<std::string> simulator{TESSASIM_BINARY, "--baud", "any", "--replay-rinex",
                                        FixtureObservationPath() + "," + FixtureNavigationPath() + "," +
-                                           std::to_string(kStepMs)};
+                                           std::to_string(kStepMs),
+                                       "--replay-start", "input"};
     if (repeatSeconds_ > 0) {
         simulator.push_back("--replay-repeat");
         simulator.push_back(std::to_string(repeatSeconds_));
@@ -31,6 +32,8 @@
     if (!service_->Started()) return ::testing::AssertionFailure() << service_->Error();
     if (!WaitUntil([&] { return Printed().find(" answered\n") != std::string::npos; }))
         return ::testing::AssertionFailure() << Printed();
+    // Only now: a handshake tried again (a busy machine) would otherwise miss the first epochs.
+    if (!receiver_->WriteInput("replay\n")) return ::testing::AssertionFailure() << "tessasim's input is closed";
     return ::testing::AssertionSuccess();
 }
 
@@ -41,9 +44,11 @@
 
 ::testing::AssertionResult LiveRinexReplay::WaitLogged(size_t epochs) {
     std::string line;
-    if (!receiver_->ReadLine(&line, int(kGenerousDeadline.count())) || line != "replay done")
-        return ::testing::AssertionFailure() << "no end of the replay: " << line
-                                             << ReadFileBytes(scratch_.PathOf("tessasim.txt"));
+    while (line != "replay done") {
+        if (!receiver_->ReadLine(&line, int(kGenerousDeadline.count())))
+            return ::testing::AssertionFailure() << "no end of the replay after '" << line << "'\n"
+                                                 << ReadFileBytes(scratch_.PathOf("tessasim.txt")) << Printed();
+    }
     const auto logged = [&] {
         size_t positions = 0;
         for (const std::filesystem::path& log : LogFiles()) positions += FramesOf(log).pvtFrames;

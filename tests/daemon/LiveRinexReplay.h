@@ -1,7 +1,8 @@
 #pragma once
 // tessaviewd logging, with RINEX beside the log, the simulated receiver replaying the fixture's
 // real station (tessasim --replay-rinex, as fast as the line takes it, the file's hour repeated
-// to cover repeatSeconds); and obsforge's conversion of the logs it wrote, for comparison.
+// to cover repeatSeconds, from the moment the service's receiver answered); and obsforge's
+// conversion of the logs it wrote, for comparison.
 
 #include <gtest/gtest.h>
 
