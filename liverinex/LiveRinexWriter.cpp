@@ -89,8 +89,8 @@ void LiveRinexWriter::Follow(const std::filesystem::path& path) {
     if (!options_) return;
     UniqueFile input(std::fopen(path.c_str(), "rbe"));
     if (!input) {
-        const std::string line = "RINEX 3.05 of " + path.string() + " will not be written: " +
-                                 std::strerror(errno);
+        const std::string line =
+            "RINEX 3.05 of " + path.string() + " will not be written: " + std::strerror(errno);
         observers_.Tell([&line](LiveRinexObserver& observer) { observer.ShowRinexResult(line, true); });
         return;
     }
@@ -124,9 +124,8 @@ void LiveRinexWriter::StartNext() {
 void LiveRinexWriter::Finished(const Outcome& outcome) {
     running_ = false;
     converting_.reset();
-    observers_.Tell([&outcome](LiveRinexObserver& observer) {
-        observer.ShowRinexResult(outcome.line, outcome.failed);
-    });
+    observers_.Tell(
+        [&outcome](LiveRinexObserver& observer) { observer.ShowRinexResult(outcome.line, outcome.failed); });
     StartNext();
 }
 

@@ -120,7 +120,8 @@ std::string ReadRinex(const Given& given, TessaviewStartup& startup) {
         return {};
     }
     if (!given.log) return "--rinex needs --log: the RINEX is made from the log's files";
-    if (!std::filesystem::path(*given.rinex).is_absolute()) return "the --rinex folder must be an absolute path";
+    if (!std::filesystem::path(*given.rinex).is_absolute())
+        return "the --rinex folder must be an absolute path";
     const std::string period = given.rinexPeriod.value_or("hourly");
     const std::optional<LogRolloverMode> roll = ReadRoll(period);
     if (!roll || *roll == LogRolloverMode::kNone)

@@ -228,9 +228,11 @@ std::filesystem::path CConfigureLoggingDlg::ResolveDirectory(const std::string& 
 
 void CConfigureLoggingDlg::ApplyRinexChoice() {
     if (rinexWriter_ == nullptr) return;
-    const LiveRinexChoice choice{alsoRinex_->isChecked(), rinexCompact_->isChecked(), rinexGzip_->isChecked()};
+    const LiveRinexChoice choice{alsoRinex_->isChecked(), rinexCompact_->isChecked(),
+                                 rinexGzip_->isChecked()};
     rinexWriter_->SetOptions(choice.Options());
-    if (!SaveLiveRinexChoice(*profile_, choice)) log_->AddText(QStringLiteral("The RINEX choice could not be kept.\r\n"), true);
+    if (!SaveLiveRinexChoice(*profile_, choice))
+        log_->AddText(QStringLiteral("The RINEX choice could not be kept.\r\n"), true);
 }
 
 void CConfigureLoggingDlg::ShowRinexResult(const std::string& line, bool failed) {

@@ -25,7 +25,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CConfigureLoggingDlg : public CConfigureBaseDlg, private LoggingSessionObserver, private LiveRinexObserver {
+class CConfigureLoggingDlg : public CConfigureBaseDlg,
+                             private LoggingSessionObserver,
+                             private LiveRinexObserver {
     Q_OBJECT
 
   public:

@@ -27,7 +27,8 @@ TEST(LiveRinexExitWaitTest, ReturnsOnceTheLastLogsRinexIsWritten) {
 
     WaitForLiveRinex(writer);
     EXPECT_TRUE(writer.Idle());
-    EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "rinex" / "LAST00XXX_R_20050920000_01H_30S_MO.rnx.gz"));
+    EXPECT_TRUE(
+        std::filesystem::exists(scratch.Path() / "rinex" / "LAST00XXX_R_20050920000_01H_30S_MO.rnx.gz"));
     EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "rinex" / "LAST00XXX_R_20050920000_01H_MN.rnx.gz"));
 }
 

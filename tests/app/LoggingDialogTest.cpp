@@ -622,7 +622,8 @@ TEST_F(LoggingDialogTest, AlsoWriteRinexIsKeptInTheProfileAndWritesTheRunsRinexB
     SendAndDeliver(ReadFile(fixture));
     StopAndClose();
     EXPECT_TRUE(alsoRinex->isEnabled());
-    const std::string written = "RINEX 3.05 of " + (logRoot / "RUN.DAT").string() + " written into " + logRoot.string();
+    const std::string written =
+        "RINEX 3.05 of " + (logRoot / "RUN.DAT").string() + " written into " + logRoot.string();
     ASSERT_TRUE(router.DrainUntil([&] { return DialogLog().contains(QString::fromStdString(written)); }))
         << DialogLog().toStdString();
     EXPECT_TRUE(fs::exists(logRoot / "RUN_00XXX_R_20050920000_01H_30S_MO.crx"));

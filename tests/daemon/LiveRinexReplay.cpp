@@ -13,10 +13,14 @@
 
 ::testing::AssertionResult LiveRinexReplay::Start(const std::vector<std::string>& serviceSwitches) {
     std::filesystem::create_directories(LogFolder());
-    std::vector<std::string> simulator{TESSASIM_BINARY, "--baud", "any", "--replay-rinex",
-                                       FixtureObservationPath() + "," + FixtureNavigationPath() + "," +
-                                           std::to_string(kStepMs),
-                                       "--replay-start", "input"};
+    std::vector<std::string> simulator{
+        TESSASIM_BINARY,
+        "--baud",
+        "any",
+        "--replay-rinex",
+        FixtureObservationPath() + "," + FixtureNavigationPath() + "," + std::to_string(kStepMs),
+        "--replay-start",
+        "input"};
     if (repeatSeconds_ > 0) {
         simulator.push_back("--replay-repeat");
         simulator.push_back(std::to_string(repeatSeconds_));
@@ -33,7 +37,8 @@
     if (!WaitUntil([&] { return Printed().find(" answered\n") != std::string::npos; }))
         return ::testing::AssertionFailure() << Printed();
     // Only now: a handshake tried again (a busy machine) would otherwise miss the first epochs.
-    if (!receiver_->WriteInput("replay\n")) return ::testing::AssertionFailure() << "tessasim's input is closed";
+    if (!receiver_->WriteInput("replay\n"))
+        return ::testing::AssertionFailure() << "tessasim's input is closed";
     return ::testing::AssertionSuccess();
 }
 
@@ -46,8 +51,9 @@
     std::string line;
     while (line != "replay done") {
         if (!receiver_->ReadLine(&line, int(kGenerousDeadline.count())))
-            return ::testing::AssertionFailure() << "no end of the replay after '" << line << "'\n"
-                                                 << ReadFileBytes(scratch_.PathOf("tessasim.txt")) << Printed();
+            return ::testing::AssertionFailure()
+                   << "no end of the replay after '" << line << "'\n"
+                   << ReadFileBytes(scratch_.PathOf("tessasim.txt")) << Printed();
     }
     const auto logged = [&] {
         size_t positions = 0;
@@ -55,8 +61,9 @@
         return positions;
     };
     if (!WaitUntil([&] { return logged() >= epochs; }))
-        return ::testing::AssertionFailure() << "the log holds " << logged() << " of " << epochs << " epochs\n"
-                                             << Printed();
+        return ::testing::AssertionFailure()
+               << "the log holds " << logged() << " of " << epochs << " epochs\n"
+               << Printed();
     return ::testing::AssertionSuccess();
 }
 
@@ -65,7 +72,8 @@
     if (const int status = service_->Wait(int(kGenerousDeadline.count())); status != 0)
         return ::testing::AssertionFailure() << "tessaviewd ended with " << status << "\n" << Printed();
     receiver_->Signal(SIGTERM);
-    if (receiver_->Wait(kHangGuardMs) != 0) return ::testing::AssertionFailure() << "tessasim did not end well";
+    if (receiver_->Wait(kHangGuardMs) != 0)
+        return ::testing::AssertionFailure() << "tessasim did not end well";
     return ::testing::AssertionSuccess();
 }
 

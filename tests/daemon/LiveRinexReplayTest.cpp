@@ -66,7 +66,8 @@ TEST_P(LiveRinexStyleTest, EachHourlyLogBecomesTheFilesObsforgeMakesOfIt) {
 
     const std::filesystem::path obsforge = scratch.Path() / "obsforge";
     std::vector<std::string> obsforgeSwitches{"--rinex", "3.05"};
-    obsforgeSwitches.insert(obsforgeSwitches.end(), style.obsforgeSwitches.begin(), style.obsforgeSwitches.end());
+    obsforgeSwitches.insert(obsforgeSwitches.end(), style.obsforgeSwitches.begin(),
+                            style.obsforgeSwitches.end());
     ASSERT_TRUE(ObsforgeConverts(logs, obsforgeSwitches, obsforge));
     const auto ours = FilesByName(rinex);
     const auto theirs = FilesByName(obsforge);
@@ -75,9 +76,9 @@ TEST_P(LiveRinexStyleTest, EachHourlyLogBecomesTheFilesObsforgeMakesOfIt) {
     for (const auto& [name, bytes] : theirs) theirNames.push_back(name);
     ASSERT_EQ(ourNames, theirNames);
     const std::string gz = style.gzip ? ".gz" : "";
-    for (const std::string& name : {std::string(kFirstHourObs) + style.obsExtension + gz,
-                                    std::string(kFirstHourNav) + gz,
-                                    std::string(kSecondHourObs) + style.obsExtension + gz})
+    for (const std::string& name :
+         {std::string(kFirstHourObs) + style.obsExtension + gz, std::string(kFirstHourNav) + gz,
+          std::string(kSecondHourObs) + style.obsExtension + gz})
         EXPECT_TRUE(ours.contains(name)) << name << " missing";
 
     for (const auto& [name, bytes] : theirs) {
@@ -91,7 +92,8 @@ TEST_P(LiveRinexStyleTest, EachHourlyLogBecomesTheFilesObsforgeMakesOfIt) {
 // The plain files: every epoch replayed is in one hour's file, and rnx2rtkp solves the first hour
 // from our observation and navigation files as from ours and the original navigation file.
 TEST(LiveRinexReplayTest, PlainFilesHoldEveryEpochOnceAndRnx2rtkpSolvesThem) {
-    if (access(kRnx2rtkpPath, X_OK) != 0) GTEST_SKIP() << "rnx2rtkp is not installed (apt-get install rtklib)";
+    if (access(kRnx2rtkpPath, X_OK) != 0)
+        GTEST_SKIP() << "rnx2rtkp is not installed (apt-get install rtklib)";
     TempDirectory scratch;
     const std::filesystem::path rinex = scratch.Path() / "rinex";
     LiveRinexReplay replay(scratch, kRepeatSeconds);
@@ -130,7 +132,8 @@ TEST(LiveRinexReplayTest, Crx2rnxRestoresTheCompactFilesToObsforgesPlainOnes) {
     for (const std::string obs : {kFirstHourObs, kSecondHourObs}) {
         ASSERT_TRUE(ours.contains(obs + ".crx.gz")) << obs;
         std::string restored, error;
-        ASSERT_TRUE(RnxcmpTools::Get().Restore(Gunzipped(ours.at(obs + ".crx.gz")), restored, error)) << error;
+        ASSERT_TRUE(RnxcmpTools::Get().Restore(Gunzipped(ours.at(obs + ".crx.gz")), restored, error))
+            << error;
         EXPECT_EQ(WithoutRunDate(restored), WithoutRunDate(RnxcmpComparable(theirs.at(obs + ".rnx")))) << obs;
     }
 }
@@ -149,7 +152,8 @@ TEST(LiveRinexReplayTest, UnwritableFolderIsToldAndTheLogStaysWhole) {
         << replay.Printed();
     const std::vector<std::filesystem::path> logs = replay.LogFiles();
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(replay.Printed().find("RINEX 3.05 of " + logs[0].string() + " not written: "), std::string::npos)
+    EXPECT_NE(replay.Printed().find("RINEX 3.05 of " + logs[0].string() + " not written: "),
+              std::string::npos)
         << replay.Printed();
     const std::filesystem::path converted = scratch.Path() / "converted";
     ASSERT_TRUE(ObsforgeConverts(logs, {"--rinex", "3.05"}, converted));
@@ -172,7 +176,8 @@ TEST(LiveRinexReplayTest, SighupAfterTheLogWasMovedConvertsTheFileMoved) {
     std::filesystem::rename(logs[0], moved);
     ASSERT_TRUE(replay.SignalService(SIGHUP));
     const std::string written = "RINEX 3.05 of " + logs[0].string() + " written into " + rinex.string();
-    ASSERT_TRUE(WaitUntil([&] { return replay.Printed().find(written) != std::string::npos; })) << replay.Printed();
+    ASSERT_TRUE(WaitUntil([&] { return replay.Printed().find(written) != std::string::npos; }))
+        << replay.Printed();
     ASSERT_TRUE(std::filesystem::exists(logs[0])) << "no new log file";
     ASSERT_TRUE(replay.Stop());
 
@@ -187,9 +192,9 @@ TEST(LiveRinexReplayTest, SighupAfterTheLogWasMovedConvertsTheFileMoved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, LiveRinexStyleTest,
-    ::testing::Values(Style{"plain", {}, {}, ".rnx", false},
-                      Style{"compact", {"--rinex-crx"}, {"--crx"}, ".crx", false},
-                      Style{"compact_gzip", {"--rinex-crx", "--rinex-gzip"}, {"--crx", "--gzip"}, ".crx", true}),
+    ::testing::Values(
+        Style{"plain", {}, {}, ".rnx", false}, Style{"compact", {"--rinex-crx"}, {"--crx"}, ".crx", false},
+        Style{"compact_gzip", {"--rinex-crx", "--rinex-gzip"}, {"--crx", "--gzip"}, ".crx", true}),
     [](const ::testing::TestParamInfo<Style>& info) { return std::string(info.param.name); });
 
 }  // namespace

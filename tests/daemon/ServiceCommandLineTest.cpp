@@ -139,7 +139,8 @@ TEST(ServiceCommandLineTest, RinexBesideTheLogSetsItsFolderStyleAndTheLogsRollOv
         // The log's roll-over, given, stays; a period that says the same is welcome.
         {{"--roll", "daily", "--rinex", "/r"}, {"/r", false, false}, LogRolloverMode::kGpsMidnight},
         {{"--roll", "none", "--rinex", "/r"}, {"/r", false, false}, LogRolloverMode::kNone},
-        {{"--roll", "hourly", "--rinex", "/r", "--rinex-period", "hourly"}, {"/r", false, false},
+        {{"--roll", "hourly", "--rinex", "/r", "--rinex-period", "hourly"},
+         {"/r", false, false},
          LogRolloverMode::kGpsHour},
     };
     for (const auto& c : cases) {
@@ -180,7 +181,8 @@ TEST(ServiceCommandLineTest, RinexSwitchesThatCannotWorkAreRefused) {
          "bad RINEX period 'none' (hourly or daily)"},
         {{"--port", "p", "--log", "/l", "--roll", "hourly", "--rinex", "/r", "--rinex-period", "daily"},
          "--rinex-period daily does not match --roll hourly: the RINEX files follow the log's"},
-        {{"--port", "p", "--log", "/l", "--rinex", "/r", "--rinex-crx=yes"}, "option '--rinex-crx' takes no value"},
+        {{"--port", "p", "--log", "/l", "--rinex", "/r", "--rinex-crx=yes"},
+         "option '--rinex-crx' takes no value"},
     };
     for (const auto& c : refused) {
         const TessaviewCommandLine::Result result =
@@ -191,8 +193,8 @@ TEST(ServiceCommandLineTest, RinexSwitchesThatCannotWorkAreRefused) {
 }
 
 TEST(ServiceCommandLineTest, TessaviewTakesNoneOfTheServicesOwnSwitches) {
-    for (const char* option : {"--log", "--roll", "--tcp", "--udp", "--exit-on-loss", "--log-required", "--rinex",
-                               "--rinex-period", "--rinex-crx", "--rinex-gzip"}) {
+    for (const char* option : {"--log", "--roll", "--tcp", "--udp", "--exit-on-loss", "--log-required",
+                               "--rinex", "--rinex-period", "--rinex-crx", "--rinex-gzip"}) {
         const TessaviewCommandLine::Result result =
             TessaviewCommandLine::Parse({"--port", "/dev/ttyUSB0", option, "x"}, std::nullopt);
         EXPECT_FALSE(result.startup) << option;

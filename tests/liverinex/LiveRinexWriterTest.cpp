@@ -71,9 +71,11 @@ TEST_F(LiveRinexWriterTest, EachFileTheRunLeavesIsConvertedWithTheChoiceItWasOpe
     ASSERT_TRUE(WaitIdle(2));
 
     ASSERT_EQ(results.lines.size(), 2u);
-    EXPECT_EQ(results.lines[0], std::make_pair("RINEX 3.05 of " + hour.string() + " written into " + rinex.string(), false));
-    EXPECT_EQ(results.lines[1],
-              std::make_pair("RINEX 3.05 of " + tenMinutes.string() + " written into " + rinex.string(), false));
+    EXPECT_EQ(results.lines[0],
+              std::make_pair("RINEX 3.05 of " + hour.string() + " written into " + rinex.string(), false));
+    EXPECT_EQ(
+        results.lines[1],
+        std::make_pair("RINEX 3.05 of " + tenMinutes.string() + " written into " + rinex.string(), false));
     EXPECT_TRUE(Exists(rinex, kHourObs));
     EXPECT_TRUE(Exists(rinex, kTenMinutesObs));
     EXPECT_FALSE(Exists(rinex, "NONE_00XXX_R_20050920000_01H_30S_MO.rnx"));

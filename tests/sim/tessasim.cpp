@@ -293,7 +293,8 @@ int main(int argc, char** argv) {
     }
     SimRinexReplay replay;
     std::string error;
-    if (!options.replayObs.empty() && !replay.Open(options.replayObs, options.replayNav, &error, options.replayRepeatS)) {
+    if (!options.replayObs.empty() &&
+        !replay.Open(options.replayObs, options.replayNav, &error, options.replayRepeatS)) {
         std::fprintf(stderr, "tessasim: %s\n", error.c_str());
         return 1;
     }
