@@ -9,7 +9,7 @@
 
 #include "converter/BatchConsoleReporter.h"
 #include "converter/BatchOutputGuard.h"
-#include "converter/BatchPaths.h"
+#include "logtools/rinex/obsforge/BatchPaths.h"
 #include "converter/BatchRequest.h"
 #include "converter/BatchStopSignals.h"
 #include "converter/CRinexCommandLineInfo.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "quality/QualityCheck.h"
 #include "tests/quality/QualityTestData.h"
 #include "tests/support/ChildProcess.h"

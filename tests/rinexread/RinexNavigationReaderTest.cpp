@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "message/BroadcastOrbit.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "rinexread/RinexObservationReader.h"
 #include "tests/rinexread/ObservationFiles.h"
 #include "tests/support/rinex/ObsFileGenerator.h"
