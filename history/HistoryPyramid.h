@@ -147,13 +147,19 @@ class HistoryPyramid {
         grid.first = IndexOf(from, level);
         grid.last = IndexOf(to, level);
         const uint64_t count = grid.last - grid.first + 1;
+        const auto groups = [&] { return grid.GroupOf(grid.last) - grid.GroupOf(grid.first) + 1; };
         if (maxBuckets == 1) {
             grid.origin = grid.first;
             grid.group = count;
         } else {
-            // Groups aligned to multiples of their size span one more than count / group at most.
-            grid.group = std::max<uint64_t>(1, (count + uint64_t(maxBuckets) - 2) / uint64_t(maxBuckets - 1));
+            // Aligned groups may straddle one more than count / group: then a size for one fewer.
+            grid.group = (count + uint64_t(maxBuckets) - 1) / uint64_t(maxBuckets);
+            if (groups() > uint64_t(maxBuckets))
+                grid.group = (count + uint64_t(maxBuckets) - 2) / uint64_t(maxBuckets - 1);
         }
+        // Whole groups are read, so each bucket returned holds all its time.
+        grid.first = grid.origin + grid.GroupOf(grid.first) * grid.group;
+        grid.last = grid.origin + (grid.GroupOf(grid.last) + 1) * grid.group - 1;
         return grid;
     }
 
