@@ -49,6 +49,12 @@ struct Sample {
     float value;
 };
 
+// Samples are in time order.
+std::vector<Sample>::const_iterator FirstAtOrAfter(const std::vector<Sample>& samples, HistoryTime time) {
+    return std::lower_bound(samples.begin(), samples.end(), time,
+                            [](const Sample& sample, HistoryTime t) { return sample.time < t; });
+}
+
 // What the returned buckets must hold, taken from the raw samples: each bucket's count, min, max
 // and mean are those of the samples in [start, end); every sample in [from, to] lies in a bucket;
 // the buckets are ordered, of one width, at most as many as asked.
@@ -65,11 +71,11 @@ void ExpectMatchesSamples(const std::vector<HistoryBucket>& buckets, const std::
         uint32_t count = 0;
         float low = 0, high = 0;
         double sum = 0;
-        for (const Sample& sample : samples) {
-            if (sample.time < bucket.start || sample.time >= bucket.end) continue;
-            low = count == 0 ? sample.value : std::min(low, sample.value);
-            high = count == 0 ? sample.value : std::max(high, sample.value);
-            sum += sample.value;
+        for (auto sample = FirstAtOrAfter(samples, bucket.start); sample != samples.end() && sample->time < bucket.end;
+             ++sample) {
+            low = count == 0 ? sample->value : std::min(low, sample->value);
+            high = count == 0 ? sample->value : std::max(high, sample->value);
+            sum += sample->value;
             ++count;
         }
         ASSERT_EQ(bucket.count, count);
@@ -77,12 +83,11 @@ void ExpectMatchesSamples(const std::vector<HistoryBucket>& buckets, const std::
         EXPECT_EQ(bucket.max, high);
         EXPECT_NEAR(bucket.mean, sum / count, 1e-3);
     }
-    for (const Sample& sample : samples) {
-        if (sample.time < from || sample.time > to) continue;
-        const bool held = std::any_of(buckets.begin(), buckets.end(), [&](const HistoryBucket& bucket) {
-            return sample.time >= bucket.start && sample.time < bucket.end;
-        });
-        EXPECT_TRUE(held) << "sample at " << sample.time - kStart << " left out";
+    for (auto sample = FirstAtOrAfter(samples, from); sample != samples.end() && sample->time <= to; ++sample) {
+        const auto after = std::upper_bound(buckets.begin(), buckets.end(), sample->time,
+                                            [](HistoryTime t, const HistoryBucket& bucket) { return t < bucket.start; });
+        const bool held = after != buckets.begin() && sample->time < (after - 1)->end;
+        EXPECT_TRUE(held) << "sample at " << sample->time - kStart << " left out";
     }
 }
 
