@@ -1,6 +1,6 @@
 #include "model/MeasurementsFromMeas.h"
 
-#include "logtools/rinex/RinexSignalCodes.h"
+#include "message/GnssSignalTable.h"
 #include "model/CheckedNumber.h"
 
 namespace {
@@ -22,14 +22,14 @@ SignalMeasurement SignalOf(const MeasBlock& block, bool phaseNeedsRange) {
     signal.phaseQualityLow = block.GetCarPhQual() != 0;
     signal.cn0DbHz = CheckedNumber(block.GetCN0(), 0, kLargestCn0DbHz);
     if (block.GetPrValid()) signal.pseudorangeM = CheckedNumber(block.GetPseudorange(), 0, kLargestRangeM);
-    const RinexSignalRow* row = RinexSignalOf(block.GetConstType(), block.GetMeasType());
+    const GnssSignalRow* row = GnssSignalOf(block.GetConstType(), block.GetMeasType());
     double phase = block.GetCarrierPhase();
     double doppler = block.GetDoppler();
     if (row != nullptr) {
         signal.signalCode.assign(row->code, 2);
         // On the signal's own carrier where the decoder scaled with a neighbouring band's.
-        phase = RinexSignalPhase(*row, phase, block.GetPseudorange());
-        doppler = RinexSignalDoppler(*row, doppler);
+        phase = GnssSignalPhase(*row, phase, block.GetPseudorange());
+        doppler = GnssSignalDoppler(*row, doppler);
     }
     if (block.GetCpValid() && (block.GetPrValid() || !phaseNeedsRange))
         signal.carrierPhaseCycles = CheckedNumber(phase, -kLargestPhaseCycles, kLargestPhaseCycles);
