@@ -3,14 +3,14 @@
 #include <cmath>
 #include <utility>
 
-#include "logtools/rinex/RinexSignalCodes.h"
+#include "message/GnssSignalTable.h"
 #include "model/GnssSystem.h"
 
 HistorySignalReader::HistorySignalReader(const GlonassChannelTable& glonassChannels)
     : glonassChannels_(glonassChannels) {}
 
 std::optional<double> HistorySignalReader::WavelengthM(const SignalMeasurement& signal) const {
-    const RinexSignalRow* row = RinexSignalOf(ConstellationOfGnssSystem(signal.system), signal.measurementType);
+    const GnssSignalRow* row = GnssSignalOf(ConstellationOfGnssSystem(signal.system), signal.measurementType);
     if (row != nullptr && row->carrierHz > 0) return kGnssSpeedOfLight / row->carrierHz;
     if (signal.system == GnssSystem::kGlonass && !signal.signalCode.empty()) {
         const double wavelength = glonassChannels_.GetSlotWavelength(
