@@ -1,7 +1,8 @@
 // The receiver history over a day: memory of 24 h of 100 signals (40 satellites on two or three
 // signals, their places in the sky and a fix a second) against the 64 MB bound, the same hours at
 // 20 Hz, the cost of appending an epoch, and the queries a chart's redraw makes over the whole day
-// (one series of 1000 buckets, every signal's, the satellites' tracks, the scatter).
+// (one series of 1000 buckets, every signal's, the satellites' tracks, the scatter); and a day's
+// log read into a history for charts.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "bench/ProcessUsage.h"
+#include "history/HistoryFromLog.h"
 #include "history/ReceiverHistory.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 
 namespace {
 
@@ -170,6 +174,30 @@ void BM_HistoryQueryDayTracksAndScatter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HistoryQueryDayTracksAndScatter)->Unit(benchmark::kMillisecond);
+
+// Opening a day's log for charts: the real hour's epochs cycled over 24 h at 1 Hz (8 satellites on
+// two signals, their ephemerides, no channel status, so each epoch's sky comes from the orbits).
+void BM_HistoryFromLogOfADay(benchmark::State& state) {
+    TempDirectory dir;
+    const std::string path = dir.PathOf("day.DAT");
+    FixtureLogOptions options;
+    options.repeatToSeconds = 24 * 3600;
+    options.intervalSeconds = 1;
+    std::string error;
+    if (!WriteFixtureLogFile(path, options, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        ReceiverHistory history;
+        if (!HistoryFromLog(path, history, {}, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.counters["epochs_held_h"] = (*history.Last() - *history.First()) / 3600;
+    }
+}
+BENCHMARK(BM_HistoryFromLogOfADay)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
