@@ -118,6 +118,22 @@ TEST_F(HistoryRecorderTest, AnEpochsFramesMakeOneEpochOnceTheNextBegins) {
     EXPECT_EQ(lost[0].time, kTime + 1);
 }
 
+TEST_F(HistoryRecorderTest, AFixOfALaterTimeEndsTheEpochToo) {
+    // The receiver's position comes first in its cycle: it is what shows the cycle moved on.
+    Fix(kEpoch, 45);
+    Measurements(kEpoch, {Measured(3, 0, "1C", 40)});
+    Fix(After(1), 45.00001);
+    ASSERT_TRUE(history_.Last());
+    EXPECT_EQ(*history_.Last(), kTime);
+    EXPECT_EQ(Cn0At(Key(3, "1C"), kTime), 40.0f);
+    Measurements(After(1), {Measured(3, 0, "1C", 44)});
+    recorder_.EndEpoch();
+    EXPECT_EQ(Cn0At(Key(3, "1C"), kTime + 1), 44.0f);
+    const auto north = history_.FixSeries(FixQuantity::kNorthM, kTime + 1, kTime + 1, 1);
+    ASSERT_EQ(north.size(), 1u);
+    EXPECT_NEAR(north[0].mean, 1.11, 0.01);
+}
+
 TEST_F(HistoryRecorderTest, TheChannelStatusSkyIsKeptWhicheverFrameComesFirst) {
     // The status first this time; the measurements of the same epoch do not replace its sky.
     Sky(kEpoch, {Seen(3, 90, 10, std::nullopt)});
