@@ -144,7 +144,8 @@ void BM_HistoryQueryDayOneSeries1000Buckets(benchmark::State& state) {
     const HistorySignalKey key = Day().epochs.Keys()[7];
     const HistoryTime last = *history.Last();
     for (auto _ : state)
-        benchmark::DoNotOptimize(history.SignalSeries(key, SignalQuantity::kCn0DbHz, last - 86400, last, 1000));
+        benchmark::DoNotOptimize(
+            history.SignalSeries(key, SignalQuantity::kCn0DbHz, last - 86400, last, 1000));
 }
 BENCHMARK(BM_HistoryQueryDayOneSeries1000Buckets)->Unit(benchmark::kMicrosecond);
 
@@ -154,7 +155,8 @@ void BM_HistoryQueryDayEverySignal1000Buckets(benchmark::State& state) {
     const HistoryTime last = *history.Last();
     for (auto _ : state) {
         for (const HistorySignalKey& key : history.Signals(last - 86400, last)) {
-            benchmark::DoNotOptimize(history.SignalSeries(key, SignalQuantity::kCn0DbHz, last - 86400, last, 1000));
+            benchmark::DoNotOptimize(
+                history.SignalSeries(key, SignalQuantity::kCn0DbHz, last - 86400, last, 1000));
             benchmark::DoNotOptimize(history.SignalEvents(key, last - 86400, last, 1000));
         }
     }
@@ -169,7 +171,8 @@ void BM_HistoryQueryDayTracksAndScatter(benchmark::State& state) {
         for (const HistorySatelliteKey& key : history.Satellites(last - 86400, last))
             benchmark::DoNotOptimize(history.SatelliteTrack(key, last - 86400, last, 500));
         benchmark::DoNotOptimize(history.FixSamples(last - 86400, last, 2000));
-        for (FixQuantity quantity : {FixQuantity::kEastM, FixQuantity::kNorthM, FixQuantity::kUpM, FixQuantity::kHdop})
+        for (FixQuantity quantity :
+             {FixQuantity::kEastM, FixQuantity::kNorthM, FixQuantity::kUpM, FixQuantity::kHdop})
             benchmark::DoNotOptimize(history.FixSeries(quantity, last - 86400, last, 1000));
     }
 }

@@ -15,9 +15,12 @@ constexpr double kNewInputS = 60;
 }  // namespace
 
 HistoryRecorder::HistoryRecorder(ReceiverHistory& history, const GlonassChannelTable& glonassChannels)
-    : history_(history), signals_(glonassChannels), epoch_([this](HistoryEpoch&& epoch) { history_.Append(epoch); }) {}
+    : history_(history),
+      signals_(glonassChannels),
+      epoch_([this](HistoryEpoch&& epoch) { history_.Append(epoch); }) {}
 
-void HistoryRecorder::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes, const ReceiverUpdate&) {
+void HistoryRecorder::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
+                                      const ReceiverUpdate&) {
     using namespace ReceiverStateChange;
     if (changes & kFix) TakeFix(state);
     if (changes & kMeasurements) TakeMeasurements(state);
@@ -45,7 +48,8 @@ void HistoryRecorder::TakeMeasurements(const ReceiverState& state) {
     if (!epoch) return;
     epoch->signals = signals_.Read(state.measurements, time);
     // Without a recent channel status the satellites are the ones the measurements name.
-    const bool statusFresh = state.sky.epoch && time - HistoryTimeOf(*state.sky.epoch) <= kChannelStatusStaleS;
+    const bool statusFresh =
+        state.sky.epoch && time - HistoryTimeOf(*state.sky.epoch) <= kChannelStatusStaleS;
     if (!epoch_.satellitesFromStatus && !statusFresh) {
         const ReceiverSky sky = SkyFromMeasurements(state);
         epoch->satellites = HistorySatellitesOf(sky);

@@ -113,7 +113,8 @@ TEST_F(HistoryFromLogTest, CodeMinusPhaseFollowsTheFileWithinEachArc) {
     for (const int prn : satellites) {
         const HistorySignalKey key = Gps(prn, "1C");
         std::set<HistoryTime> arcBreaks;
-        for (const auto& event : history_.SignalEvents(key, start, *history_.Last(), 10000)) arcBreaks.insert(event.time);
+        for (const auto& event : history_.SignalEvents(key, start, *history_.Last(), 10000))
+            arcBreaks.insert(event.time);
         std::optional<double> arcStart;
         for (size_t k = 0; k < obs_.epochs.size(); ++k) {
             const HistoryTime t = start + double(k);
@@ -185,7 +186,8 @@ TEST_F(HistoryFromLogTest, SatellitesArePlacedFromTheLogsEphemeridesAndPosition)
 TEST_F(HistoryFromLogTest, ProgressRunsToTheEndAndAStopEndsTheRead) {
     std::vector<double> progress;
     std::string error;
-    ASSERT_TRUE(HistoryFromLog(logPath_, history_, {[&](double f) { progress.push_back(f); }, {}}, error)) << error;
+    ASSERT_TRUE(HistoryFromLog(logPath_, history_, {[&](double f) { progress.push_back(f); }, {}}, error))
+        << error;
     ASSERT_FALSE(progress.empty());
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0);

@@ -165,7 +165,8 @@ TEST_F(HistoryRecorderTest, LateFramesAreDroppedAndANewInputStartsAgain) {
     Measurements(After(-3599), {Measured(3, 0, "1C", 39)});
     EXPECT_EQ(*history_.First(), kTime - 3600);
     EXPECT_EQ(Cn0At(Key(3, "1C"), kTime - 3600), 38.0f);
-    const auto lock = history_.SignalSeries(Key(3, "1C"), SignalQuantity::kLockS, kTime - 3600, kTime - 3600, 1);
+    const auto lock =
+        history_.SignalSeries(Key(3, "1C"), SignalQuantity::kLockS, kTime - 3600, kTime - 3600, 1);
     ASSERT_EQ(lock.size(), 1u);
     EXPECT_EQ(lock[0].mean, 0.0f) << "the new input's signals start new arcs";
 }
