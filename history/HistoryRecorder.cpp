@@ -19,12 +19,14 @@ HistoryRecorder::HistoryRecorder(ReceiverHistory& history, const GlonassChannelT
       signals_(glonassChannels),
       epoch_([this](HistoryEpoch&& epoch) { history_.Append(epoch); }) {}
 
-void HistoryRecorder::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes,
-                                      const ReceiverUpdate&) {
+void HistoryRecorder::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpochReport& report) {
     using namespace ReceiverStateChange;
-    if (changes & kFix) TakeFix(state);
-    if (changes & kMeasurements) TakeMeasurements(state);
-    if (changes & kSky) TakeSky(state);
+    // Replies and frames outside the receiver's cycle carry no epoch.
+    if (!report.time) return;
+    if (report.changes & kFix) TakeFix(state);
+    if (report.changes & kMeasurements) TakeMeasurements(state);
+    if (report.changes & kSky) TakeSky(state);
+    epoch_.Close();
 }
 
 void HistoryRecorder::EndEpoch() { epoch_.Close(); }
