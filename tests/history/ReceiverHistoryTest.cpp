@@ -372,6 +372,10 @@ TEST(ReceiverHistoryTest, GapsLeaveNoBucketsAndLongOnesForgetWhatIsOlderThanADay
     EXPECT_TRUE(history.SignalSeries(early, SignalQuantity::kCn0DbHz, kStart, later + 100, 100).empty());
     EXPECT_GE(*history.First(), later + 99 - 86400.0);
     EXPECT_EQ(*history.Last(), later + 99);
+    // What was forgotten gave its memory back.
+    ReceiverHistory onlyLater;
+    for (int i = 0; i < 100; ++i) onlyLater.Append(EpochOf(later + i, {Tracked(late, 30)}));
+    EXPECT_EQ(history.MemoryBytes(), onlyLater.MemoryBytes());
 }
 
 TEST(ReceiverHistoryTest, ADayIsKeptAndOlderDataThins) {
