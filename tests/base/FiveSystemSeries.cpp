@@ -37,7 +37,7 @@ std::string RinexSatelliteName(const SignalMeasurement& signal) {
 }
 
 double SeriesWavelength(const SignalMeasurement& signal, const GlonassChannelTable& glonass) {
-    const GnssSignalRow* row = GnssSignalOf(ConstellationOfGnssSystem(signal.system), signal.measurementType);
+    const GnssSignalRow* row = signal.signal;
     if (signal.system == GnssSystem::kGlonass)
         return glonass.GetSlotWavelength(signal.prn, row->code[0] == '1' ? GlonassBand::G1 : GlonassBand::G2);
     return kGnssSpeedOfLight / row->carrierHz;
@@ -60,9 +60,7 @@ std::vector<ReceiverMeasurements> Series(const std::vector<SatelliteSpec>& satel
                 signal.system = spec.system;
                 signal.prn = spec.prn;
                 signal.measurementType = spec.measTypes[t];
-                const GnssSignalRow* row =
-                    GnssSignalOf(ConstellationOfGnssSystem(spec.system), signal.measurementType);
-                signal.signalCode.assign(row->code, 2);
+                ResolveSignal(signal);
                 const double rangeRate = -700.0 + 150.0 * double(s % 10);  // m/s
                 const double range =
                     20'000'000.0 + 123'456.7 * double(s) + 0.731 * double(t) + rangeRate * seconds;
