@@ -20,7 +20,8 @@ SignalMeasurement Measured(int prn, int type, const char* code, double cn0) {
     signal.system = GnssSystem::kGps;
     signal.prn = prn;
     signal.measurementType = type;
-    signal.signalCode = code;
+    ResolveSignal(signal);
+    EXPECT_EQ(signal.SignalCode(), code) << "the table names type " << type << " otherwise";
     signal.cn0DbHz = cn0;
     return signal;
 }

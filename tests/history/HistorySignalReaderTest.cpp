@@ -13,7 +13,8 @@ SignalMeasurement Measured(GnssSystem system, int prn, int type, const char* cod
     signal.system = system;
     signal.prn = prn;
     signal.measurementType = type;
-    signal.signalCode = code;
+    ResolveSignal(signal);
+    EXPECT_EQ(signal.SignalCode(), code) << "the table names type " << type << " otherwise";
     signal.slipCount = slips;
     signal.cn0DbHz = 41.5;
     return signal;
