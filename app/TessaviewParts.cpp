@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/TessaviewServices.h"
+#include "app/TessaviewViews.h"
 #include "receiversetup/qt/CConfigureAlm1BDlg.h"
 #include "receiversetup/qt/CConfigureBrasketBattery.h"
 #include "receiversetup/qt/CConfigureBrasketRadio.h"
@@ -33,15 +34,6 @@
 #include "shell/CMainFrame.h"
 #include "shell/MainFrameRegistry.h"
 #include "shell/CMessageTab.h"
-#include "views/CMessageViewDashBoard.h"
-#include "views/CNewMessageViewChannelStatus.h"
-#include "views/CNewMessageViewHelioray.h"
-#include "views/CNewMessageViewMeas1b.h"
-#include "views/CNewMessageViewNmea.h"
-#include "views/CNewMessageViewPvt1b.h"
-#include "views/CNewMessageViewReceiverOptions.h"
-#include "views/CNewMessageViewSkyPlot.h"
-#include "views/MessageViewRawData.h"
 
 namespace {
 
@@ -59,41 +51,9 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
       prompter_(services.Windows().prompter),
       sessions_(windows_, io_.Port(), logFile_, io_.Playback(), io_.Tap()),
       receiverPort_(sessions_.ReceiverPort()) {
-    // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
-    AddViews();
+    // One SetToolMaker per tool dialog of the catalog; the views' makers are their rows'.
     AddPostProcessingDialogs();
     AddReceiverDialogs();
-}
-
-void TessaviewParts::AddViews() {
-    SetViewMaker(ViewId::kDashboard, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CMessageViewDashBoard(windows_, model_, skyPlotTable_, frame, frame, frame, tabHost);
-    });
-    SetViewMaker(ViewId::kChannelStatus, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewChannelStatus(windows_, model_, tabHost);
-    });
-    SetViewMaker(ViewId::kMeasurements, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewMeas1b(windows_, model_, tabHost);
-    });
-    SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewPvt1b(windows_, model_, frame, tabHost);
-    });
-    SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewSkyPlot(windows_, model_, skyPlotTable_, tabHost);
-    });
-    SetViewMaker(ViewId::kNmea, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewNmea(windows_, model_, tabHost);
-    });
-    SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewHelioray(windows_, model_, frame, tabHost);
-    });
-    SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
-        return new MessageViewRawData(windows_, model_, tabHost);
-    });
-    SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewReceiverOptions(windows_, model_, MakeReceiverOptionsLoaders(frame),
-                                                  tabHost);
-    });
 }
 
 ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& frame) {
@@ -190,17 +150,29 @@ void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& ba
     band.SetProfileDialog(new CConfigureUserProfileDlg(windows_, sessions_.Profiles(), &frame));
 }
 
+std::vector<ViewCatalogEntry> TessaviewParts::Views() const { return TessaviewViews::Entries(); }
+
+TabbedView* TessaviewParts::MakeView(int viewId, CMainFrame& frame) {
+    auto maker = viewMakers_.find(viewId);
+    if (maker != viewMakers_.end()) return maker->second(frame.GetTabHost(), frame);
+    const TessaviewViews::Row* row = TessaviewViews::Find(viewId);
+    if (row == nullptr) return nullptr;
+    const ViewMakerContext context{windows_, model_, skyPlotTable_,
+                                   [this, &frame] { return MakeReceiverOptionsLoaders(frame); }, frame,
+                                   frame.GetTabHost()};
+    return row->make(context);
+}
+
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
     frame_ = &frame;
     frame.SetPlaybackStateSource(&sessions_.Playback());
-    for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
+    for (const ViewToolCatalog::Row& row : frame.Catalog().Rows()) {
         if (row.kind == ViewToolCatalog::Kind::View) {
-            auto maker = viewMakers_.find(row.targetId);
-            if (maker == viewMakers_.end()) continue;
-            frame.AddView(row.targetId, maker->second(frame.GetTabHost(), frame));
-            // The dashboard has no view item: it is shown at once, as the first tab.
-            if (row.targetId == ViewId::kDashboard)
-                MainFrameRegistry::SendShowMessageView(frame.FindView(row.targetId), true);
+            TabbedView* view = MakeView(row.targetId, frame);
+            if (view == nullptr) continue;
+            frame.AddView(row.targetId, view);
+            // A view with no menu item (the dashboard) is shown at once, as the first tab.
+            if (row.menuCommand == 0) MainFrameRegistry::SendShowMessageView(view, true);
         } else {
             auto maker = toolMakers_.find(row.targetId);
             if (maker == toolMakers_.end()) continue;
