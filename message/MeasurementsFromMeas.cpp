@@ -40,10 +40,17 @@ SignalMeasurement SignalOf(const MeasBlock& block, bool phaseNeedsRange) {
 
 ReceiverMeasurements MeasurementsFromMeas(const CZephMEAS1B& meas) {
     ReceiverMeasurements measurements;
+    MeasurementsFromMeas(meas, measurements);
+    return measurements;
+}
+
+void MeasurementsFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements) {
+    measurements.epoch.reset();
     if (meas.GetTowMs() < kGpsMsPerWeek)
         measurements.epoch = GpsTime{int32_t(meas.GetTowMs()), int32_t(meas.GetWeek())};
-    for (int index = 0; index < meas.GetNumMeasBlocks(); ++index) {
-        measurements.bySignal.push_back(SignalOf(meas.GetMeasBlock(index), meas.GetMeasForm() != 0));
+    const int count = meas.GetNumMeasBlocks();
+    measurements.bySignal.resize(size_t(count));
+    for (int index = 0; index < count; ++index) {
+        measurements.bySignal[size_t(index)] = SignalOf(meas.GetMeasBlock(index), meas.GetMeasForm() != 0);
     }
-    return measurements;
 }
