@@ -251,6 +251,7 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measureme
 
     for (int system = 0; system < kRinexSystemCount; ++system) ClearMarks(epoch.Map(system));
 
+    SatObservation* last = nullptr;
     for (const SignalMeasurement& measurement : measurements.bySignal) {
         // A number 0 cannot be listed in a record, nor a number past a record's byte.
         if (!measurement.pseudorangeM || measurement.prn <= 0 || measurement.prn > UINT8_MAX) continue;
@@ -263,8 +264,13 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measureme
             KeyOf(static_cast<uint8_t>(measurement.prn), RinexSystemOfConstellation(constellation), reading);
         const int slot = signal == nullptr ? -1 : GnssSignalSlotOf(*signal, key.system);
         if (rule == nullptr && slot < 0) continue;
-        SatObservation& sat = epoch.Map(key.system)[key];
-        sat.key = key;
+        // A satellite's signals come together: the record looked up last is nearly always the one.
+        // It stays in place until a look-up for another satellite, which may insert.
+        if (last == nullptr || !(last->key == key)) {
+            last = &epoch.Map(key.system)[key];
+            last->key = key;
+        }
+        SatObservation& sat = *last;
         if (rule != nullptr) {
             Apply(rule->fill, sat, measurement, rinex211);
             if (rule->observes) epoch.hasObservations = true;
