@@ -9,7 +9,9 @@
 //
 // Run as "bench_rinex_convert --convert-only <log> <output folder> [--rinex 3.05] [--crx] [--gzip]"
 // it converts once and exits with 0 on success; the benchmark starts itself that way to measure a
-// fresh process's memory. With "--styles-only" it runs the comparison of the styles alone.
+// fresh process's memory. With "--styles-only" it runs the comparison of the styles alone. With
+// "--against OBSFORGE" it runs this build's obsforge and the one named (another commit's build)
+// alternately on the day's log, in RINEX 2.10, 2.11 and 3.05, and says whether their files are alike.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -76,6 +79,7 @@ struct Style {
     std::vector<std::string> switches;
 };
 const Style kRinex211{"2.11", {}};
+const Style kRinex211Switch{"2.11", {"--rinex", "2.11"}};
 const Style kRinex305{"3.05", {"--rinex", "3.05"}};
 const Style kRinex305CrxGzip{"3.05 --crx --gzip", {"--rinex", "3.05", "--crx", "--gzip"}};
 const Style kRinex211CrxGzip{"2.11 --crx --gzip", {"--crx", "--gzip"}};
@@ -320,6 +324,90 @@ void CompareObsforgeWithConvbin(const std::string& name, const fs::path& log) {
     std::printf("%s log: median convbin / obsforge = %.2f\n", name.c_str(), ratios[ratios.size() / 2]);
 }
 
+// A file's bytes with its "PGM / RUN BY / DATE" line's date blanked: it says when the file was made.
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    const size_t label = bytes.find("PGM / RUN BY / DATE");
+    if (label != std::string::npos) {
+        const size_t newline = bytes.rfind('\n', label);
+        const size_t line = newline == std::string::npos ? 0 : newline + 1;
+        std::fill(bytes.begin() + std::ptrdiff_t(line), bytes.begin() + std::ptrdiff_t(label), ' ');
+    }
+    return bytes;
+}
+
+// "" when both folders hold the same files with the same bytes, else the first difference found.
+std::string OutputDifference(const fs::path& ours, const fs::path& theirs) {
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(ours)) {
+        const std::string file = entry.path().filename().string();
+        if (!fs::exists(theirs / file)) return file + " only in this build's output";
+        const std::string a = FileBytes(entry.path());
+        const std::string b = FileBytes(theirs / file);
+        if (a != b) {
+            const size_t shorter = std::min(a.size(), b.size());
+            const size_t at = size_t(
+                std::mismatch(a.begin(), a.begin() + std::ptrdiff_t(shorter), b.begin()).first - a.begin());
+            return file + " differs from byte " + std::to_string(at);
+        }
+        ++count;
+    }
+    if (count != size_t(std::distance(fs::directory_iterator(theirs), fs::directory_iterator())))
+        return "the other build wrote more files";
+    return "";
+}
+
+// An obsforge binary's run on the log with the output switches, writing into the folder; its time.
+double RunObsforgeBinary(const std::string& binary, const fs::path& log, const fs::path& outputFolder,
+                         const std::vector<std::string>& switches) {
+    fs::remove_all(outputFolder);
+    fs::create_directories(outputFolder);
+    std::vector<std::string> command = {binary, "-o", outputFolder.string()};
+    command.insert(command.end(), switches.begin(), switches.end());
+    command.push_back(log.string());
+    const ChildProcessResult run = RunChildProcess(command);
+    if (!run.started || run.exitStatus != 0) throw std::runtime_error(binary + " failed on " + log.string());
+    return run.seconds;
+}
+
+// This build's obsforge and another (an older commit's, to see a change's cost) alternately on the
+// same log, in each output version: each run's time, the medians and whether the files are alike.
+// Run pinned to one core (taskset) so the two share the same conditions.
+void CompareWithOtherObsforge(const std::string& other, const std::string& name, const fs::path& log) {
+    constexpr int kRuns = 11;
+    const Style styles[] = {{"2.10", {}}, kRinex211Switch, kRinex305};
+    for (const Style& style : styles) {
+        const fs::path ours = WorkFolder() / "obsforge-ours";
+        const fs::path theirs = WorkFolder() / "obsforge-other";
+        std::vector<double> ourSeconds;
+        std::vector<double> otherSeconds;
+        for (int run = 0; run < kRuns; ++run) {
+            // Alternate which goes first, so neither always finds the caches warm.
+            if (run % 2 == 0) {
+                ourSeconds.push_back(RunObsforgeBinary(OBSFORGE_BINARY, log, ours, style.switches));
+                otherSeconds.push_back(RunObsforgeBinary(other, log, theirs, style.switches));
+            } else {
+                otherSeconds.push_back(RunObsforgeBinary(other, log, theirs, style.switches));
+                ourSeconds.push_back(RunObsforgeBinary(OBSFORGE_BINARY, log, ours, style.switches));
+            }
+        }
+        std::sort(ourSeconds.begin(), ourSeconds.end());
+        std::sort(otherSeconds.begin(), otherSeconds.end());
+        const double ourMedian = ourSeconds[kRuns / 2];
+        const double otherMedian = otherSeconds[kRuns / 2];
+        uintmax_t bytes = 0;
+        for (const auto& entry : fs::directory_iterator(ours)) bytes += entry.file_size();
+        const std::string difference = OutputDifference(ours, theirs);
+        std::printf(
+            "%s log, RINEX %s (%.1f MB written), %d runs each: median this build %.3f s (best %.3f), "
+            "other %.3f s (best %.3f), this / other = %.3f; outputs %s\n",
+            name.c_str(), style.name, double(bytes) / 1e6, kRuns, ourMedian, ourSeconds.front(), otherMedian,
+            otherSeconds.front(), ourMedian / otherMedian,
+            difference.empty() ? "byte for byte alike" : ("differ: " + difference).c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -330,6 +418,10 @@ int main(int argc, char** argv) {
     try {
         const std::pair<std::string, fs::path> logs[] = {{"1h", MakeLog(kHourSeconds)},
                                                          {"24h", MakeLog(kDaySeconds)}};
+        if (argc == 3 && std::strcmp(argv[1], "--against") == 0) {
+            CompareWithOtherObsforge(argv[2], logs[1].first, logs[1].second);
+            return 0;
+        }
         if (argc == 2 && std::strcmp(argv[1], "--styles-only") == 0) {
             CompareStyles(logs[1].first, logs[1].second, logs[0].second);
             CompareCompactSizes(logs[1].first, logs[1].second);

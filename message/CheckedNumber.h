@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cmath>
 #include <optional>
 
 // A number from the receiver as the state keeps it: missing unless finite and within low..high.
+// low and high are finite: a value between them is, and no number (NaN) fails both tests.
 inline std::optional<double> CheckedNumber(double value, double low, double high) {
-    if (!std::isfinite(value) || value < low || value > high) return std::nullopt;
-    return value;
+    if (value >= low && value <= high) return value;
+    return std::nullopt;
 }
 
 // The strongest carrier-to-noise density a receiver reports, dB-Hz.

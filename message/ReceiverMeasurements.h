@@ -15,7 +15,7 @@ struct SignalMeasurement {
     int channel = 0;
     int measurementType = 0;  // the receiver's code
     // The signal table's row of the system and type (band, attribute, carriers, RTCM id), resolved
-    // once where the measurement is made (ResolveSignal); null when the type names no signal.
+    // once where the measurement is made; null when the type names no signal.
     const GnssSignalRow* signal = nullptr;
     std::optional<double> pseudorangeM;
     std::optional<double> carrierPhaseCycles;  // on the signal's own carrier
@@ -31,7 +31,7 @@ struct SignalMeasurement {
     }
 };
 
-// Looks the measurement's row up from its system and type.
+// Looks the measurement's row up from its system and type, for a measurement made by hand.
 inline void ResolveSignal(SignalMeasurement& measurement) {
     measurement.signal =
         GnssSignalOf(ConstellationOfGnssSystem(measurement.system), measurement.measurementType);

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "logtools/rinex/RinexEngine.h"
@@ -8,6 +11,7 @@
 #include "message/CZephMEAS1B.h"
 #include "message/GnssSignalTable.h"
 #include "message/MeasTypeIndex.h"
+#include "message/MeasurementsFromMeas.h"
 
 namespace {
 
@@ -99,8 +103,8 @@ const FillRule* RuleOf(const MeasBlock& block, const ProgramReading& reading) {
 
 // The satellite a record belongs to: a program may file the QZSS PRNs 193-197, which a GPS or
 // QZSS record may carry, as QZSS 1-5, the numbers RINEX 2 lists them under.
-SatelliteKey KeyOf(const MeasBlock& block, int system, const ProgramReading& reading) {
-    SatelliteKey key{block.GetPRN(), static_cast<uint8_t>(system)};
+SatelliteKey KeyOf(uint8_t number, int system, const ProgramReading& reading) {
+    SatelliteKey key{number, static_cast<uint8_t>(system)};
     if (reading.qzssPrnsAsQzss && (system == kRinexGps || system == kRinexQzss)) {
         const int qzss = RinexQzssNumber(key.number);
         if (qzss != key.number) key = {static_cast<uint8_t>(qzss), kRinexQzss};
@@ -108,12 +112,15 @@ SatelliteKey KeyOf(const MeasBlock& block, int system, const ProgramReading& rea
     return key;
 }
 
-void Set(RinexValue& target, uint8_t valid, double value) {
-    target.present = valid != 0;
-    target.value = value;
+void Set(RinexValue& target, const std::optional<double>& value) {
+    target.present = value.has_value();
+    target.value = value.value_or(0.0);
 }
 
-uint8_t Strength(const MeasBlock& block) { return static_cast<uint8_t>(CnoToStrengthIndex(block.GetCN0())); }
+// The decoder's C/N0 is a float: the digit of the same float the frame held.
+uint8_t Strength(const SignalMeasurement& signal) {
+    return signal.cn0DbHz ? static_cast<uint8_t>(CnoToStrengthIndex(float(*signal.cn0DbHz))) : 0;
+}
 
 // Every presence mark goes at each message, so a signal that stops arriving is never written
 // with an older epoch's value.
@@ -129,32 +136,35 @@ void ClearMarks(SatObservationMap& satellites) {
     }
 }
 
-void Apply(Fill fill, SatObservation& sat, const MeasBlock& block, bool rinex211) {
-    const uint8_t strength = Strength(block);
-    if (fill & kFillC1) Set(sat.c1, block.GetPrValid(), block.GetPseudorange());
+// The RINEX 2 types take the measurement's values as they are: none of the types with a rule is
+// decoded on a neighbouring band's carrier, so its phase and Doppler are the decoder's.
+void Apply(Fill fill, SatObservation& sat, const SignalMeasurement& signal, bool rinex211) {
+    const uint8_t strength = Strength(signal);
+    const auto slips = static_cast<uint8_t>(signal.slipCount);
+    if (fill & kFillC1) Set(sat.c1, signal.pseudorangeM);
     if (fill & kFillL1) {
-        Set(sat.l1, block.GetCpValid(), block.GetCarrierPhase());
-        Set(sat.d1, block.GetDpValid(), block.GetDoppler());
-        sat.l1SlipCount = block.GetSlipCount();
+        Set(sat.l1, signal.carrierPhaseCycles);
+        Set(sat.d1, signal.dopplerHz);
+        sat.l1SlipCount = slips;
         sat.l1Strength = strength;
     }
     if (fill & kFillP1) {
-        Set(sat.p1, block.GetPrValid(), block.GetPseudorange());
+        Set(sat.p1, signal.pseudorangeM);
         sat.p1Strength = strength;
     }
-    if (fill & kFillP2) Set(sat.p2, block.GetPrValid(), block.GetPseudorange());
+    if (fill & kFillP2) Set(sat.p2, signal.pseudorangeM);
     if (fill & kFillL2) {
-        Set(sat.l2, block.GetCpValid(), block.GetCarrierPhase());
-        Set(sat.d2, block.GetDpValid(), block.GetDoppler());
-        sat.l2SlipCount = block.GetSlipCount();
+        Set(sat.l2, signal.carrierPhaseCycles);
+        Set(sat.d2, signal.dopplerHz);
+        sat.l2SlipCount = slips;
         sat.l2Strength = strength;
     }
     if ((fill & kFillC2) && rinex211) {
-        Set(sat.c2, block.GetPrValid(), block.GetPseudorange());
+        Set(sat.c2, signal.pseudorangeM);
         sat.c2Strength = strength;
     }
     if (fill & kFillC2Mark) {
-        Set(sat.c2, rinex211 ? block.GetPrValid() : 0, block.GetPseudorange());
+        Set(sat.c2, rinex211 ? signal.pseudorangeM : std::nullopt);
         sat.c2Strength = strength;
     }
 }
@@ -210,49 +220,63 @@ const GnssSignalRow* SignalOf(const MeasBlock& block, const ProgramReading& read
     return GnssSignalOf(int(constellation), block.GetMeasType());
 }
 
-// Every value of the record on the signal's own carrier; the slip counter for the writer's
-// loss-of-lock rule, which is the one of the RINEX 2 phases.
-void ApplySignal(SatObservation& sat, int slot, const GnssSignalRow& row, const MeasBlock& block) {
+// Every value of the measurement, which is on the signal's own carrier already; the slip counter
+// for the writer's loss-of-lock rule, which is the one of the RINEX 2 phases.
+void ApplySignal(SatObservation& sat, int slot, const SignalMeasurement& measurement) {
     const size_t slots = size_t(GnssSignalSlotCount(sat.key.system));
     if (sat.rinexSignals.size() < slots) sat.rinexSignals.resize(slots);
     RinexSignalObservation& signal = sat.rinexSignals[size_t(slot)];
-    const double range = block.GetPseudorange();
-    Set(signal.range, block.GetPrValid(), range);
-    Set(signal.phase, block.GetCpValid(), GnssSignalPhase(row, block.GetCarrierPhase(), range));
-    Set(signal.doppler, block.GetDpValid(), GnssSignalDoppler(row, block.GetDoppler()));
-    Set(signal.strength, 1, block.GetCN0());
-    signal.slipCount = block.GetSlipCount();
-    signal.halfCycle = block.GetCarPhQual() != 0;
+    Set(signal.range, measurement.pseudorangeM);
+    Set(signal.phase, measurement.carrierPhaseCycles);
+    Set(signal.doppler, measurement.dopplerHz);
+    Set(signal.strength, measurement.cn0DbHz);
+    signal.slipCount = static_cast<uint8_t>(measurement.slipCount);
+    signal.halfCycle = measurement.phaseQualityLow;
 }
 
 }  // namespace
 
 void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch,
                         const RinexProgramPolicy& program, bool allSignals) {
+    ReceiverMeasurements measurements;
+    BuildEpochFromMeas(meas, measurements, rinex211, epoch, program, allSignals);
+}
+
+void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements, bool rinex211,
+                        RinexEpoch& epoch, const RinexProgramPolicy& program, bool allSignals) {
     TakeEpochTime(meas, program, epoch.week, epoch.seconds);
+    MeasurementsFromMeas(meas, measurements);
     const ProgramReading reading(program);
     epoch.hasObservations = false;
 
     for (int system = 0; system < kRinexSystemCount; ++system) ClearMarks(epoch.Map(system));
 
-    for (int i = 0; i < meas.GetNumMeasBlocks(); ++i) {
-        const MeasBlock& block = meas.GetMeasBlock(i);
-        // A number 0 cannot be listed in a record.
-        if (block.GetPrValid() == 0 || block.GetPRN() == 0) continue;
-        const FillRule* rule = RuleOf(block, reading);
-        const GnssSignalRow* signal = allSignals ? SignalOf(block, reading) : nullptr;
+    SatObservation* last = nullptr;
+    for (const SignalMeasurement& measurement : measurements.bySignal) {
+        // A number 0 cannot be listed in a record, nor a number past a record's byte.
+        if (!measurement.pseudorangeM || measurement.prn <= 0 || measurement.prn > UINT8_MAX) continue;
+        const int constellation = ConstellationOfGnssSystem(measurement.system);
+        if (constellation < 0 || !reading.Measures(unsigned(constellation))) continue;
+        const FillRule* rule = kRuleIndex.Find(constellation, measurement.measurementType);
+        const GnssSignalRow* signal = allSignals ? measurement.signal : nullptr;
         if (rule == nullptr && signal == nullptr) continue;
-        const SatelliteKey key = KeyOf(block, RinexSystemOfConstellation(block.GetConstType()), reading);
+        const SatelliteKey key =
+            KeyOf(static_cast<uint8_t>(measurement.prn), RinexSystemOfConstellation(constellation), reading);
         const int slot = signal == nullptr ? -1 : GnssSignalSlotOf(*signal, key.system);
         if (rule == nullptr && slot < 0) continue;
-        SatObservation& sat = epoch.Map(key.system)[key];
-        sat.key = key;
+        // A satellite's signals come together: the record looked up last is nearly always the one.
+        // It stays in place until a look-up for another satellite, which may insert.
+        if (last == nullptr || !(last->key == key)) {
+            last = &epoch.Map(key.system)[key];
+            last->key = key;
+        }
+        SatObservation& sat = *last;
         if (rule != nullptr) {
-            Apply(rule->fill, sat, block, rinex211);
+            Apply(rule->fill, sat, measurement, rinex211);
             if (rule->observes) epoch.hasObservations = true;
         }
         if (slot >= 0) {
-            ApplySignal(sat, slot, *signal, block);
+            ApplySignal(sat, slot, measurement);
             if (signal->observes) epoch.hasObservations = true;
         }
     }
@@ -277,7 +301,8 @@ void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpo
         const FillRule* rule = RuleOf(*block, reading);
         const GnssSignalRow* signal = allSignals ? SignalOf(*block, reading) : nullptr;
         if (rule == nullptr && signal == nullptr) continue;
-        const SatelliteKey key = KeyOf(*block, RinexSystemOfConstellation(block->GetConstType()), reading);
+        const SatelliteKey key =
+            KeyOf(block->GetPRN(), RinexSystemOfConstellation(block->GetConstType()), reading);
         const int slot = signal == nullptr ? -1 : GnssSignalSlotOf(*signal, key.system);
         if (rule == nullptr && slot < 0) continue;
         // A satellite's signals come together: its entry is nearly always the last one.

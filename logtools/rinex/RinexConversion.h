@@ -17,6 +17,7 @@
 #include "logtools/rinex/RinexProgramPolicy.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/GlonassChannelTable.h"
+#include "message/ReceiverMeasurements.h"
 
 class CZephEPHEM1B;
 class CZephPVT1B;
@@ -113,6 +114,9 @@ class RinexConversion {
     // The job's own: its almanacs set the wavelengths its measurements are read with.
     GlonassChannelTable glonassChannels_;
     RinexHeaderInfo header_;
+    // The measurement frame being converted, as the one epoch every output reads; the records
+    // (epoch_) are filled from it.
+    ReceiverMeasurements measurements_;
     RinexEpoch epoch_;
     RinexObsOptions obsOptions_;
     RinexFormats formats_;

@@ -8,6 +8,7 @@
 #include "logtools/rinex/RinexTypes.h"
 
 class CZephMEAS1B;
+struct ReceiverMeasurements;
 class GlonassChannelTable;
 class RinexControl;
 class RinexProgramPolicy;
@@ -34,6 +35,11 @@ bool DetectZephLogInWholeLog(FILE* log, CZephMEAS1B& meas, const RinexControl* c
 // (SatObservation::rinexSignals), beside the RINEX 2 types.
 void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch,
                         const RinexProgramPolicy& program, bool allSignals = false);
+// The same through measurements, the one measurement epoch every output reads: the frame's signals
+// are read into it (MeasurementsFromMeas, each with its signal table row), and the records are
+// filled from it. A pass over a log keeps one and reuses its storage frame after frame.
+void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements, bool rinex211,
+                        RinexEpoch& epoch, const RinexProgramPolicy& program, bool allSignals = false);
 
 // What BuildEpochFromMeas would give the header scan from the message, without building the
 // epoch: by the same rules, only which satellites carry which types. The decoder may have left

@@ -227,7 +227,7 @@ void RinexConversion::WriteObservationEpochs() {
         if (result == kReadFrameEndOfFile) break;
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
-        BuildEpochFromMeas(*meas, params_.rinex211, epoch_, *policy_, params_.style.rinex305);
+        BuildEpochFromMeas(*meas, measurements_, params_.rinex211, epoch_, *policy_, params_.style.rinex305);
         const EpochVerdict verdict = filter.Check(epoch_);
         if (verdict == EpochVerdict::kEndOfPass) break;
         if (verdict == EpochVerdict::kAccept) WriteEpoch();

@@ -3,6 +3,7 @@
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "message/CZephMEAS1B.h"
+#include "message/ReceiverMeasurements.h"
 #include "tests/support/rinex/RinexTestLog.h"
 
 namespace {
@@ -148,6 +149,28 @@ TEST(BuildEpochFromMeas, InvalidRangesAndSatelliteZeroAreIgnored) {
     Build({invalid, Signal(0, kMeasGpsL1CA, 22000000)}, true, epoch);
     EXPECT_FALSE(epoch.hasObservations);
     EXPECT_TRUE(epoch.gps.empty());
+}
+
+// The records come from the same checked measurements the receiver state keeps: a range no
+// satellite can give (beyond 100,000 km) is no observation, so it is neither written nor keeps its
+// satellite in the epoch, while a sound one beside it is written.
+TEST(BuildEpochFromMeas, RangesNoSatelliteCanGiveAreLeftOut) {
+    RinexEpoch epoch;
+    ReceiverMeasurements measurements;
+    const std::string frame = MeasFrame(
+        1600, 1000, {Signal(5, kMeasGpsL1CA, 21000000, 110000), Signal(9, kMeasGpsL1CA, 200000000, 5000)});
+    GlonassChannelTable channels;
+    CZephMEAS1B meas(channels);
+    ASSERT_TRUE(meas.Decode(frame.data(), static_cast<int>(frame.size())));
+    for (const bool allSignals : {false, true}) {
+        SCOPED_TRACE(allSignals ? "with every signal" : "RINEX 2 types");
+        BuildEpochFromMeas(meas, measurements, true, epoch, TessaviewRinexPolicy(), allSignals);
+        ASSERT_EQ(measurements.bySignal.size(), 2u);
+        EXPECT_FALSE(measurements.bySignal[1].pseudorangeM);
+        EXPECT_EQ(epoch.gps.count({9, kRinexGps}), 0u);
+        ASSERT_EQ(epoch.gps.count({5, kRinexGps}), 1u);
+        EXPECT_EQ(epoch.gps.at({5, kRinexGps}).c1.value, 21000000.0);
+    }
 }
 
 TEST(BuildEpochFromMeas, TimePastTheWeekEndMovesIntoTheNextWeek) {
