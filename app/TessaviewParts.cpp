@@ -145,6 +145,7 @@ void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& ba
     connectionDialog_->AddShareButton(sessions_.Share(), &sessions_.Gpsd());
     band.SetConnectionDialog(connectionDialog_.data());
     loggingDialog_ = new CConfigureLoggingDlg(windows_, sessions_.Logging(), frame, &frame);
+    loggingDialog_->AttachLiveRinex(sessions_.LiveRinex(), frame.GetProfileStore());
     band.SetLoggingDialog(loggingDialog_.data());
     band.SetProfileDialog(new CConfigureUserProfileDlg(windows_, sessions_.Profiles(), &frame));
 }

@@ -35,6 +35,7 @@ class TessaviewSessions final : public SessionShutdown {
 
     ConnectionSession& Connection() { return receiver_.Connection(); }
     LoggingSession& Logging() { return receiver_.Logging(); }
+    LiveRinexWriter& LiveRinex() { return receiver_.LiveRinex(); }
     PlaybackSession& Playback() { return playback_; }
     ProfileSession& Profiles() { return profiles_; }
     AlmanacSession& Almanac() { return almanac_; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LiveRinexExitWait.h"
 #include "app/TessaviewParts.h"
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
@@ -102,6 +103,7 @@ int main(int argc, char* argv[]) {
             });
         }
         result = qtApp.exec();
+        WaitForLiveRinex(sessions.LiveRinex());
     }
     const int exitResult = app.ExitInstance();
     return result != 0 ? result : exitResult;

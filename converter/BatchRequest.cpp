@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "converter/BatchConsoleReporter.h"
-#include "converter/BatchPaths.h"
+#include "logtools/rinex/obsforge/BatchPaths.h"
 #include "converter/BatchSettings.h"
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "converter/ObsforgeShellCommandLine.h"
 
 BatchRequest ShellFormBatchRequest(const ObsforgeShellCommandLine& line) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "converter/BatchPaths.h"
+#include "logtools/rinex/obsforge/BatchPaths.h"
 #include "converter/ObsforgeDialogForm.h"
 #include "converter/TextFileLines.h"
 #include "logtools/rinex/RinexFormNumbers.h"

@@ -9,7 +9,7 @@
 
 #include "converter/BatchConsoleReporter.h"
 #include "converter/BatchOutputGuard.h"
-#include "converter/BatchPaths.h"
+#include "logtools/rinex/obsforge/BatchPaths.h"
 #include "converter/BatchRequest.h"
 #include "converter/BatchStopSignals.h"
 #include "converter/CRinexCommandLineInfo.h"
@@ -73,7 +73,7 @@ int CObsforgeApp::Run(int argc, const char* const argv[], std::ostream& out, std
                                        line.logs.empty() && line.outputDirectory.empty();
         if (!listSettingsAlone) {
             BatchConsoleReporter shellConsole(out, err, "obsforge: ");
-            return RunShellForm(line, shellConsole, err);
+            return RunShellForm(line, shellConsole, out, err);
         }
     }
     if (!info.hasInputList) {
@@ -117,7 +117,7 @@ int CObsforgeApp::RunBatch(const CRinexCommandLineInfo& info, BatchConsoleReport
 }
 
 int CObsforgeApp::RunShellForm(const ObsforgeShellCommandLine& line, BatchConsoleReporter& console,
-                               std::ostream& err) {
+                               std::ostream& out, std::ostream& err) {
     switch (line.action) {
         case ObsforgeShellCommandLine::Action::kHelp:
             console.Message(ObsforgeUsageText());
@@ -140,6 +140,12 @@ int CObsforgeApp::RunShellForm(const ObsforgeShellCommandLine& line, BatchConsol
                 return kExitUsage;
             }
             return startDialog_(line.logs);
+        case ObsforgeShellCommandLine::Action::kQualityCheck:
+            if (!checkQuality_) {
+                console.Failure("The quality check is not available in this build.");
+                return kExitUsage;
+            }
+            return checkQuality_(line, out, err);
         case ObsforgeShellCommandLine::Action::kConvert:
             break;
     }

@@ -25,12 +25,17 @@ class CObsforgeApp {
   public:
     // Opens the window with the logs in its list; returns only when it cannot, with the exit status.
     using DialogStarter = std::function<int(const std::vector<std::string>& logs)>;
+    // Runs the quality check the command line asks for, its summary on out and its failures on
+    // err; the exit status.
+    using QualityChecker =
+        std::function<int(const ObsforgeShellCommandLine& line, std::ostream& out, std::ostream& err)>;
 
     // The router the conversions' threads are made with; it outlives the app. A run reports on the
     // conversion's own thread and never needs it delivered. Without a dialog starter --dialog is
-    // refused.
-    explicit CObsforgeApp(MessageRouter& router, DialogStarter startDialog = nullptr)
-        : router_(router), startDialog_(std::move(startDialog)) {}
+    // refused; without a quality checker, --qc.
+    explicit CObsforgeApp(MessageRouter& router, DialogStarter startDialog = nullptr,
+                          QualityChecker checkQuality = nullptr)
+        : router_(router), startDialog_(std::move(startDialog)), checkQuality_(std::move(checkQuality)) {}
 
     static constexpr int kExitSuccess = 0;
     static constexpr int kExitFailure = 1;  // a batch in which a file failed or none converted
@@ -46,7 +51,8 @@ class CObsforgeApp {
 
   private:
     int RunBatch(const CRinexCommandLineInfo& info, BatchConsoleReporter& console);
-    int RunShellForm(const ObsforgeShellCommandLine& line, BatchConsoleReporter& console, std::ostream& err);
+    int RunShellForm(const ObsforgeShellCommandLine& line, BatchConsoleReporter& console, std::ostream& out,
+                     std::ostream& err);
     int ConvertFiles(const BatchRequest& request, BatchConsoleReporter& console);
     // Converts one listed path with the batch's job record, which keeps the path's title (and
     // marker name); true when its files are written.
@@ -56,4 +62,5 @@ class CObsforgeApp {
 
     MessageRouter& router_;
     DialogStarter startDialog_;
+    QualityChecker checkQuality_;
 };

@@ -4,7 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/RinexReporter.h"
 
 bool ObsforgeConversionRunner::StartConversion(RinexJobParams& job) {

@@ -1,5 +1,7 @@
 #include "converter/ObsforgeShellCommandLine.h"
 
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -7,7 +9,19 @@
 
 namespace {
 
-enum class ShellOption { kOutput, kSettings, kRinex, kShortNames, kCrx, kGzip, kDialog };
+enum class ShellOption {
+    kOutput,
+    kSettings,
+    kRinex,
+    kShortNames,
+    kCrx,
+    kGzip,
+    kDialog,
+    kQc,
+    kNav,
+    kMask,
+    kJson
+};
 
 struct ShellOptionName {
     ShellOption option;
@@ -24,7 +38,25 @@ constexpr ShellOptionName kOptions[] = {
     {ShellOption::kCrx, false, {"", ""}, "--crx"},
     {ShellOption::kGzip, false, {"", ""}, "--gzip"},
     {ShellOption::kDialog, false, {"", ""}, "--dialog"},
+    {ShellOption::kQc, true, {"", ""}, "--qc"},
+    {ShellOption::kNav, true, {"", ""}, "--nav"},
+    {ShellOption::kMask, true, {"", ""}, "--elevation-mask"},
+    {ShellOption::kJson, true, {"", ""}, "--json"},
 };
+
+bool IsQualityOption(ShellOption option) {
+    return option == ShellOption::kNav || option == ShellOption::kMask || option == ShellOption::kJson;
+}
+
+// Degrees from 0 up to 90, the whole text a number in the C locale's form.
+std::optional<double> ParseMask(const std::string& text) {
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value) ||
+        value < 0 || value >= 90)
+        return std::nullopt;
+    return value;
+}
 
 struct OptionMatch {
     const ShellOptionName* name;
@@ -75,7 +107,9 @@ ObsforgeShellCommandLine ObsforgeShellCommandLine::Parse(int argc, const char* c
     }
     bool optionsEnded = false;
     bool dialog = false;
+    bool qc = false;
     std::string conversionOption;  // the first option that only a conversion takes
+    std::string qualityOption;     // the first option that only a quality check takes
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i] == nullptr ? std::string() : std::string(argv[i]);
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
@@ -93,7 +127,13 @@ ObsforgeShellCommandLine ObsforgeShellCommandLine::Parse(int argc, const char* c
             dialog = true;
             continue;
         }
-        if (conversionOption.empty()) conversionOption = argument;
+        if (option == ShellOption::kQc) {
+            qc = true;
+        } else if (IsQualityOption(option)) {
+            if (qualityOption.empty()) qualityOption = argument;
+        } else if (conversionOption.empty()) {
+            conversionOption = argument;
+        }
         std::string value;
         if (match->name->takesValue) {
             if (match->value) {
@@ -127,10 +167,35 @@ ObsforgeShellCommandLine ObsforgeShellCommandLine::Parse(int argc, const char* c
             case ShellOption::kGzip:
                 line.gzip = true;
                 break;
+            case ShellOption::kQc:
+                line.qualityFile = value;
+                break;
+            case ShellOption::kNav:
+                line.navFiles.push_back(value);
+                break;
+            case ShellOption::kMask:
+                if (const std::optional<double> mask = ParseMask(value)) {
+                    line.elevationMaskDeg = *mask;
+                } else {
+                    return Mistake("elevation mask '" + value + "' is no number of degrees from 0 up to 90");
+                }
+                break;
+            case ShellOption::kJson:
+                line.jsonFile = value;
+                break;
             case ShellOption::kDialog:
                 break;
         }
     }
+    if (qc) {
+        if (dialog) return Mistake("option '--dialog' is not for --qc");
+        if (!conversionOption.empty()) return Mistake("option '" + conversionOption + "' is not for --qc");
+        if (!line.logs.empty())
+            return Mistake("--qc checks one file: '" + line.logs.front() + "' is one too many");
+        line.action = Action::kQualityCheck;
+        return line;
+    }
+    if (!qualityOption.empty()) return Mistake("option '" + qualityOption + "' is only for --qc");
     if (dialog) {
         if (!conversionOption.empty())
             return Mistake("option '" + conversionOption + "' is not for --dialog");
@@ -146,7 +211,9 @@ const char* ObsforgeUsageText() {
            "                [--crx] [--gzip] LOG...\n"
            "  or:  obsforge -F LIST -D DIRFILE [-C SETTINGS]\n"
            "  or:  obsforge [--dialog [LOG...]]\n"
-           "Converts receiver logs to RINEX observation and navigation files.\n"
+           "  or:  obsforge --qc FILE [--nav NAV]... [--elevation-mask DEG] [--json OUT]\n"
+           "Converts receiver logs to RINEX observation and navigation files, or checks the\n"
+           "quality of a log or RINEX observation file.\n"
            "\n"
            "  -o, --output DIR       write the RINEX files into DIR (default: the current folder)\n"
            "  -c, --settings FILE    read KEY=value settings from FILE\n"
@@ -159,12 +226,20 @@ const char* ObsforgeUsageText() {
            "  -D DIRFILE             into the folder named on DIRFILE's first line\n"
            "  -C SETTINGS            with the KEY=value settings of SETTINGS\n"
            "      --dialog           open the window, with the LOGs in its list\n"
+           "      --qc FILE          check the quality of a log or RINEX observation file\n"
+           "                         (2.x or 3.0x; plain, Compact RINEX or gzip) and print\n"
+           "                         a summary\n"
+           "      --nav NAV          with --qc: a RINEX navigation file to place the\n"
+           "                         satellites by (a log brings its own); may be repeated\n"
+           "      --elevation-mask DEG  with --qc: count satellites above DEG (default 10)\n"
+           "      --json OUT         with --qc: also write the figures as JSON into OUT\n"
            "  -h, --help             show this help and exit\n"
            "      --version          show the version and exit\n"
            "\n"
            "Without arguments Obsforge opens its window. In the first form progress and\n"
            "results go to standard output, mistakes and failures to standard error.\n"
-           "Exit status: 0 when every log was converted, 1 when one was not, 2 for a\n"
-           "mistake on the command line or in the settings file, 128 plus the signal's\n"
-           "number when stopped by SIGTERM or SIGINT. See obsforge(1) for the settings keys.\n";
+           "Exit status: 0 when every log was converted (or the file checked), 1 when one\n"
+           "was not, 2 for a mistake on the command line or in the settings file, 128 plus\n"
+           "the signal's number when stopped by SIGTERM or SIGINT. See obsforge(1) for the\n"
+           "settings keys and the quality check's figures.\n";
 }

@@ -45,9 +45,12 @@ ServiceRun::ServiceRun(const TessaviewStartup& startup, ReceiverSessions& sessio
     state_.receiver = ReceiverName();
     sessions_.Connection().AddObserver(this);
     sessions_.Logging().AddObserver(this);
+    sessions_.LiveRinex().SetOptions(startup_.rinex);
+    sessions_.LiveRinex().AddObserver(this);
 }
 
 ServiceRun::~ServiceRun() {
+    sessions_.LiveRinex().RemoveObserver(this);
     sessions_.Logging().RemoveObserver(this);
     sessions_.Connection().RemoveObserver(this);
 }
@@ -69,6 +72,13 @@ void ServiceRun::Begin() {
     // Told already by the start-up run; a service without its servers is no service.
     if (ServerFailed()) return Stop(1);
     startupRun_.Begin();
+    if (std::error_code error; startup_.rinex && std::filesystem::exists(startup_.rinex->directory, error)) {
+        // Told now, and again for each log file that cannot be converted; a folder still missing
+        // is made then.
+        const std::string folder = startup_.rinex->directory.string();
+        if (const std::string problem = LogFolderProblem(folder); !problem.empty())
+            Say("cannot write RINEX into " + folder + ": " + problem);
+    }
     if (startup_.logDirectory.empty()) return;
     const std::string problem = LogFolderProblem(startup_.logDirectory);
     if (problem.empty()) return;
@@ -113,6 +123,8 @@ void ServiceRun::Stop(int status) {
 
 void ServiceRun::OnTick() {
     if (stopping_) {
+        // The last log file's RINEX is written before the end.
+        if (!sessions_.LiveRinex().Idle()) return;
         tick_.Stop();
         watchdog_.Stop();
         sessions_.StopSharing();
@@ -289,6 +301,7 @@ void ServiceRun::ReopenLog() {
     if (file.empty()) return;
     if (log_.Reconfigure(FileDeviceConfig::LogAppender(file))) {
         Say("log file " + file.string() + " opened again");
+        sessions_.LiveRinex().LogFileReopened();
         // A file of its own: it begins with the receiver's identity and almanac, as the first did.
         sessions_.Logging().SendPreambleAgain();
         return;

@@ -6,7 +6,8 @@
 // the log file again on SIGHUP, asking the receiver for what a file begins with. A log that cannot
 // be written (a folder it may not write, a full disk) is tried again every minute and on SIGHUP
 // while the status says so; with --log-required, one that cannot be written at start ends the
-// service with status 1. Every change of state is one line for standard error. Qt-free; on the
+// service with status 1. With --rinex each log file, once closed, is converted to RINEX 3.05,
+// and a stop waits for the last one. Every change of state is one line for standard error. Qt-free; on the
 // router's thread.
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "connection/ConnectionSessionObserver.h"
+#include "liverinex/LiveRinexObserver.h"
 #include "logging/LoggingSessionObserver.h"
 #include "ntrip/ReconnectBackoff.h"
 #include "daemon/ServiceNotifier.h"
@@ -26,7 +28,9 @@
 
 class LogFileDevice;
 
-class ServiceRun final : private ConnectionSessionObserver, private LoggingSessionObserver {
+class ServiceRun final : private ConnectionSessionObserver,
+                         private LoggingSessionObserver,
+                         private LiveRinexObserver {
   public:
     using Print = std::function<void(const std::string& line)>;
     // Ends the program's loop with this exit status.
@@ -69,6 +73,8 @@ class ServiceRun final : private ConnectionSessionObserver, private LoggingSessi
     void ShowRunning(bool running) override;
     void Notify(const std::string& text) override;
     void Tell(const std::string& text) override { Say(text); }
+    // LiveRinexObserver
+    void ShowRinexResult(const std::string& line, bool) override { Say(line); }
 
     void OnTick();
     void ReopenLog();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,27 @@ struct QualitySignalReport {
     std::optional<double> observationsPerSlip;
     std::optional<double> cn0MeanDbHz;
     std::map<std::string, double> cn0ByElevation;  // "0-10", "10-20" ... -> mean dB-Hz
+    // Beyond the agreed figures.
+    long multipathEpochs = 0;                               // epochs the RMS is taken over
+    std::map<std::string, double> multipathRmsBySatellite;  // "G07" -> m
+};
+
+// One jump the slip tests found: in the phases of two bands of one satellite.
+struct QualitySlip {
+    double gpsSeconds = 0;
+    std::string satellite;  // "G07"
+    std::string signals;    // the two phases: "1C 2W"
+    bool geometryFree = false;
+    bool melbourneWuebbena = false;
+};
+
+// Beyond the agreed figures: how the satellites were placed and each slip found.
+struct QualityExtra {
+    // "header", "log fix", "code-only fix" or "none".
+    std::string positionSource = "none";
+    std::optional<std::array<double, 3>> positionXyzM;
+    long observationsUnplaced = 0;  // with no orbit to place the satellite by: outside every count
+    std::vector<QualitySlip> slips;
 };
 
 struct QualityReport {
@@ -31,4 +53,5 @@ struct QualityReport {
     double elevationMaskDeg = 10;
     // "G 1C": system letter, a space, the RINEX 3 code.
     std::map<std::string, QualitySignalReport> signals;
+    QualityExtra extra;
 };

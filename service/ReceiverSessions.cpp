@@ -19,11 +19,16 @@ ReceiverSessions::ReceiverSessions(const ReceiverWindowServices& services, Recei
       shareTimer_(makeTimer()),
       connection_(services, port, *connectionTimer_, clock_, receiverPort_),
       logging_(services, log, files_, *loggingTimer_, localClock_),
+      liveRinex_(services.router),
       share_(services, tap, *shareTimer_),
       gpsd_(services.model, services.link, tap, connection_, receiverPort_, UtcNowMs),
       ntrip_(services.router, services.link, services.model, connection_, clock_, makeTimer),
       base_(services.router, services.model, connection_, services.link, share_, logging_, clock_,
-            makeTimer) {}
+            makeTimer) {
+    logging_.AddObserver(&liveRinex_);
+}
+
+ReceiverSessions::~ReceiverSessions() { logging_.RemoveObserver(&liveRinex_); }
 
 void ReceiverSessions::Disconnect() {
     ntrip_.Stop();

@@ -6,6 +6,7 @@
 #include "logging/DiskLogFileSystem.h"
 #include "logging/LoggingSession.h"
 #include "connection/ReceiverPortSettings.h"
+#include "liverinex/LiveRinexWriter.h"
 #include "platform/SystemLocalClock.h"
 #include "platform/RepeatingTimer.h"
 #include "platform/SteadyClock.h"
@@ -28,11 +29,14 @@ class ReceiverSessions {
     // the sessions.
     ReceiverSessions(const ReceiverWindowServices& services, ReceiverPortControl& port, LogFileDevice& log,
                      StreamTap& tap, const RepeatingTimerMaker& makeTimer);
+    ~ReceiverSessions();
     ReceiverSessions(const ReceiverSessions&) = delete;
     ReceiverSessions& operator=(const ReceiverSessions&) = delete;
 
     ConnectionSession& Connection() { return connection_; }
     LoggingSession& Logging() { return logging_; }
+    // The RINEX 3.05 written from each of the logging run's files, when asked for.
+    LiveRinexWriter& LiveRinex() { return liveRinex_; }
     // The program's one record of the serial port the connection session opened.
     ReceiverPortSettings& ReceiverPort() { return receiverPort_; }
     TessaviewNtrip& Ntrip() { return ntrip_; }
@@ -57,6 +61,8 @@ class ReceiverSessions {
     ReceiverPortSettings receiverPort_;
     ConnectionSession connection_;
     LoggingSession logging_;
+    // Observes the logging run.
+    LiveRinexWriter liveRinex_;
     StreamShareSession share_;
     // After the connection they observe.
     TessaviewGpsd gpsd_;

@@ -52,6 +52,9 @@ struct Given {
     std::optional<std::string> port, baud, ntrip, version, gga, serve, gpsd, tcp, udp, log, roll;
     bool exitOnLoss = false;
     bool logRequired = false;
+    std::optional<std::string> rinex, rinexPeriod;
+    bool rinexCrx = false;
+    bool rinexGzip = false;
     std::optional<std::string> basePosition, baseEcef, surveyIn, msm, ntripServerVersion, caster, casterTls;
     // The one switch that may be given more than once.
     std::vector<std::string> ntripServers;
@@ -81,12 +84,57 @@ std::optional<std::string> Given::*SlotOf(std::string_view name, CommandLineDial
     if (name == "udp") return &Given::udp;
     if (name == "log") return &Given::log;
     if (name == "roll") return &Given::roll;
+    if (name == "rinex") return &Given::rinex;
+    if (name == "rinex-period") return &Given::rinexPeriod;
     return nullptr;
 }
 
 constexpr std::string_view kExitOnLoss = "exit-on-loss";
 constexpr std::string_view kNtripServer = "ntrip-server";
 constexpr std::string_view kLogRequired = "log-required";
+
+// The member a flag of the service fills; null for a name that is none.
+bool Given::*FlagOf(std::string_view name) {
+    if (name == kExitOnLoss) return &Given::exitOnLoss;
+    if (name == kLogRequired) return &Given::logRequired;
+    if (name == "rinex-crx") return &Given::rinexCrx;
+    if (name == "rinex-gzip") return &Given::rinexGzip;
+    return nullptr;
+}
+
+// The roll-over of "hourly", "daily" or "none"; none for another text.
+std::optional<LogRolloverMode> ReadRoll(const std::string& text) {
+    if (text == "hourly") return LogRolloverMode::kGpsHour;
+    if (text == "daily") return LogRolloverMode::kGpsMidnight;
+    if (text == "none") return LogRolloverMode::kNone;
+    return std::nullopt;
+}
+
+// --rinex and its choices into startup, whose roll-over they set when --roll does not; the
+// message of a mistake, else empty.
+std::string ReadRinex(const Given& given, TessaviewStartup& startup) {
+    if (!given.rinex) {
+        if (given.rinexPeriod) return "--rinex-period needs --rinex";
+        if (given.rinexCrx) return "--rinex-crx needs --rinex";
+        if (given.rinexGzip) return "--rinex-gzip needs --rinex";
+        return {};
+    }
+    if (!given.log) return "--rinex needs --log: the RINEX is made from the log's files";
+    if (!std::filesystem::path(*given.rinex).is_absolute())
+        return "the --rinex folder must be an absolute path";
+    const std::string period = given.rinexPeriod.value_or("hourly");
+    const std::optional<LogRolloverMode> roll = ReadRoll(period);
+    if (!roll || *roll == LogRolloverMode::kNone)
+        return "bad RINEX period '" + period + "' (hourly or daily)";
+    if (!given.roll) {
+        startup.roll = *roll;
+    } else if (given.rinexPeriod && startup.roll != *roll) {
+        return "--rinex-period " + period + " does not match --roll " + *given.roll +
+               ": the RINEX files follow the log's";
+    }
+    startup.rinex = LiveRinexOptions{*given.rinex, given.rinexCrx, given.rinexGzip};
+    return {};
+}
 
 // "HOST:PORT" of a receiver on the network; false when either part is missing.
 bool ReadNetwork(const std::string& text, bool udp, NetworkChoice* choice) {
@@ -282,7 +330,7 @@ bool TessaviewCommandLine::IsSwitch(std::string_view name, CommandLineDialect di
 
 bool TessaviewCommandLine::IsRepeatable(std::string_view name) { return name == kNtripServer; }
 
-bool TessaviewCommandLine::IsFlag(std::string_view name) { return name == kExitOnLoss || name == kLogRequired; }
+bool TessaviewCommandLine::IsFlag(std::string_view name) { return FlagOf(name) != nullptr; }
 
 TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::string>& arguments,
                                                          const std::optional<std::string>& passwordVariable,
@@ -307,7 +355,7 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         }
         if (service && doubleDash && IsFlag(name)) {
             if (inlineValue) return Bad("option '--" + std::string(name) + "' takes no value");
-            (name == kLogRequired ? given.logRequired : given.exitOnLoss) = true;
+            given.*FlagOf(name) = true;
             continue;
         }
         if (doubleDash && IsRepeatable(name)) {
@@ -361,14 +409,11 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
             startup.logDirectory = *given.log;
         }
         if (given.roll) {
-            if (*given.roll == "hourly") {
-                startup.roll = LogRolloverMode::kGpsHour;
-            } else if (*given.roll == "daily") {
-                startup.roll = LogRolloverMode::kGpsMidnight;
-            } else if (*given.roll != "none") {
-                return Bad("bad roll-over '" + *given.roll + "' (hourly, daily or none)");
-            }
+            const std::optional<LogRolloverMode> roll = ReadRoll(*given.roll);
+            if (!roll) return Bad("bad roll-over '" + *given.roll + "' (hourly, daily or none)");
+            startup.roll = *roll;
         }
+        if (const std::string mistake = ReadRinex(given, startup); !mistake.empty()) return Bad(mistake);
         startup.exitOnLoss = given.exitOnLoss;
         if (given.logRequired && !given.log) return Bad("--log-required needs --log");
         startup.logRequired = given.logRequired;
@@ -513,6 +558,13 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
             "                              in the folder of its GPS date (default none: one file)\n"
             "      --log-required          end with status 1 when the log cannot be written at\n"
             "                              start, rather than running on without one\n"
+            "      --rinex DIR             also write RINEX 3.05 (IGS long names, the navigation\n"
+            "                              file too) into the absolute folder DIR from each log\n"
+            "                              file once it closes, as obsforge converts it\n"
+            "      --rinex-period hourly|daily  the log's files, and so the RINEX files, span a\n"
+            "                              GPS hour (default) or day; without --roll it sets it\n"
+            "      --rinex-crx             the observation file as Compact RINEX (.crx)\n"
+            "      --rinex-gzip            every RINEX file gzipped (.gz)\n"
             "      --exit-on-loss          end with status 1 when the receiver is lost, rather than\n"
             "                              opening its port again until it answers\n";
     const std::string program = service ? "tessaviewd" : "tessaview";

@@ -5,7 +5,8 @@
 //   [--serve-tcp [ADDR:]PORT] [--gpsd [ADDR:]PORT]
 // and leaves Qt's switches (-platform offscreen, -style NAME...) for Qt. The service takes no Qt
 // switch and these beside them: --tcp HOST:PORT and --udp HOST:PORT in place of --port,
-// --log DIR [--roll hourly|daily|none], --log-required, --exit-on-loss. Both take the base station's:
+// --log DIR [--roll hourly|daily|none], --log-required, --exit-on-loss, --rinex DIR
+// [--rinex-period hourly|daily] [--rinex-crx] [--rinex-gzip]. Both take the base station's:
 // [--base-position LAT,LON,H[,ANTH] | --base-ecef X,Y,Z[,ANTH] | --survey-in MINUTES[,SIGMA[,ANTH]]] [--rtcm-msm 4|7]
 // [--ntrip-server URL]... [--ntrip-server-version 1|2]
 // [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY] [--caster-users FILE]].
@@ -23,6 +24,7 @@
 #include "caster/CasterSettings.h"
 #include "connection/ConnectionStrings.h"
 #include "gpsd/GpsdServer.h"
+#include "liverinex/LiveRinexOptions.h"
 #include "logging/LogRolloverTracker.h"
 #include "ntrip/NtripClientSettings.h"
 #include "ntrip/NtripServerSettings.h"
@@ -66,6 +68,8 @@ struct TessaviewStartup {
     // A log that cannot be written at start ends the service (status 1) rather than it running
     // on without one.
     bool logRequired = false;
+    // RINEX 3.05 from each log file, when --rinex asks for it.
+    std::optional<LiveRinexOptions> rinex;
 
     // Given with any of the base station's switches.
     std::optional<BaseStationStartup> base;

@@ -9,6 +9,7 @@
 #include "platform/qt/QtMessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "platform/qt/QtPrompter.h"
+#include "quality/QualityCheckJob.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     QtPrompter prompter;
     QtProfileStore profile(QtProfileStore::DefaultPath(QStringLiteral("Obsforge")));
     CObsforgeDlg dialog(router, &profile, prompter, nullptr);
+    dialog.AddQualityPage(QualityEngine::Program());
     // The window library has taken its own options out of the arguments by now.
     dialog.OpenWithLogs(QCoreApplication::arguments().mid(1));
     dialog.exec();

@@ -14,6 +14,7 @@
 
 #include "converter/CObsforgeApp.h"
 #include "platform/QueueMessageRouter.h"
+#include "quality/QualityCommand.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ int main(int argc, char* argv[]) {
     if (argc <= 1) return RunDialog(argv[0], {});
     // Batch mode has no window: nothing is ever delivered on this router.
     QueueMessageRouter router;
-    CObsforgeApp app(router, [&](const std::vector<std::string>& logs) { return RunDialog(argv[0], logs); });
+    CObsforgeApp app(
+        router, [&](const std::vector<std::string>& logs) { return RunDialog(argv[0], logs); },
+        RunQualityCommand);
     return app.Run(argc, argv, std::cout, std::cerr);
 }

@@ -14,11 +14,15 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "converter/ObsforgeDialogForm.h"
+#include "converter/qt/ObsforgeQualityPage.h"
 #include "logtools/rinex/RinexInputFile.h"
 #include "logtools/rinex/RinexResultText.h"
 #include "logtools/rinex/RinexStyleChoice.h"
@@ -40,6 +44,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 CObsforgeDlg::CObsforgeDlg(MessageRouter& router, ProfileStore* profile, Prompter& prompter, QWidget* parent)
     : QDialog(parent),
+      router_(router),
       profile_(profile),
       prompter_(prompter),
       form_(*this, {kObsforgeMarkerName,
@@ -71,8 +76,36 @@ CObsforgeDlg::~CObsforgeDlg() {
 
 QWidget* CObsforgeDlg::Control(int id) const { return FindControl(*this, id); }
 
+ObsforgeQualityPage* CObsforgeDlg::AddQualityPage(QualityEngine engine) {
+    if (quality_ == nullptr) {
+        quality_ = new ObsforgeQualityPage(std::move(engine), router_, prompter_, pages_);
+        quality_->layout()->setContentsMargins(pages_->widget(0)->layout()->contentsMargins());
+        pages_->addWidget(quality_);
+        tabs_->addTab(QString::fromLatin1(ObsforgeQualityPage::kTitle));
+    }
+    return quality_;
+}
+
 void CObsforgeDlg::BuildControls() {
-    auto* layout = new QVBoxLayout(this);
+    // The conversion's controls fill the first page as they filled the window: no frame or margins
+    // of the pages' own, and no tab bar while it is the only page.
+    auto* window = new QVBoxLayout(this);
+    const QMargins windowMargins = window->contentsMargins();
+    window->setContentsMargins(0, 0, 0, 0);
+    window->setSpacing(0);
+    tabs_ = new QTabBar(this);
+    tabs_->setAutoHide(true);
+    tabs_->setDocumentMode(true);
+    tabs_->setExpanding(false);
+    pages_ = new QStackedWidget(this);
+    window->addWidget(tabs_);
+    window->addWidget(pages_);
+    connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+    auto* conversion = new QWidget(pages_);
+    pages_->addWidget(conversion);
+    tabs_->addTab(QStringLiteral("RINEX Conversion"));
+    auto* layout = new QVBoxLayout(conversion);
+    layout->setContentsMargins(windowMargins);
     auto* top = new QHBoxLayout;
     auto* inputs = new QGridLayout;
     auto* add = new QPushButton(QStringLiteral("Add Input Files:"), this);

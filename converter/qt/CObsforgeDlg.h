@@ -3,7 +3,8 @@
 // Start converts the listed files one after another, each on its own thread through the
 // ObsforgeConversionRunner, showing progress, status and leap seconds; a failed file does not
 // stop the list, a refused check does. Cancel and Exit ask first, with the conversion held and
-// its reports kept back until the answer. The options are kept in the profile store.
+// its reports kept back until the answer. The options are kept in the profile store. The program
+// adds the "Quality" page beside the conversion's; with one page the window shows no tabs.
 
 #include <QDialog>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "converter/ObsforgeConversionRunner.h"
+#include "quality/QualityCheckJob.h"
 #include "converter/ObsforgeDlgSettings.h"
 #include "logtools/rinex/RinexProgressDisplay.h"
 #include "logtools/rinex/RinexReporter.h"
@@ -21,11 +23,14 @@
 #include "logtools/rinex/qt/RinexJobRun.h"
 #include "logtools/rinex/qt/RinexReportHandoff.h"
 
+class ObsforgeQualityPage;
 class ProfileStore;
 class Prompter;
 class QComboBox;
 class QGridLayout;
 class QListWidget;
+class QStackedWidget;
+class QTabBar;
 class RinexJobPanel;
 class RinexStyleBoxes;
 
@@ -45,6 +50,11 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     ~CObsforgeDlg() override;
 
     QWidget* Control(int id) const;
+    // Adds the "Quality" page, whose checks run on engine, as the second tab; once only.
+    ObsforgeQualityPage* AddQualityPage(QualityEngine engine);
+    ObsforgeQualityPage* QualityPage() const { return quality_; }
+    // The tabs over the pages; the first is the conversion's.
+    QTabBar* Tabs() const { return tabs_; }
     QListWidget* InputList() const { return inputList_; }
     bool IsConverting() const { return run_.IsConverting(); }
     // The job of the file being converted, or of the last one.
@@ -95,8 +105,12 @@ class CObsforgeDlg : public QDialog, private RinexReporter {
     // Back to idle after the list ends or stops.
     void EndList(int code);
 
+    MessageRouter& router_;
     ProfileStore* profile_;
     Prompter& prompter_;
+    QTabBar* tabs_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    ObsforgeQualityPage* quality_ = nullptr;
     QListWidget* inputList_ = nullptr;
     QComboBox* antenna_ = nullptr;
     QComboBox* interval_ = nullptr;

@@ -16,6 +16,8 @@
 #include <system_error>
 
 #include "frameapi/ProgramStatus.h"
+#include "liverinex/LiveRinexProfile.h"
+#include "liverinex/LiveRinexWriter.h"
 #include "message/TextHelpers.h"
 #include "platform/Prompter.h"
 #include "platform/qt/DialogControl.h"
@@ -40,7 +42,22 @@ CConfigureLoggingDlg::CConfigureLoggingDlg(const ReceiverWindowServices& service
     session_.AddObserver(this);
 }
 
-CConfigureLoggingDlg::~CConfigureLoggingDlg() { session_.RemoveObserver(this); }
+CConfigureLoggingDlg::~CConfigureLoggingDlg() {
+    if (rinexWriter_ != nullptr) rinexWriter_->RemoveObserver(this);
+    session_.RemoveObserver(this);
+}
+
+void CConfigureLoggingDlg::AttachLiveRinex(LiveRinexWriter& writer, ProfileStore& profile) {
+    if (rinexWriter_ != nullptr) rinexWriter_->RemoveObserver(this);
+    rinexWriter_ = &writer;
+    profile_ = &profile;
+    const LiveRinexChoice choice = LoadLiveRinexChoice(profile);
+    alsoRinex_->setChecked(choice.write);
+    rinexCompact_->setChecked(choice.compact);
+    rinexGzip_->setChecked(choice.gzip);
+    for (QCheckBox* box : {alsoRinex_, rinexCompact_, rinexGzip_}) box->setVisible(true);
+    writer.AddObserver(this);
+}
 
 QWidget* CConfigureLoggingDlg::Control(int id) const { return FindControl(*this, id); }
 
@@ -69,6 +86,17 @@ void CConfigureLoggingDlg::BuildControls() {
     includeProfile_ = NameControl(
         new QCheckBox(QStringLiteral("Include user profile at beginning of file"), this), kIncludeProfile);
     includeProfile_->setChecked(true);
+    alsoRinex_ = NameControl(new QCheckBox(QStringLiteral("Also write RINEX 3.05"), this), kAlsoRinex);
+    alsoRinex_->setToolTip(QStringLiteral(
+        "Each log file, once closed, is also converted to RINEX 3.05 beside it, as Obsforge converts it"));
+    rinexCompact_ = NameControl(new QCheckBox(QStringLiteral("Compact RINEX"), this), kRinexCompact);
+    rinexGzip_ = NameControl(new QCheckBox(QStringLiteral("gzip"), this), kRinexGzip);
+    auto* rinexRow = new QHBoxLayout;
+    for (QCheckBox* box : {alsoRinex_, rinexCompact_, rinexGzip_}) {
+        box->setVisible(false);
+        rinexRow->addWidget(box);
+    }
+    rinexRow->addStretch();
 
     auto* rolloverBox = new QGroupBox(this);
     auto* rolloverGrid = new QGridLayout(rolloverBox);
@@ -123,6 +151,7 @@ void CConfigureLoggingDlg::BuildControls() {
     layout->addWidget(includeEphemeris_);
     layout->addWidget(includeHelioray_);
     layout->addWidget(includeProfile_);
+    layout->addLayout(rinexRow);
     layout->addWidget(rolloverBox);
     layout->addLayout(buttons);
     layout->addWidget(log_);
@@ -165,6 +194,7 @@ void CConfigureLoggingDlg::OnStart() {
     LoggingSession::Preamble preamble;
     preamble.profile = includeProfile_->isChecked();
     preamble.ephemeris = includeEphemeris_->isChecked();
+    ApplyRinexChoice();
     session_.Start(directory, nameEdit_->text().toStdString(), mode, localSecond, preamble);
 }
 
@@ -194,6 +224,20 @@ std::filesystem::path CConfigureLoggingDlg::ResolveDirectory(const std::string& 
         return {};
     }
     return full;
+}
+
+void CConfigureLoggingDlg::ApplyRinexChoice() {
+    if (rinexWriter_ == nullptr) return;
+    const LiveRinexChoice choice{alsoRinex_->isChecked(), rinexCompact_->isChecked(),
+                                 rinexGzip_->isChecked()};
+    rinexWriter_->SetOptions(choice.Options());
+    if (!SaveLiveRinexChoice(*profile_, choice))
+        log_->AddText(QStringLiteral("The RINEX choice could not be kept.\r\n"), true);
+}
+
+void CConfigureLoggingDlg::ShowRinexResult(const std::string& line, bool failed) {
+    log_->AddText(QString::fromStdString(line + "\r\n"), true);
+    if (failed) Notify(line);
 }
 
 bool CConfigureLoggingDlg::ChooseMode(LogRolloverMode* mode, int* localSecond) {
@@ -231,7 +275,7 @@ void CConfigureLoggingDlg::EnableControls(bool idle) {
     stop_->setEnabled(!idle);
     for (QWidget* control : std::initializer_list<QWidget*>{
              directoryEdit_, browse_, nameEdit_, rollover_, includeEphemeris_, includeHelioray_, gpsTime_,
-             localTime_, hours_, minutes_, seconds_, includeProfile_})
+             localTime_, hours_, minutes_, seconds_, includeProfile_, alsoRinex_, rinexCompact_, rinexGzip_})
         control->setEnabled(idle);
 }
 

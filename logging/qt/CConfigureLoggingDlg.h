@@ -3,16 +3,20 @@
 // sends into log files. Each file starts with the preamble requests; a run rolls over to a new
 // file in a dated folder at GPS midnight or at a chosen local second of the day. The run is the
 // program's LoggingSession; this window holds the controls, checks the user's choices, starts
-// and stops the run and shows its log.
+// and stops the run and shows its log. Given the program's live RINEX, it also offers "Also write
+// RINEX 3.05" beside the log (kept in the profile) and shows what became of each file's RINEX.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "liverinex/LiveRinexObserver.h"
 #include "logging/GatheredNotices.h"
 #include "logging/LoggingSession.h"
 #include "dialogbase/CConfigureBaseDlg.h"
 
+class LiveRinexWriter;
+class ProfileStore;
 class ProgramStatus;
 class CScrollEdit;
 class QCheckBox;
@@ -21,7 +25,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CConfigureLoggingDlg : public CConfigureBaseDlg, private LoggingSessionObserver {
+class CConfigureLoggingDlg : public CConfigureBaseDlg,
+                             private LoggingSessionObserver,
+                             private LiveRinexObserver {
     Q_OBJECT
 
   public:
@@ -44,6 +50,9 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, private LoggingSessionObs
         kStart = 1156,
         kStop = 1158,
         kLogEdit = 1520,
+        kAlsoRinex = 1700,
+        kRinexCompact = 1701,
+        kRinexGzip = 1702,
     };
 
     // session: the run this window shows; program: the mode and the caption of its boxes. Both must
@@ -51,6 +60,10 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, private LoggingSessionObs
     CConfigureLoggingDlg(const ReceiverWindowServices& services, LoggingSession& session,
                          const ProgramStatus& program, QWidget* parent);
     ~CConfigureLoggingDlg() override;
+
+    // Shows the RINEX boxes, set from the profile; each Start gives the writer the choice and keeps
+    // it in the profile. Both outlive the dialog. Without it the boxes stay hidden.
+    void AttachLiveRinex(LiveRinexWriter& writer, ProfileStore& profile);
 
     QWidget* Control(int id) const;
     // The file being written, empty while none is.
@@ -68,8 +81,12 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, private LoggingSessionObs
     void FirstFileOpened() override;
     void Notify(const std::string& text) override;
     void Tell(const std::string& text) override;
+    // LiveRinexObserver
+    void ShowRinexResult(const std::string& line, bool failed) override;
 
     void BuildControls();
+    // The RINEX choice into the writer and the profile, for the run about to start.
+    void ApplyRinexChoice();
     void OnBrowse();
     // The checked, absolute directory of a Start; empty when the start ends.
     std::filesystem::path ResolveDirectory(const std::string& typed);
@@ -102,4 +119,9 @@ class CConfigureLoggingDlg : public CConfigureBaseDlg, private LoggingSessionObs
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
     CScrollEdit* log_ = nullptr;
+    QCheckBox* alsoRinex_ = nullptr;
+    QCheckBox* rinexCompact_ = nullptr;
+    QCheckBox* rinexGzip_ = nullptr;
+    LiveRinexWriter* rinexWriter_ = nullptr;
+    ProfileStore* profile_ = nullptr;
 };

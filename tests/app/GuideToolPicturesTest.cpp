@@ -1,19 +1,24 @@
 // The log tools as a user meets them, on a log of real observations: "Data Parsing" and "RINEX File
 // Processing" opened from their "Post Processing" items in the whole program, and Obsforge's own
-// window. Each must do its job on the log; TESSAVIEW_GUIDE_PICTURES keeps a picture of each.
+// window with its Quality page. Each must do its job on the log (the page on a real RINEX file);
+// TESSAVIEW_GUIDE_PICTURES keeps a picture of each.
 #include <gtest/gtest.h>
 
 #include <QListWidget>
 #include <QString>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "converter/qt/CObsforgeDlg.h"
+#include "converter/qt/ObsforgeQualityPage.h"
 #include "logtools/qt/CConfigureObsforgeDlg.h"
 #include "logtools/qt/DumpZeph.h"
 #include "platform/qt/QtProfileStore.h"
+#include "quality/QualityCheckJob.h"
 #include "widgets/CBrowseEdit.h"
 #include "shell/CMainFrame.h"
 #include "frameapi/CatalogIds.h"
@@ -94,6 +99,7 @@ TEST_F(GuideToolPicturesTest, RinexFileProcessingConvertsTheLog) {
 TEST_F(GuideToolPicturesTest, ObsforgesWindowConvertsItsListOfLogs) {
     QtProfileStore profile(QString::fromStdString(TempPath("Obsforge.ini")));
     CObsforgeDlg dialog(services.Router(), &profile, prompter, nullptr);
+    dialog.AddQualityPage(QualityEngine::Program());  // as the program has it
     dialog.AddInputFiles({QString::fromStdString(log)});
     dialog.show();
     ASSERT_EQ(dialog.InputList()->count(), 1);
@@ -108,6 +114,26 @@ TEST_F(GuideToolPicturesTest, ObsforgesWindowConvertsItsListOfLogs) {
         observationFiles += entry.path().filename().string().starts_with("ROVE") &&
                             entry.path().filename().string().ends_with("O");
     EXPECT_EQ(observationFiles, 1);
+}
+
+TEST_F(GuideToolPicturesTest, ObsforgesQualityPageChecksARinexFile) {
+    const std::string observations = TempPath("07590920.05o");
+    const std::string navigation = TempPath("07590920.05n");
+    fs::copy_file(FixtureObservationPath(), observations);
+    fs::copy_file(FixtureNavigationPath(), navigation);
+    QtProfileStore profile(QString::fromStdString(TempPath("Obsforge.ini")));
+    CObsforgeDlg dialog(services.Router(), &profile, prompter, nullptr);
+    ObsforgeQualityPage* page = dialog.AddQualityPage(QualityEngine::Program());
+    dialog.Tabs()->setCurrentIndex(1);
+    dialog.show();
+    page->SetObservationFile(QString::fromStdString(observations));
+    page->AddNavigationFiles({QString::fromStdString(navigation)});
+    page->OnCheck();
+    ASSERT_TRUE(PumpUntil([&] { return !page->IsChecking(); }));
+    EXPECT_TRUE(Said().empty()) << testing::PrintToString(Said());
+    EXPECT_EQ(page->FactText("Epochs"), "120 of 120 expected (100.0 %)");
+    EXPECT_EQ(page->Table()->rowCount(), 2);
+    SaveGuidePicture(dialog, QStringLiteral("obsforge-quality.png"));
 }
 
 }  // namespace

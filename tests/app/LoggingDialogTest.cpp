@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "liverinex/LiveRinexWriter.h"
 #include "logging/DatedLogFolder.h"
 #include "logging/DiskLogFileSystem.h"
 #include "logging/LoggingSession.h"
@@ -43,6 +44,7 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestReceiverModel.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/RecordingSessionShutdown.h"
@@ -88,6 +90,7 @@ class LoggingDialogTest : public ::testing::Test {
         fs::create_directory(logRoot);
     }
     void TearDown() override {
+        if (session) session->RemoveObserver(&rinex);
         dialog.reset();
         configurator.Channel(kPort).CloseSerialInput();
         frame.reset();
@@ -165,6 +168,8 @@ class LoggingDialogTest : public ::testing::Test {
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CConfigureLoggingDlg> dialog;
     fs::path logRoot;
+    // The program's live RINEX, following the run as the program's sessions make it.
+    LiveRinexWriter rinex{router};
 };
 
 TEST_F(LoggingDialogTest, LogHoldsThePreambleRepliesAndEveryByteTheReceiverSent) {
@@ -595,6 +600,64 @@ TEST_F(LoggingDialogTest, SecondStopDuringTheCountdownIsRefusedWithABox) {
     EXPECT_TRUE(MainFrameTestProbe(*frame).IsLogging());  // two waiting ticks
     Tick();
     EXPECT_FALSE(MainFrameTestProbe(*frame).IsLogging());
+}
+
+TEST_F(LoggingDialogTest, AlsoWriteRinexIsKeptInTheProfileAndWritesTheRunsRinexBesideTheLog) {
+    EXPECT_FALSE(Control<QCheckBox>(CConfigureLoggingDlg::kAlsoRinex)->isVisibleTo(dialog.get()));
+    session->AddObserver(&rinex);
+    dialog->AttachLiveRinex(rinex, *store);
+    QCheckBox* alsoRinex = Control<QCheckBox>(CConfigureLoggingDlg::kAlsoRinex);
+    ASSERT_TRUE(alsoRinex->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(alsoRinex->isChecked());
+    alsoRinex->setChecked(true);
+    Control<QCheckBox>(CConfigureLoggingDlg::kRinexCompact)->setChecked(true);
+
+    std::string error;
+    const std::string fixture = (logRoot / "fixture.log").string();
+    ASSERT_TRUE(WriteFixtureLogFile(fixture, {}, &error)) << error;
+    Connect();
+    Prepare(QStringLiteral("RUN.DAT"), 0);
+    dialog->OnStart();
+    EXPECT_FALSE(alsoRinex->isEnabled());
+    SendAndDeliver(ReadFile(fixture));
+    StopAndClose();
+    EXPECT_TRUE(alsoRinex->isEnabled());
+    const std::string written =
+        "RINEX 3.05 of " + (logRoot / "RUN.DAT").string() + " written into " + logRoot.string();
+    ASSERT_TRUE(router.DrainUntil([&] { return DialogLog().contains(QString::fromStdString(written)); }))
+        << DialogLog().toStdString();
+    EXPECT_TRUE(fs::exists(logRoot / "RUN_00XXX_R_20050920000_01H_30S_MO.crx"));
+    EXPECT_TRUE(fs::exists(logRoot / "RUN_00XXX_R_20050920000_01H_MN.rnx"));
+    EXPECT_TRUE(prompter.questions.empty());
+
+    // Kept in the profile: a window made later shows the same choice.
+    EXPECT_EQ(store->GetInt("LiveRinex", "Write", 0), 1);
+    EXPECT_EQ(store->GetInt("LiveRinex", "Compact", 0), 1);
+    EXPECT_EQ(store->GetInt("LiveRinex", "Gzip", 1), 0);
+    CConfigureLoggingDlg later(services, *session, *frame, frame.get());
+    later.AttachLiveRinex(rinex, *store);
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(later.Control(CConfigureLoggingDlg::kAlsoRinex))->isChecked());
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(later.Control(CConfigureLoggingDlg::kRinexCompact))->isChecked());
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(later.Control(CConfigureLoggingDlg::kRinexGzip))->isChecked());
+}
+
+TEST_F(LoggingDialogTest, RinexThatCannotBeWrittenIsToldInTheLogAndABox) {
+    session->AddObserver(&rinex);
+    dialog->AttachLiveRinex(rinex, *store);
+    Control<QCheckBox>(CConfigureLoggingDlg::kAlsoRinex)->setChecked(true);
+    Connect();
+    Prepare(QStringLiteral("RUN.DAT"), 0);
+    dialog->OnStart();
+    SendAndDeliver(Pvt(2300, 3'600'000));  // a log with no measurement at all
+    StopAndClose();
+    const std::string refused = "RINEX 3.05 of " + (logRoot / "RUN.DAT").string() + " not written: ";
+    ASSERT_TRUE(PumpUntil([&] {
+        router.Router().Drain();
+        return !prompter.questions.empty();
+    })) << DialogLog().toStdString();
+    EXPECT_TRUE(DialogLog().contains(QString::fromStdString(refused))) << DialogLog().toStdString();
+    EXPECT_EQ(prompter.questions[0].text.rfind(refused, 0), 0u) << prompter.questions[0].text;
+    EXPECT_TRUE(fs::exists(logRoot / "RUN.DAT"));
 }
 
 }  // namespace

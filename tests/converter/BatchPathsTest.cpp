@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "converter/BatchPaths.h"
+#include "logtools/rinex/obsforge/BatchPaths.h"
 #include "converter/TextFileLines.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"

@@ -9,7 +9,7 @@
 
 #include "converter/BatchConsoleReporter.h"
 #include "converter/BatchRequest.h"
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "converter/ObsforgeShellCommandLine.h"
 #include "tests/support/TempDirectory.h"
 

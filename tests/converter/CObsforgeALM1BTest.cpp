@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "converter/CObsforgeALM1B.h"
+#include "logtools/rinex/obsforge/CObsforgeALM1B.h"
 #include "message/CMultiSystemMEAS1B.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/CarrierWavelengths.h"

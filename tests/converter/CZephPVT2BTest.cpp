@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "converter/CZephPVT2B.h"
+#include "logtools/rinex/obsforge/CZephPVT2B.h"
 #include "tests/support/ExactDecode.h"
 #include "tests/support/FrameMutation.h"
 #include "tests/support/FrameWriter.h"

@@ -11,7 +11,7 @@
 
 #include "converter/BatchConsoleReporter.h"
 #include "converter/ObsforgeConversionRunner.h"
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "tests/converter/BatchTestFiles.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/rinex/RecordingRinexReporter.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "message/CMultiSystemMEAS1B.h"
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"

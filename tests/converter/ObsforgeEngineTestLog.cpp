@@ -1,6 +1,6 @@
 #include "tests/converter/ObsforgeEngineTestLog.h"
 
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "message/GlonassChannelTable.h"
 #include "tests/support/rinex/FixtureFrames.h"
 #include "tests/support/FrameWriter.h"

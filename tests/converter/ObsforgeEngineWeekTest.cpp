@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "message/CMultiSystemEPHEM1B.h"
-#include "converter/ObsforgeRinexPolicy.h"
-#include "converter/ObsforgeWeekRules.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeWeekRules.h"
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "message/CMultiSystemMEAS1B.h"
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/LogFrameReader.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"

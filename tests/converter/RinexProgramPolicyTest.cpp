@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "converter/CObsforgeALM1B.h"
+#include "logtools/rinex/obsforge/CObsforgeALM1B.h"
 #include "message/CMultiSystemEPHEM1B.h"
 #include "message/CMultiSystemMEAS1B.h"
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "message/CZephPVT1B.h"

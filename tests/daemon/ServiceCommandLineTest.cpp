@@ -126,8 +126,75 @@ TEST(ServiceCommandLineTest, ALogRequiredComesFromTheSwitchOrTheConfigurationAnd
     }
 }
 
+TEST(ServiceCommandLineTest, RinexBesideTheLogSetsItsFolderStyleAndTheLogsRollOver) {
+    const struct {
+        std::vector<std::string> switches;  // after --port p --log /l
+        LiveRinexOptions options;
+        LogRolloverMode roll;
+    } cases[] = {
+        {{"--rinex", "/r"}, {"/r", false, false}, LogRolloverMode::kGpsHour},
+        {{"--rinex", "/r", "--rinex-period", "daily"}, {"/r", false, false}, LogRolloverMode::kGpsMidnight},
+        {{"--rinex", "/r", "--rinex-crx", "--rinex-gzip"}, {"/r", true, true}, LogRolloverMode::kGpsHour},
+        {{"--rinex=/r", "--rinex-gzip"}, {"/r", false, true}, LogRolloverMode::kGpsHour},
+        // The log's roll-over, given, stays; a period that says the same is welcome.
+        {{"--roll", "daily", "--rinex", "/r"}, {"/r", false, false}, LogRolloverMode::kGpsMidnight},
+        {{"--roll", "none", "--rinex", "/r"}, {"/r", false, false}, LogRolloverMode::kNone},
+        {{"--roll", "hourly", "--rinex", "/r", "--rinex-period", "hourly"},
+         {"/r", false, false},
+         LogRolloverMode::kGpsHour},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"--port", "p", "--log", "/l"};
+        arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+        const TessaviewStartup startup = ParsedOrFail(arguments);
+        ASSERT_TRUE(startup.rinex) << c.switches[0];
+        EXPECT_EQ(*startup.rinex, c.options) << c.switches.size();
+        EXPECT_EQ(startup.roll, c.roll) << c.switches.size();
+    }
+    // Without --rinex the log keeps its own roll-over and no RINEX is written.
+    const TessaviewStartup plain = ParsedOrFail({"--port", "p", "--log", "/l"});
+    EXPECT_FALSE(plain.rinex);
+    EXPECT_EQ(plain.roll, LogRolloverMode::kNone);
+
+    const ServiceConfigFile::Result merged = ServiceConfigFile::MergeText(
+        {"--port", "p"}, "log=/l\nrinex=/r\nrinex-period=daily\nrinex-crx=yes\nrinex-gzip=no\n", "roof.conf");
+    ASSERT_TRUE(merged.arguments) << merged.error;
+    const TessaviewStartup configured = ParsedOrFail(*merged.arguments);
+    ASSERT_TRUE(configured.rinex);
+    EXPECT_EQ(*configured.rinex, (LiveRinexOptions{"/r", true, false}));
+    EXPECT_EQ(configured.roll, LogRolloverMode::kGpsMidnight);
+}
+
+TEST(ServiceCommandLineTest, RinexSwitchesThatCannotWorkAreRefused) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } refused[] = {
+        {{"--port", "p", "--rinex", "/r"}, "--rinex needs --log: the RINEX is made from the log's files"},
+        {{"--port", "p", "--log", "/l", "--rinex", "r"}, "the --rinex folder must be an absolute path"},
+        {{"--port", "p", "--log", "/l", "--rinex-crx"}, "--rinex-crx needs --rinex"},
+        {{"--port", "p", "--log", "/l", "--rinex-gzip"}, "--rinex-gzip needs --rinex"},
+        {{"--port", "p", "--log", "/l", "--rinex-period", "daily"}, "--rinex-period needs --rinex"},
+        {{"--port", "p", "--log", "/l", "--rinex", "/r", "--rinex-period", "weekly"},
+         "bad RINEX period 'weekly' (hourly or daily)"},
+        {{"--port", "p", "--log", "/l", "--rinex", "/r", "--rinex-period", "none"},
+         "bad RINEX period 'none' (hourly or daily)"},
+        {{"--port", "p", "--log", "/l", "--roll", "hourly", "--rinex", "/r", "--rinex-period", "daily"},
+         "--rinex-period daily does not match --roll hourly: the RINEX files follow the log's"},
+        {{"--port", "p", "--log", "/l", "--rinex", "/r", "--rinex-crx=yes"},
+         "option '--rinex-crx' takes no value"},
+    };
+    for (const auto& c : refused) {
+        const TessaviewCommandLine::Result result =
+            TessaviewCommandLine::Parse(c.arguments, std::nullopt, CommandLineDialect::kService);
+        EXPECT_FALSE(result.startup) << c.error;
+        EXPECT_EQ(result.error, c.error);
+    }
+}
+
 TEST(ServiceCommandLineTest, TessaviewTakesNoneOfTheServicesOwnSwitches) {
-    for (const char* option : {"--log", "--roll", "--tcp", "--udp", "--exit-on-loss", "--log-required"}) {
+    for (const char* option : {"--log", "--roll", "--tcp", "--udp", "--exit-on-loss", "--log-required",
+                               "--rinex", "--rinex-period", "--rinex-crx", "--rinex-gzip"}) {
         const TessaviewCommandLine::Result result =
             TessaviewCommandLine::Parse({"--port", "/dev/ttyUSB0", option, "x"}, std::nullopt);
         EXPECT_FALSE(result.startup) << option;

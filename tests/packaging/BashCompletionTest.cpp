@@ -43,8 +43,10 @@ struct CompletionCase {
 
 void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.what; }
 
-const Offers kShellOptions = {"-o",    "--output", "-c", "--settings", "--rinex",   "--short-names",
-                              "--crx", "--gzip",   "-h", "--help",     "--version", "--"};
+const Offers kShellOptions = {
+    "-o",    "--output", "-c",        "--settings", "--rinex",          "--short-names",
+    "--crx", "--gzip",   "--qc",      "--nav",      "--elevation-mask", "--json",
+    "-h",    "--help",   "--version", "--"};
 const Offers kListedOptions = {"-F", "-D", "-C"};
 
 Offers Union(Offers a, const Offers& b) {
@@ -106,21 +108,29 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"the shell form's switches", {"obsforge", "-o", "out", "a.DAT", "-"}, kShellOptions},
         CompletionCase{"a value in the same word",
                        {"obsforge", "--rinex=3.05", "--"},
-                       {"--output", "--settings", "--rinex", "--short-names", "--crx", "--gzip", "--help",
-                        "--version", "--"}},
+                       {"--output", "--settings", "--rinex", "--short-names", "--crx", "--gzip", "--qc",
+                        "--nav", "--elevation-mask", "--json", "--help", "--version", "--"}},
         CompletionCase{"logs", {"obsforge", "a"}, {"a.DAT"}},
+        CompletionCase{"the file to check", {"obsforge", "--qc", "b"}, {"b.log"}},
+        CompletionCase{"a navigation file after a checked one",
+                       {"obsforge", "--qc", "a.DAT", "--nav", "s"},
+                       {"settings.txt"}},
+        CompletionCase{
+            "elevation masks", {"obsforge", "--qc", "a.DAT", "--elevation-mask", "1"}, {"10", "15"}},
         CompletionCase{"logs after --", {"obsforge", "--", "-"}, {"-odd.DAT"}},
-        CompletionCase{"tessaview's switches",
-                       {"tessaview", "--"},
-                       {"--help", "--version", "--port", "--baud", "--ntrip", "--ntrip-version", "--ntrip-gga",
-                        "--serve-tcp", "--gpsd", "--base-position", "--base-ecef", "--survey-in", "--rtcm-msm",
-                        "--ntrip-server", "--ntrip-server-version", "--caster", "--caster-tls", "--caster-users"}},
-        CompletionCase{"baud rates", {"tessaview", "--port", "/dev/pts/3", "--baud", "1"},
-                       {"1200", "115200", "19200"}},
+        CompletionCase{
+            "tessaview's switches",
+            {"tessaview", "--"},
+            {"--help", "--version", "--port", "--baud", "--ntrip", "--ntrip-version", "--ntrip-gga",
+             "--serve-tcp", "--gpsd", "--base-position", "--base-ecef", "--survey-in", "--rtcm-msm",
+             "--ntrip-server", "--ntrip-server-version", "--caster", "--caster-tls", "--caster-users"}},
+        CompletionCase{
+            "baud rates", {"tessaview", "--port", "/dev/pts/3", "--baud", "1"}, {"1200", "115200", "19200"}},
         CompletionCase{"NTRIP schemes", {"tessaview", "--ntrip", "ntrips"}, {"ntrips://"}},
         CompletionCase{"NTRIP versions", {"tessaview", "--ntrip-version", ""}, {"1", "2"}},
         CompletionCase{"MSM kinds", {"tessaview", "--rtcm-msm", ""}, {"4", "7"}},
-        CompletionCase{"the NTRIP server's schemes", {"tessaview", "--ntrip-server", "ntrips"}, {"ntrips://"}},
+        CompletionCase{
+            "the NTRIP server's schemes", {"tessaview", "--ntrip-server", "ntrips"}, {"ntrips://"}},
         CompletionCase{"GGA off", {"tessaview", "--ntrip-gga", "o"}, {"off"}},
         CompletionCase{"a port's path", {"tessaview", "--port", "set"}, {"settings.txt"}},
         CompletionCase{"Qt's platforms", {"tessaview", "-platform", "off"}, {"offscreen"}},
@@ -130,11 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
                        {"--help", "--version", "--config", "--port", "--baud", "--tcp", "--udp", "--log", "--roll",
                         "--ntrip", "--ntrip-version", "--ntrip-gga", "--serve-tcp", "--gpsd", "--base-position",
                         "--base-ecef", "--survey-in", "--rtcm-msm", "--ntrip-server", "--ntrip-server-version",
-                        "--caster", "--caster-tls", "--caster-users", "--exit-on-loss", "--log-required"}},
+                        "--caster", "--caster-tls", "--caster-users", "--exit-on-loss", "--log-required", "--rinex",
+                        "--rinex-period", "--rinex-crx", "--rinex-gzip"}},
+        CompletionCase{"tessaviewd's RINEX periods", {"tessaviewd", "--rinex-period", ""}, {"hourly", "daily"}},
         CompletionCase{"the caster's certificate", {"tessaviewd", "--caster-tls", "set"}, {"settings.txt"}},
         CompletionCase{"the caster's users file", {"tessaviewd", "--caster-users", "set"}, {"settings.txt"}},
         CompletionCase{"tessaviewd's MSM kinds", {"tessaviewd", "--rtcm-msm", ""}, {"4", "7"}},
-        CompletionCase{"tessaviewd's NTRIP server schemes", {"tessaviewd", "--ntrip-server", "ntrips"}, {"ntrips://"}},
+        CompletionCase{
+            "tessaviewd's NTRIP server schemes", {"tessaviewd", "--ntrip-server", "ntrips"}, {"ntrips://"}},
         CompletionCase{"NTRIP 1 for a push", {"tessaviewd", "--ntrip-server", "ntrip1"}, {"ntrip1://"}},
         CompletionCase{"no NTRIP 1 scheme for the client", {"tessaview", "--ntrip", "ntrip1"}, {}},
         CompletionCase{"a push's NTRIP versions", {"tessaviewd", "--ntrip-server-version", ""}, {"1", "2"}}));

@@ -21,6 +21,8 @@ class SimReplayPacer {
     SimReplayPacer(SimRinexReplay& replay, int64_t stepMs, const Clock& clock, bool held = false);
 
     void Release() { held_ = false; }
+    // Every epoch has been sent.
+    bool Done() const { return replay_.Done(); }
 
     // Milliseconds until the next epoch falls due (0: due now); -1 once every epoch went out.
     int WaitMs() const;

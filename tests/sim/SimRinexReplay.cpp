@@ -1,6 +1,7 @@
 #include "tests/sim/SimRinexReplay.h"
 
-bool SimRinexReplay::Open(const std::string& obsPath, const std::string& navPath, std::string* error) {
+bool SimRinexReplay::Open(const std::string& obsPath, const std::string& navPath, std::string* error,
+                          int repeatToSeconds) {
     frames_.reset();
     next_ = 0;
     if (!ReadRinexObsFile(obsPath, obs_, error) || !ReadRinexNavFile(navPath, nav_, error)) return false;
@@ -12,6 +13,8 @@ bool SimRinexReplay::Open(const std::string& obsPath, const std::string& navPath
         if (error) *error = navPath + ": no leap seconds in its header";
         return false;
     }
+    options_ = FixtureLogOptions{};
+    options_.repeatToSeconds = repeatToSeconds;
     auto frames = std::make_unique<FixtureEpochFrames>(obs_, nav_, options_);
     if (!frames->Prepare(error)) return false;
     frames_ = std::move(frames);

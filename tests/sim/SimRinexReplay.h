@@ -22,7 +22,10 @@ class SimRinexReplay {
     SimRinexReplay& operator=(const SimRinexReplay&) = delete;
 
     // False with the reason when a file cannot be read, or it holds no epoch or no leap seconds.
-    bool Open(const std::string& obsPath, const std::string& navPath, std::string* error);
+    // repeatToSeconds > 0: the file's epochs again and again, time going on, until that many
+    // seconds are covered (a run that crosses an hour).
+    bool Open(const std::string& obsPath, const std::string& navPath, std::string* error,
+              int repeatToSeconds = 0);
 
     int64_t EpochCount() const;
     bool Done() const { return next_ >= EpochCount(); }
@@ -34,7 +37,7 @@ class SimRinexReplay {
   private:
     RinexTextObsFile obs_;
     RinexTextNavFile nav_;
-    const FixtureLogOptions options_{};  // every epoch at the file's own time
+    FixtureLogOptions options_;  // the frames keep a reference to it
     std::unique_ptr<FixtureEpochFrames> frames_;
     int64_t next_ = 0;
 };

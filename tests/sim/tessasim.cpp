@@ -7,6 +7,7 @@
 // the pseudo-terminal's receiver replays real observations (SimRinexReplay) from the first command
 // it hears on, so a program that connects gets the file from its first epoch; with --replay-start
 // input it waits for a line "replay" as well, so what a program passes on can be joined first.
+// Once the last epoch is on the line it prints "replay done".
 
 #include <poll.h>
 #include <signal.h>
@@ -41,6 +42,7 @@ const char kUsage[] =
     "                [--product NAME[,SERIAL]] [--tcp PORT] [--udp PORT] [--sky full]\n"
     "                [--epochs WEEK,TOW_MS,STEP_MS] [--fix moving]\n"
     "                [--replay-rinex OBS,NAV[,STEP_MS]] [--replay-start command|input]\n"
+    "                [--replay-repeat SECONDS]\n"
     "  --baud          the receiver's line speed (default 57600); 'any' answers at every speed;\n"
     "                  \"[PORT],RATE\" or \"[PORT]ID,RATE\" moves it as on a receiver\n"
     "  --output        an output streaming from the start, every SECONDS (default 1)\n"
@@ -57,6 +59,7 @@ const char kUsage[] =
     "                  at the file's times; epochs STEP_MS apart (default: the file's own spacing)\n"
     "  --replay-start  command (default): the replay starts at the first command heard; input: at the\n"
     "                  first command heard once a line \"replay\" came on standard input\n"
+    "  --replay-repeat the file's epochs again and again, time going on, until SECONDS are covered\n"
     "The receiver has a navigation board and an I/O board, each with its boot loader (the firmware\n"
     "and multi-image loaders write into them), answers \"[VERSION]\" with the BOOT1, BOOT2 and NAV rows\n"
     "and \"[PIOVERSION]\" with the I/O board's, and stores geoid tables sent with \"[LOADBULKB]\".\n";
@@ -75,6 +78,7 @@ struct Options {
     unsigned long epochWeek = 0, epochTowMs = 0, epochStepMs = 0;
     std::string replayObs, replayNav;  // empty: no replay
     long replayStepMs = -1;            // -1: the file's own spacing
+    int replayRepeatS = 0;             // 0: the file once
     bool replayOnInput = false;        // also waits for "replay" on standard input
 };
 
@@ -158,6 +162,11 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             if (!ParseEpochs(value, options)) return false;
         } else if (option == "--replay-rinex") {
             if (!ParseReplay(value, options)) return false;
+        } else if (option == "--replay-repeat") {
+            char* end = nullptr;
+            const long seconds = std::strtol(value, &end, 10);
+            if (end == value || *end != '\0' || seconds < 1 || seconds > 7 * 86400) return false;
+            options->replayRepeatS = int(seconds);
         } else if (option == "--replay-start") {
             if (std::strcmp(value, "command") != 0 && std::strcmp(value, "input") != 0) return false;
             options->replayOnInput = std::strcmp(value, "input") == 0;
@@ -224,8 +233,11 @@ void AnswerQueries(std::string& input, const PtyReceiver& pty, SimReplayPacer* r
 // Waits for SIGINT, SIGTERM or the end of standard input, answering queries and sending the
 // replay's epochs (if any) meanwhile; false when the wait itself failed or an epoch could not be
 // built.
+constexpr int kReplaySentWaitMs = 60000;
+
 bool ServeUntilStopped(int signals, PtyReceiver& pty, SimReplayPacer* replay) {
     bool inputOpen = true;
+    bool doneTold = false;
     std::string input;
     for (;;) {
         pollfd ready[2] = {{signals, POLLIN, 0}, {inputOpen ? STDIN_FILENO : -1, POLLIN, 0}};
@@ -241,6 +253,12 @@ bool ServeUntilStopped(int signals, PtyReceiver& pty, SimReplayPacer* replay) {
         if (replay && !replay->SendDue(heard, send, &error)) {
             std::fprintf(stderr, "tessasim: replay: %s\n", error.c_str());
             return false;
+        }
+        // Told once the last epoch's bytes are on the line, not merely queued.
+        if (replay && replay->Done() && !doneTold && pty.WaitUntilSent(kReplaySentWaitMs)) {
+            std::printf("replay done\n");
+            std::fflush(stdout);
+            doneTold = true;
         }
         if (ready[1].revents != 0) {
             char buffer[256];
@@ -275,7 +293,8 @@ int main(int argc, char** argv) {
     }
     SimRinexReplay replay;
     std::string error;
-    if (!options.replayObs.empty() && !replay.Open(options.replayObs, options.replayNav, &error)) {
+    if (!options.replayObs.empty() &&
+        !replay.Open(options.replayObs, options.replayNav, &error, options.replayRepeatS)) {
         std::fprintf(stderr, "tessasim: %s\n", error.c_str());
         return 1;
     }

@@ -1,4 +1,4 @@
-#include "converter/BatchPaths.h"
+#include "logtools/rinex/obsforge/BatchPaths.h"
 
 std::string InputFileTitle(const std::string& path) {
     const size_t separator = path.find_last_of("/\\");

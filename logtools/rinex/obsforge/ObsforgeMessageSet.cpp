@@ -1,7 +1,7 @@
-#include "converter/ObsforgeMessageSet.h"
+#include "logtools/rinex/obsforge/ObsforgeMessageSet.h"
 
-#include "converter/CObsforgeALM1B.h"
-#include "converter/CZephPVT2B.h"
+#include "logtools/rinex/obsforge/CObsforgeALM1B.h"
+#include "logtools/rinex/obsforge/CZephPVT2B.h"
 #include "message/CMultiSystemEPHEM1B.h"
 #include "message/CMultiSystemMEAS1B.h"
 

@@ -1,4 +1,4 @@
-#include "converter/ObsforgeWeekRules.h"
+#include "logtools/rinex/obsforge/ObsforgeWeekRules.h"
 
 int ObsforgeFrameWeek(int week) {
     constexpr int kFirstFullWeek = 1024;

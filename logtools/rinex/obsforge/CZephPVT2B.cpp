@@ -1,4 +1,4 @@
-#include "converter/CZephPVT2B.h"
+#include "logtools/rinex/obsforge/CZephPVT2B.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "converter/ObsforgeRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 
-#include "converter/ObsforgeMessageSet.h"
-#include "converter/ObsforgeWeekRules.h"
+#include "logtools/rinex/obsforge/ObsforgeMessageSet.h"
+#include "logtools/rinex/obsforge/ObsforgeWeekRules.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "message/CZephMEAS1B.h"
 #include "message/TextHelpers.h"

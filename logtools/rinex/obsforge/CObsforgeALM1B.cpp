@@ -1,4 +1,4 @@
-#include "converter/CObsforgeALM1B.h"
+#include "logtools/rinex/obsforge/CObsforgeALM1B.h"
 
 namespace {
 
