@@ -13,7 +13,7 @@
 #include "logtools/rinex/RinexLossOfLock.h"
 #include "logtools/rinex/RinexNavWriter.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
-#include "logtools/rinex/RinexSignalCodes.h"
+#include "message/GnssSignalTable.h"
 #include "message/BroadcastOrbit.h"
 #include "message/CZephEPHEM1B.h"
 #include "message/CZephMEAS1B.h"
@@ -35,7 +35,7 @@ bool IsFrameOf(const CZephMessageBase& decoder, const char* frame, int length) {
 }
 
 size_t SlipIndex(int system, int number, int slot) {
-    return (size_t(system) * kNumbers + size_t(number)) * kRinexMaxSignalSlots + size_t(slot);
+    return (size_t(system) * kNumbers + size_t(number)) * kGnssMaxSignalSlots + size_t(slot);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ size_t SlipIndex(int system, int number, int slot) {
 QualityLogInput::QualityLogInput()
     : program_(ObsforgeRinexProgram()),
       file_(nullptr, std::fclose),
-      phases_(size_t(kRinexSystemCount) * kNumbers * kRinexMaxSignalSlots) {}
+      phases_(size_t(kRinexSystemCount) * kNumbers * kGnssMaxSignalSlots) {}
 
 QualityLogInput::~QualityLogInput() = default;
 
@@ -151,7 +151,7 @@ void QualityLogInput::TakeEpoch(RinexObservationEpoch& epoch) {
                 RinexObservedSignal signal;
                 signal.system = kSystemLetters[system];
                 signal.prn = sat.key.number;
-                const char* code = RinexSignalCodeAt(system, int(slot));
+                const char* code = GnssSignalCodeAt(system, int(slot));
                 signal.code[0] = code[0];
                 signal.code[1] = code[1];
                 if (value.range.present) signal.pseudorangeM = value.range.value;
