@@ -96,9 +96,8 @@ class CMessageViewBase : public QWidget,
     void SetStateMask(ReceiverStateMask mask);
     // An epoch's report (or a packet's outside the receiver's cycle) that set a part of the mask,
     // with the state to draw from; borrowed for the call. It never blocks: mark and repaint.
+    // (A view that draws as it is first shown reads the state as it is: Services().model.State().)
     virtual void OnStateUpdate(const ReceiverState& state, const ReceiverEpochReport& report);
-    // The receiver state as the model holds it now, for a view that draws as it is first shown.
-    const ReceiverState& CurrentState() const { return receiverModel_.State(); }
 
     // The docking site embedded in the view's content, made on the first call: the view-style
     // theme, default options 7 or-ed into every pane, no attaching of a pane to another's
