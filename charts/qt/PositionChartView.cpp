@@ -1,0 +1,190 @@
+#include "charts/qt/PositionChartView.h"
+
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
+
+#include "charts/qt/ChartPainting.h"
+
+using namespace ChartPainting;
+
+namespace {
+
+constexpr SolutionKind kKinds[] = {SolutionKind::kRtkFixed, SolutionKind::kRtkFloat, SolutionKind::kDifferential,
+                                   SolutionKind::kAutonomous, SolutionKind::kNone};
+
+struct Circle {
+    const char* name;
+    double PositionSpread::*radius;
+    Qt::PenStyle style;
+    QColor colour;
+};
+
+const Circle kCircles[] = {{"CEP50", &PositionSpread::cep50M, Qt::SolidLine, QColor(0x20, 0x20, 0x20)},
+                           {"CEP95", &PositionSpread::cep95M, Qt::DashLine, QColor(0x20, 0x20, 0x20)},
+                           {"2DRMS", &PositionSpread::drms2M, Qt::DotLine, QColor(0x80, 0x20, 0x80)}};
+
+}  // namespace
+
+PositionChartView::PositionChartView(const ReceiverWindowServices& services, ReceiverModel& model,
+                                     ChartHistorySource& source, const Clock& clock,
+                                     std::function<void(QWidget*)> openLog, QWidget* owner)
+    : ChartViewBase(services, model, source, clock, std::move(openLog), owner), centre_(new QComboBox) {
+    centre_->addItem(QStringLiteral("About the mean"), int(SpreadCentre::kMean));
+    centre_->addItem(QStringLiteral("About the reference"), int(SpreadCentre::kReference));
+    AddToolWidget(centre_);
+    connect(centre_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { SetCentre(SpreadCentre(centre_->itemData(index).toInt())); });
+}
+
+void PositionChartView::SetCentre(SpreadCentre centre) {
+    data_.SetCentre(centre);
+    const QSignalBlocker block(centre_);
+    centre_->setCurrentIndex(centre_->findData(int(centre)));
+    MarkChanged();
+}
+
+void PositionChartView::RefreshData(const ReceiverHistory& history, ChartTimeWindow::Range range, int) {
+    data_.Refresh(history, range);
+}
+
+void PositionChartView::PaintChart(QPainter& painter, const QRectF& bounds) {
+    const double scatterWidth = std::min(bounds.height() + 60, bounds.width() * 0.5);
+    PaintScatter(painter, QRectF(bounds.left(), bounds.top(), scatterWidth, bounds.height()));
+    PaintTimePlots(painter, QRectF(bounds.left() + scatterWidth + 8, bounds.top(), bounds.width() - scatterWidth - 8,
+                                   bounds.height()));
+}
+
+void PositionChartView::PaintScatter(QPainter& painter, const QRectF& bounds) {
+    const PositionSpread& spread = data_.Spread();
+    const QFontMetricsF metrics(painter.font());
+    const double textRows = 4 * (metrics.height() + 1);
+    const QRectF room = PlotArea(bounds.adjusted(0, 0, 0, -textRows));
+    const double side = std::max(20.0, std::min(room.width(), room.height()));
+    scatter_.area = QRectF(room.left(), room.top(), side, side);
+    scatter_.halfSideM = data_.ScatterHalfSideM();
+    scatter_.centreEastM = spread.centreEastM;
+    scatter_.centreNorthM = spread.centreNorthM;
+    TimePlot plot;
+    plot.area = scatter_.area;
+    // Both axes in metres from the centre, the same scale, so circles stay round.
+    const int ticks = std::max(2, int(side / 60));
+    plot.x = ValueAxis(-scatter_.halfSideM, scatter_.halfSideM, ticks);
+    const double half = std::max(-plot.x.low, plot.x.high);
+    plot.x = ValueAxis(-half, half, ticks);
+    plot.y = plot.x;
+    scatter_.halfSideM = half;
+    DrawAxes(painter, plot, QStringLiteral("north (m)"));
+    painter.save();
+    painter.setPen(QColor(0x30, 0x30, 0x30));
+    const QString east = QStringLiteral("east (m)");
+    painter.drawText(QPointF(plot.area.right() - metrics.horizontalAdvance(east), plot.area.bottom() + 2 * metrics.height() + 2),
+                     east);
+    if (data_.Samples().empty()) {
+        painter.restore();
+        DrawEmpty(painter, plot.area, ShownRange() ? QStringLiteral("No fix in this span") : QStringLiteral("No history yet"));
+        return;
+    }
+    painter.setClipRect(plot.area);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    for (const HistoryFixSample& sample : data_.Samples()) {
+        painter.setBrush(Colour(SolutionKindColour(sample.kind)));
+        painter.drawEllipse(QPointF(plot.X(sample.eastM - spread.centreEastM), plot.Y(sample.northM - spread.centreNorthM)),
+                            2.2, 2.2);
+    }
+    painter.setBrush(Qt::NoBrush);
+    const QPointF centre(plot.X(0), plot.Y(0));
+    const double pixelsPerM = plot.area.width() / (plot.x.high - plot.x.low);
+    for (const Circle& circle : kCircles) {
+        const double r = spread.*circle.radius * pixelsPerM;
+        painter.setPen(QPen(circle.colour, 1.5, circle.style));
+        painter.drawEllipse(centre, r, r);
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawLine(centre + QPointF(-6, 0), centre + QPointF(6, 0));
+    painter.drawLine(centre + QPointF(0, -6), centre + QPointF(0, 6));
+    painter.setClipping(false);
+    // The figures under the plot.
+    double y = plot.area.bottom() + 2 * metrics.height() + 6 + metrics.ascent();
+    painter.setPen(QColor(0x20, 0x20, 0x20));
+    painter.drawText(QPointF(bounds.left() + 6, y),
+                     QStringLiteral("%1 fixes about the %2").arg(spread.count).arg(QString::fromStdString(data_.CentreName())));
+    y += metrics.height() + 1;
+    painter.drawText(QPointF(bounds.left() + 6, y),
+                     QStringLiteral("CEP50 %1 m   CEP95 %2 m   2DRMS %3 m")
+                         .arg(spread.cep50M, 0, 'f', 3)
+                         .arg(spread.cep95M, 0, 'f', 3)
+                         .arg(spread.drms2M, 0, 'f', 3));
+    y += metrics.height() + 1;
+    double x = bounds.left() + 6;
+    for (const SolutionKind kind : kKinds) {
+        const QString name = QString::fromLatin1(SolutionKindName(kind));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Colour(SolutionKindColour(kind)));
+        painter.drawEllipse(QPointF(x + 4, y - metrics.ascent() / 2 + 1), 4, 4);
+        painter.setPen(QColor(0x20, 0x20, 0x20));
+        painter.drawText(QPointF(x + 11, y), name);
+        x += 11 + metrics.horizontalAdvance(name) + 10;
+    }
+    painter.restore();
+}
+
+void PositionChartView::PaintTimePlots(QPainter& painter, const QRectF& bounds) {
+    timeAreas_.clear();
+    const ChartTimeWindow::Range range = ShownRange().value_or(ChartTimeWindow::Range{0, 1});
+    const double height = bounds.height() / 3;
+    const struct {
+        const char* title;
+        double HistoryFixSample::*value;
+        double PositionSpread::*centre;
+    } kAxes[] = {{"east (m)", &HistoryFixSample::eastM, &PositionSpread::centreEastM},
+                 {"north (m)", &HistoryFixSample::northM, &PositionSpread::centreNorthM},
+                 {"up (m)", &HistoryFixSample::upM, nullptr}};
+    for (int i = 0; i < 3; ++i) {
+        TimePlot plot;
+        plot.area = PlotArea(QRectF(bounds.left(), bounds.top() + i * height, bounds.width(), height));
+        plot.x = TimeAxis(range.from, range.to, std::max(2, int(plot.area.width() / 90)));
+        const double centre = kAxes[i].centre ? data_.Spread().*kAxes[i].centre : 0.0;
+        double low = 1e300, high = -1e300;
+        for (const HistoryFixSample& sample : data_.Samples()) {
+            low = std::min(low, sample.*kAxes[i].value - centre);
+            high = std::max(high, sample.*kAxes[i].value - centre);
+        }
+        if (low > high) low = high = 0;
+        plot.y = ValueAxis(low, high, std::max(2, int(plot.area.height() / 30)));
+        timeAreas_.push_back(plot.area);
+        timeAxis_ = plot.x;
+        DrawAxes(painter, plot, QString::fromLatin1(kAxes[i].title));
+        painter.save();
+        painter.setClipRect(plot.area);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        for (const HistoryFixSample& sample : data_.Samples()) {
+            painter.setBrush(Colour(SolutionKindColour(sample.kind)));
+            painter.drawEllipse(QPointF(plot.X(sample.time), plot.Y(sample.*kAxes[i].value - centre)), 1.8, 1.8);
+        }
+        painter.restore();
+    }
+}
+
+QString PositionChartView::HoverText(QPointF point) const {
+    if (scatter_.area.contains(point)) {
+        const double metresPerPixel = 2 * scatter_.halfSideM / scatter_.area.width();
+        const double east = scatter_.centreEastM + (point.x() - scatter_.area.center().x()) * metresPerPixel;
+        const double north = scatter_.centreNorthM - (point.y() - scatter_.area.center().y()) * metresPerPixel;
+        return QString::fromStdString(data_.ScatterHoverText(east, north, 6 * metresPerPixel));
+    }
+    for (const QRectF& area : timeAreas_) {
+        if (!area.contains(point)) continue;
+        TimePlot plot;
+        plot.area = area;
+        plot.x = timeAxis_;
+        const double secondsPerPixel = (plot.x.high - plot.x.low) / std::max(1.0, area.width());
+        return QString::fromStdString(data_.TimeHoverText(plot.TimeAt(point.x()), 4 * secondsPerPixel + 0.5));
+    }
+    return {};
+}
