@@ -67,7 +67,10 @@ struct HistoryEpoch {
     struct Signal {
         HistorySignalKey key;
         std::optional<float> cn0DbHz;
-        std::optional<float> codeMinusPhaseM;  // pseudorange minus phase in metres
+        // Pseudorange minus phase in metres. Double: with the phase's whole cycles it is as large as
+        // the range. The store keeps it from the start of each arc (lock, slip or loss of lock), so
+        // its series shows the code's multipath and the ionosphere's drift around 0.
+        std::optional<double> codeMinusPhaseM;
         std::optional<float> lockS;            // time locked
         bool slip = false;                     // a cycle slip since the epoch before
     };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -63,4 +65,8 @@ class ReceiverHistory {
 
     // Bytes held, for the benchmarks and the memory bound.
     size_t MemoryBytes() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "history/HistoryTypes.h"
+
+// Gathers the parts of one epoch (measurements, sky, fix) that the receiver sends as separate
+// frames of the same time, and hands the epoch on once it is over: when a part of a later time
+// arrives, or when Close is called (the end of the receiver's cycle, of a file).
+class HistoryEpochCollector {
+  public:
+    explicit HistoryEpochCollector(std::function<void(HistoryEpoch&&)> closed);
+
+    // The epoch a part of this time belongs to, the one before closed when the time moved on;
+    // null for a part older than the epoch being gathered.
+    HistoryEpoch* Part(HistoryTime time);
+    // The epoch being gathered, if any, for parts that carry no time.
+    HistoryEpoch* Current() { return pending_ ? &*pending_ : nullptr; }
+
+    // Satellites used per system as the sky marks them, which the fix's own masks give way to.
+    void SetUsedInSky(std::vector<std::pair<GnssSystem, int>> used) { usedInSky_ = std::move(used); }
+    // Whether the epoch's satellites came from the receiver's channel status, which measurements
+    // do not replace.
+    bool satellitesFromStatus = false;
+
+    void Close();
+    // Drops the epoch being gathered.
+    void Reset();
+
+  private:
+    std::function<void(HistoryEpoch&&)> closed_;
+    std::optional<HistoryEpoch> pending_;
+    std::vector<std::pair<GnssSystem, int>> usedInSky_;
+};

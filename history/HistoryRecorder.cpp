@@ -1,0 +1,66 @@
+#include "history/HistoryRecorder.h"
+
+#include "history/HistoryStateParts.h"
+#include "history/HistoryTime.h"
+#include "model/SkyFromMeasurements.h"
+
+namespace {
+
+// A channel status this much older than the measurements is no longer the receiver's sky.
+constexpr double kChannelStatusStaleS = 10;
+
+// A time this far behind the epoch being gathered is a new input, not a late frame.
+constexpr double kNewInputS = 60;
+
+}  // namespace
+
+HistoryRecorder::HistoryRecorder(ReceiverHistory& history, const GlonassChannelTable& glonassChannels)
+    : history_(history), signals_(glonassChannels), epoch_([this](HistoryEpoch&& epoch) { history_.Append(epoch); }) {}
+
+void HistoryRecorder::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes, const ReceiverUpdate&) {
+    using namespace ReceiverStateChange;
+    if (changes & kFix) TakeFix(state);
+    if (changes & kMeasurements) TakeMeasurements(state);
+    if (changes & kSky) TakeSky(state);
+}
+
+void HistoryRecorder::EndEpoch() { epoch_.Close(); }
+
+void HistoryRecorder::Reset() {
+    epoch_.Reset();
+    signals_.Reset();
+}
+
+HistoryEpoch* HistoryRecorder::PartAt(HistoryTime time) {
+    if (epoch_.Current() && time < epoch_.Current()->time - kNewInputS) Reset();
+    return epoch_.Part(time);
+}
+
+void HistoryRecorder::TakeMeasurements(const ReceiverState& state) {
+    if (!state.measurements.epoch) return;
+    const HistoryTime time = HistoryTimeOf(*state.measurements.epoch);
+    HistoryEpoch* epoch = PartAt(time);
+    if (!epoch) return;
+    epoch->signals = signals_.Read(state.measurements, time);
+    // Without a recent channel status the satellites are the ones the measurements name.
+    const bool statusFresh = state.sky.epoch && time - HistoryTimeOf(*state.sky.epoch) <= kChannelStatusStaleS;
+    if (!epoch_.satellitesFromStatus && !statusFresh) {
+        const ReceiverSky sky = SkyFromMeasurements(state);
+        epoch->satellites = HistorySatellitesOf(sky);
+        epoch_.SetUsedInSky(HistoryUsedInSky(sky));
+    }
+}
+
+void HistoryRecorder::TakeSky(const ReceiverState& state) {
+    HistoryEpoch* epoch = state.sky.epoch ? PartAt(HistoryTimeOf(*state.sky.epoch)) : epoch_.Current();
+    if (!epoch) return;
+    epoch->satellites = HistorySatellitesOf(state.sky);
+    epoch_.satellitesFromStatus = true;
+    epoch_.SetUsedInSky(HistoryUsedInSky(state.sky));
+}
+
+void HistoryRecorder::TakeFix(const ReceiverState& state) {
+    HistoryEpoch* epoch = state.fix.gpsTime ? PartAt(HistoryTimeOf(*state.fix.gpsTime)) : epoch_.Current();
+    if (!epoch) return;
+    epoch->fix = HistoryFixOf(state.fix);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "history/HistoryTypes.h"
+#include "message/GlonassChannelTable.h"
+#include "model/ReceiverMeasurements.h"
+
+// The signals of one epoch's measurements as the history takes them: C/N0; code minus phase,
+// the pseudorange less the phase times the signal's wavelength (a GLONASS slot's from the
+// channel table); the time locked since the signal's slip counter last moved or since it came
+// back; a slip where the counter moved since the epoch before. A signal with no RINEX 3 code is
+// left out.
+class HistorySignalReader {
+  public:
+    // The table outlives the reader.
+    explicit HistorySignalReader(const GlonassChannelTable& glonassChannels);
+
+    // Epochs come in time order; an epoch the reader did not see breaks every arc.
+    std::vector<HistoryEpoch::Signal> Read(const ReceiverMeasurements& measurements, HistoryTime time);
+    // Forgets every arc (a new input).
+    void Reset();
+
+  private:
+    struct Arc {
+        int slipCount = 0;
+        HistoryTime lockStart = 0;
+        HistoryTime seen = 0;
+    };
+
+    std::optional<double> WavelengthM(const SignalMeasurement& signal) const;
+
+    const GlonassChannelTable& glonassChannels_;
+    std::map<HistorySignalKey, Arc> arcs_;  // the last epoch's signals
+    std::optional<HistoryTime> lastEpoch_;
+};
