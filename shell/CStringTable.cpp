@@ -52,6 +52,11 @@ const std::unordered_map<int, const char*>& Table() {
         {50134, "Receiver options and uploads\nReceiver Options"},
         {50135, "Satellite sky plot\nSkyplot"},
         {50136, "Receiver byte stream\nView Raw Data"},
+        {50140, "C/N0 of each signal over time\nC/N0 over Time"},
+        {50141, "Satellite tracks over the span\nSky Plot with Trails"},
+        {50142, "Mean C/N0 and multipath by direction\nSky Map"},
+        {50143, "Position scatter and east, north, up over time\nPosition Scatter"},
+        {50144, "DOP and satellites used over time\nDOP and Satellites"},
         // Tool dialogs, by command id.
         {51007, "Almanac"},
         {51008, "Simulation"},
@@ -61,6 +66,7 @@ const std::unordered_map<int, const char*>& Table() {
         {51012, "Navigation Modes"},
         {51013, "Configure KM-7410 Radio"},
         {51014, "Monitor KM-7410 Batteries"},
+        {51017, "Charts from a Log File"},
         {52187, "Tessaview"},
     };
     return table;
