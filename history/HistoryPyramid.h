@@ -120,12 +120,14 @@ class HistoryPyramid {
             if (!f(ring[i - 1])) return;
     }
 
-    // Whether any sample lies in a bucket that overlaps [from, to].
-    bool Any(double from, double to) const {
+    // Whether a bucket that overlaps [from, to] holds a cell that counts.
+    template <typename Counts>
+    bool Any(double from, double to, Counts counts) const {
         if (!(from <= to) || to < 0) return false;
         const int level = FinestHolding(from);
         bool any = false;
-        ForEach(level, IndexOf(std::max(from, 0.0), level), IndexOf(to, level), [&](const Bucket&) { any = true; });
+        ForEach(level, IndexOf(std::max(from, 0.0), level), IndexOf(to, level),
+                [&](const Bucket& bucket) { any = any || counts(bucket.cell); });
         return any;
     }
 

@@ -27,12 +27,14 @@ void HistoryRecorder::OnReceiverState(const ReceiverState& state, ReceiverStateM
 void HistoryRecorder::EndEpoch() { epoch_.Close(); }
 
 void HistoryRecorder::Reset() {
+    latest_.reset();
     epoch_.Reset();
     signals_.Reset();
 }
 
 HistoryEpoch* HistoryRecorder::PartAt(HistoryTime time) {
-    if (epoch_.Current() && time < epoch_.Current()->time - kNewInputS) Reset();
+    if (latest_ && time < *latest_ - kNewInputS) Reset();
+    if (!latest_ || time > *latest_) latest_ = time;
     return epoch_.Part(time);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "history/HistoryEpochCollector.h"
 #include "history/HistorySignalReader.h"
 #include "history/ReceiverHistory.h"
@@ -32,4 +34,5 @@ class HistoryRecorder : public ReceiverStateObserver {
     ReceiverHistory& history_;
     HistorySignalReader signals_;
     HistoryEpochCollector epoch_;
+    std::optional<HistoryTime> latest_;  // of any part taken
 };

@@ -22,6 +22,8 @@ std::optional<double> HistorySignalReader::WavelengthM(const SignalMeasurement& 
 
 std::vector<HistoryEpoch::Signal> HistorySignalReader::Read(const ReceiverMeasurements& measurements,
                                                             HistoryTime time) {
+    // Time going back is another input: nothing carries over.
+    if (lastEpoch_ && time < *lastEpoch_) Reset();
     std::vector<HistoryEpoch::Signal> signals;
     std::map<HistorySignalKey, Arc> arcs;
     for (const SignalMeasurement& measurement : measurements.bySignal) {

@@ -17,7 +17,7 @@ class HistorySignalReader {
     // The table outlives the reader.
     explicit HistorySignalReader(const GlonassChannelTable& glonassChannels);
 
-    // Epochs come in time order; an epoch the reader did not see breaks every arc.
+    // Epochs come in time order. A signal missing from an epoch starts a new arc when it is back.
     std::vector<HistoryEpoch::Signal> Read(const ReceiverMeasurements& measurements, HistoryTime time);
     // Forgets every arc (a new input).
     void Reset();

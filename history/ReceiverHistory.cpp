@@ -268,14 +268,18 @@ std::optional<HistoryTime> ReceiverHistory::Last() const { return impl_->last; }
 std::vector<HistorySignalKey> ReceiverHistory::Signals(HistoryTime from, HistoryTime to) const {
     std::vector<HistorySignalKey> keys;
     for (const auto& [key, track] : impl_->signals)
-        if (track.pyramid.Any(from, to)) keys.push_back(key);
+        if (track.pyramid.Any(from, to, [](const HistorySignalCell& cell) {
+                // A loss of lock alone is no sign of the signal.
+                return std::any_of(cell.stats.count.begin(), cell.stats.count.end(), [](uint16_t n) { return n > 0; });
+            }))
+            keys.push_back(key);
     return keys;
 }
 
 std::vector<HistorySatelliteKey> ReceiverHistory::Satellites(HistoryTime from, HistoryTime to) const {
     std::vector<HistorySatelliteKey> keys;
     for (const auto& [key, pyramid] : impl_->satellites)
-        if (pyramid.Any(from, to)) keys.push_back(key);
+        if (pyramid.Any(from, to, [](const HistorySkyCell&) { return true; })) keys.push_back(key);
     return keys;
 }
 
