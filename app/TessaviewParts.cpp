@@ -2,7 +2,14 @@
 
 #include <utility>
 
+#include "app/TessaviewHistory.h"
 #include "app/TessaviewServices.h"
+#include "charts/qt/ChartsFromLogDlg.h"
+#include "charts/qt/Cn0ChartView.h"
+#include "charts/qt/DopChartView.h"
+#include "charts/qt/PositionChartView.h"
+#include "charts/qt/SkyMapChartView.h"
+#include "charts/qt/SkyTrailChartView.h"
 #include "receiversetup/qt/CConfigureAlm1BDlg.h"
 #include "receiversetup/qt/CConfigureBrasketBattery.h"
 #include "receiversetup/qt/CConfigureBrasketRadio.h"
@@ -56,11 +63,13 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
       logFile_(services.LogFile()),
       skyPlotTable_(services.SkyPlotTable()),
       model_(services.Model()),
+      charts_(services.History().Charts()),
       prompter_(services.Windows().prompter),
       sessions_(windows_, io_.Port(), logFile_, io_.Playback(), io_.Tap()),
       receiverPort_(sessions_.ReceiverPort()) {
     // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
     AddViews();
+    AddChartViews();
     AddPostProcessingDialogs();
     AddReceiverDialogs();
 }
@@ -94,6 +103,30 @@ void TessaviewParts::AddViews() {
         return new CNewMessageViewReceiverOptions(windows_, model_, MakeReceiverOptionsLoaders(frame),
                                                   tabHost);
     });
+}
+
+void TessaviewParts::AddChartViews() {
+    // Every chart's "Open Log..." shows the one dialog that reads a log for them.
+    auto openLog = [](CMainFrame& frame) {
+        return [&frame](QWidget*) { frame.OnCommand(CommandId::kToolChartsFromLog); };
+    };
+    SetViewMaker(ViewId::kChartCn0, [this, openLog](QWidget* tabHost, CMainFrame& frame) {
+        return new Cn0ChartView(windows_, model_, charts_, kSteadyClock, openLog(frame), tabHost);
+    });
+    SetViewMaker(ViewId::kChartSkyTrails, [this, openLog](QWidget* tabHost, CMainFrame& frame) {
+        return new SkyTrailChartView(windows_, model_, charts_, kSteadyClock, openLog(frame), tabHost);
+    });
+    SetViewMaker(ViewId::kChartSkyMap, [this, openLog](QWidget* tabHost, CMainFrame& frame) {
+        return new SkyMapChartView(windows_, model_, charts_, kSteadyClock, openLog(frame), tabHost);
+    });
+    SetViewMaker(ViewId::kChartPosition, [this, openLog](QWidget* tabHost, CMainFrame& frame) {
+        return new PositionChartView(windows_, model_, charts_, kSteadyClock, openLog(frame), tabHost);
+    });
+    SetViewMaker(ViewId::kChartDop, [this, openLog](QWidget* tabHost, CMainFrame& frame) {
+        return new DopChartView(windows_, model_, charts_, kSteadyClock, openLog(frame), tabHost);
+    });
+    SetToolMaker(ToolId::kChartsFromLog,
+                 [this](CMainFrame& frame) { return new ChartsFromLogDlg(windows_.router, charts_, &frame); });
 }
 
 ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& frame) {

@@ -12,6 +12,7 @@
 #include "views/ReceiverOptionsLoaders.h"
 
 class CConfigureCOMPortDlg;
+class ChartHistorySource;
 class CConfigureLoggingDlg;
 class CMessageTab;
 class CQZTFlexIOConfigurator;
@@ -65,6 +66,8 @@ class TessaviewParts final : public MainFrameParts {
 
   private:
     void AddViews();
+    // The charts of the receiver's history, and the dialog that reads a log file for them.
+    void AddChartViews();
     // The loaders the receiver-options view opens.
     ReceiverOptionsLoaders MakeReceiverOptionsLoaders(CMainFrame& frame);
     void AddPostProcessingDialogs();
@@ -79,6 +82,7 @@ class TessaviewParts final : public MainFrameParts {
     LogFileDevice& logFile_;
     SkyPlotSatelliteTable& skyPlotTable_;
     ReceiverModel& model_;
+    ChartHistorySource& charts_;
     Prompter& prompter_;
     TessaviewSessions sessions_;
     // The program's one record of the serial port the connection session opened.

@@ -98,8 +98,6 @@ void Cn0ChartView::PaintChart(QPainter& painter, const QRectF& bounds) {
     const std::optional<ValueRange> values = SeriesRange(data_.Series());
     plot.y = ValueAxis(values ? std::min(values->low, 20.0) : 20.0, values ? std::max(values->high, 50.0) : 50.0,
                        std::max(2, int(plot.area.height() / 40)));
-    lastPlot_ = plot.area;
-    lastTimeAxis_ = plot.x;
     DrawAxes(painter, plot, QStringLiteral("C/N0 (dB-Hz)"));
     if (data_.Lines().empty()) {
         DrawEmpty(painter, plot.area, range ? QStringLiteral("No signal in this span") : QStringLiteral("No history yet"));
@@ -143,9 +141,10 @@ void Cn0ChartView::PaintChart(QPainter& painter, const QRectF& bounds) {
 }
 
 QString Cn0ChartView::HoverText(QPointF point) const {
-    if (!ShownRange() || !lastPlot_.contains(point)) return {};
+    const std::optional<ChartTimeWindow::Range>& range = ShownRange();
     TimePlot plot;
-    plot.area = lastPlot_;
-    plot.x = lastTimeAxis_;
+    plot.area = PlotArea(PlotBounds(QRectF(Canvas().rect())));
+    if (!range || !plot.area.contains(point)) return {};
+    plot.x = TimeAxis(range->from, range->to, 2);
     return QString::fromStdString(data_.HoverText(plot.TimeAt(point.x())));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "charts/Cn0ChartData.h"
-#include "charts/ChartAxis.h"
 #include "charts/qt/ChartViewBase.h"
 
 class QComboBox;
@@ -33,6 +32,4 @@ class Cn0ChartView : public ChartViewBase {
     QComboBox* system_;
     QComboBox* satellite_;
     QComboBox* signal_;
-    QRectF lastPlot_;
-    ChartAxis lastTimeAxis_;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "charts/DopChartData.h"
-#include "charts/ChartAxis.h"
+#include <QRectF>
+#include <vector>
+
 #include "charts/qt/ChartViewBase.h"
 
 // DOP and satellites used over time: HDOP, VDOP and PDOP above, the satellites the fix used below,
@@ -22,7 +24,8 @@ class DopChartView : public ChartViewBase {
     QString HoverText(QPointF point) const override;
 
   private:
+    // The DOP plot's and the satellites' plot's areas.
+    static std::vector<QRectF> PlotAreas(const QRectF& bounds);
+
     DopChartData data_;
-    std::vector<QRectF> areas_;
-    ChartAxis timeAxis_;
 };

@@ -51,32 +51,50 @@ void PositionChartView::RefreshData(const ReceiverHistory& history, ChartTimeWin
     data_.Refresh(history, range);
 }
 
-void PositionChartView::PaintChart(QPainter& painter, const QRectF& bounds) {
+QRectF PositionChartView::ScatterBounds(const QRectF& bounds) {
     const double scatterWidth = std::min(bounds.height() + 60, bounds.width() * 0.5);
-    PaintScatter(painter, QRectF(bounds.left(), bounds.top(), scatterWidth, bounds.height()));
-    PaintTimePlots(painter, QRectF(bounds.left() + scatterWidth + 8, bounds.top(), bounds.width() - scatterWidth - 8,
-                                   bounds.height()));
+    return QRectF(bounds.left(), bounds.top(), scatterWidth, bounds.height());
+}
+
+QRectF PositionChartView::TimeBounds(const QRectF& bounds) {
+    const QRectF scatter = ScatterBounds(bounds);
+    return QRectF(scatter.right() + 8, bounds.top(), bounds.width() - scatter.width() - 8, bounds.height());
+}
+
+std::vector<QRectF> PositionChartView::TimeAreas(const QRectF& bounds) {
+    std::vector<QRectF> areas;
+    const double height = bounds.height() / 3;
+    for (int i = 0; i < 3; ++i)
+        areas.push_back(PlotArea(QRectF(bounds.left(), bounds.top() + i * height, bounds.width(), height)));
+    return areas;
+}
+
+ChartPainting::TimePlot PositionChartView::ScatterPlot(const QRectF& bounds) const {
+    const QFontMetricsF metrics(font());
+    const double textRows = 4 * (metrics.height() + 1);
+    const QRectF room = PlotArea(bounds.adjusted(0, 0, 0, -textRows));
+    const double side = std::max(20.0, std::min(room.width(), room.height()));
+    TimePlot plot;
+    plot.area = QRectF(room.left(), room.top(), side, side);
+    // Both axes in metres from the centre, the same scale, so circles stay round.
+    const double half = data_.ScatterHalfSideM();
+    const int ticks = std::max(2, int(side / 60));
+    plot.x = ValueAxis(-half, half, ticks);
+    const double wider = std::max(-plot.x.low, plot.x.high);
+    plot.x = ValueAxis(-wider, wider, ticks);
+    plot.y = plot.x;
+    return plot;
+}
+
+void PositionChartView::PaintChart(QPainter& painter, const QRectF& bounds) {
+    PaintScatter(painter, ScatterBounds(bounds));
+    PaintTimePlots(painter, TimeBounds(bounds));
 }
 
 void PositionChartView::PaintScatter(QPainter& painter, const QRectF& bounds) {
     const PositionSpread& spread = data_.Spread();
     const QFontMetricsF metrics(painter.font());
-    const double textRows = 4 * (metrics.height() + 1);
-    const QRectF room = PlotArea(bounds.adjusted(0, 0, 0, -textRows));
-    const double side = std::max(20.0, std::min(room.width(), room.height()));
-    scatter_.area = QRectF(room.left(), room.top(), side, side);
-    scatter_.halfSideM = data_.ScatterHalfSideM();
-    scatter_.centreEastM = spread.centreEastM;
-    scatter_.centreNorthM = spread.centreNorthM;
-    TimePlot plot;
-    plot.area = scatter_.area;
-    // Both axes in metres from the centre, the same scale, so circles stay round.
-    const int ticks = std::max(2, int(side / 60));
-    plot.x = ValueAxis(-scatter_.halfSideM, scatter_.halfSideM, ticks);
-    const double half = std::max(-plot.x.low, plot.x.high);
-    plot.x = ValueAxis(-half, half, ticks);
-    plot.y = plot.x;
-    scatter_.halfSideM = half;
+    const TimePlot plot = ScatterPlot(bounds);
     DrawAxes(painter, plot, QStringLiteral("north (m)"));
     painter.save();
     painter.setPen(QColor(0x30, 0x30, 0x30));
@@ -134,9 +152,8 @@ void PositionChartView::PaintScatter(QPainter& painter, const QRectF& bounds) {
 }
 
 void PositionChartView::PaintTimePlots(QPainter& painter, const QRectF& bounds) {
-    timeAreas_.clear();
     const ChartTimeWindow::Range range = ShownRange().value_or(ChartTimeWindow::Range{0, 1});
-    const double height = bounds.height() / 3;
+    const std::vector<QRectF> areas = TimeAreas(bounds);
     const struct {
         const char* title;
         double HistoryFixSample::*value;
@@ -146,7 +163,7 @@ void PositionChartView::PaintTimePlots(QPainter& painter, const QRectF& bounds) 
                  {"up (m)", &HistoryFixSample::upM, nullptr}};
     for (int i = 0; i < 3; ++i) {
         TimePlot plot;
-        plot.area = PlotArea(QRectF(bounds.left(), bounds.top() + i * height, bounds.width(), height));
+        plot.area = areas[i];
         plot.x = TimeAxis(range.from, range.to, std::max(2, int(plot.area.width() / 90)));
         const double centre = kAxes[i].centre ? data_.Spread().*kAxes[i].centre : 0.0;
         double low = 1e300, high = -1e300;
@@ -156,8 +173,6 @@ void PositionChartView::PaintTimePlots(QPainter& painter, const QRectF& bounds) 
         }
         if (low > high) low = high = 0;
         plot.y = ValueAxis(low, high, std::max(2, int(plot.area.height() / 30)));
-        timeAreas_.push_back(plot.area);
-        timeAxis_ = plot.x;
         DrawAxes(painter, plot, QString::fromLatin1(kAxes[i].title));
         painter.save();
         painter.setClipRect(plot.area);
@@ -172,17 +187,21 @@ void PositionChartView::PaintTimePlots(QPainter& painter, const QRectF& bounds) 
 }
 
 QString PositionChartView::HoverText(QPointF point) const {
-    if (scatter_.area.contains(point)) {
-        const double metresPerPixel = 2 * scatter_.halfSideM / scatter_.area.width();
-        const double east = scatter_.centreEastM + (point.x() - scatter_.area.center().x()) * metresPerPixel;
-        const double north = scatter_.centreNorthM - (point.y() - scatter_.area.center().y()) * metresPerPixel;
+    const std::optional<ChartTimeWindow::Range>& range = ShownRange();
+    if (!range) return {};
+    const QRectF bounds(Canvas().rect());
+    const TimePlot scatter = ScatterPlot(ScatterBounds(bounds));
+    if (scatter.area.contains(point)) {
+        const double metresPerPixel = (scatter.x.high - scatter.x.low) / scatter.area.width();
+        const double east = data_.Spread().centreEastM + (point.x() - scatter.X(0)) * metresPerPixel;
+        const double north = data_.Spread().centreNorthM - (point.y() - scatter.Y(0)) * metresPerPixel;
         return QString::fromStdString(data_.ScatterHoverText(east, north, 6 * metresPerPixel));
     }
-    for (const QRectF& area : timeAreas_) {
+    for (const QRectF& area : TimeAreas(TimeBounds(bounds))) {
         if (!area.contains(point)) continue;
         TimePlot plot;
         plot.area = area;
-        plot.x = timeAxis_;
+        plot.x = TimeAxis(range->from, range->to, 2);
         const double secondsPerPixel = (plot.x.high - plot.x.low) / std::max(1.0, area.width());
         return QString::fromStdString(data_.TimeHoverText(plot.TimeAt(point.x()), 4 * secondsPerPixel + 0.5));
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "charts/PositionChartData.h"
-#include "charts/ChartAxis.h"
+#include <QRectF>
+#include <vector>
+
+#include "charts/qt/ChartPainting.h"
 #include "charts/qt/ChartViewBase.h"
 
 class QComboBox;
@@ -26,17 +29,15 @@ class PositionChartView : public ChartViewBase {
     QString HoverText(QPointF point) const override;
 
   private:
-    struct Scatter {
-        QRectF area;
-        double halfSideM = 1;
-        double centreEastM = 0, centreNorthM = 0;
-    };
+    // The scatter on the left, and east, north and up over time on the right.
+    static QRectF ScatterBounds(const QRectF& bounds);
+    static QRectF TimeBounds(const QRectF& bounds);
+    static std::vector<QRectF> TimeAreas(const QRectF& timeBounds);
+    // The scatter's square and its axes in metres from the centre.
+    ChartPainting::TimePlot ScatterPlot(const QRectF& scatterBounds) const;
     void PaintScatter(QPainter& painter, const QRectF& bounds);
     void PaintTimePlots(QPainter& painter, const QRectF& bounds);
 
     PositionChartData data_;
     QComboBox* centre_;
-    Scatter scatter_;
-    std::vector<QRectF> timeAreas_;
-    ChartAxis timeAxis_;
 };

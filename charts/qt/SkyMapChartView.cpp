@@ -38,7 +38,6 @@ void SkyMapChartView::RefreshData(const ReceiverHistory& history, ChartTimeWindo
 
 void SkyMapChartView::PaintChart(QPainter& painter, const QRectF& bounds) {
     const QRectF square = SkySquare(bounds.adjusted(0, 0, -kMapScaleWidth, 0));
-    lastSquare_ = square;
     const QPointF centre = square.center();
     const double radius = square.width() / 2;
     const double low = data_.ScaleLow(), high = data_.ScaleHigh();
@@ -75,9 +74,9 @@ void SkyMapChartView::PaintChart(QPainter& painter, const QRectF& bounds) {
 }
 
 QString SkyMapChartView::HoverText(QPointF point) const {
-    if (lastSquare_.isEmpty()) return {};
-    const double radius = lastSquare_.width() / 2;
-    const QPointF offset = point - lastSquare_.center();
+    const QRectF square = SkySquare(QRectF(Canvas().rect()).adjusted(0, 0, -kMapScaleWidth, 0));
+    const double radius = square.width() / 2;
+    const QPointF offset = point - square.center();
     double azimuth = 0, elevation = 0;
     if (!UnprojectSky({offset.x() / radius, offset.y() / radius}, azimuth, elevation)) return {};
     return QString::fromStdString(data_.HoverText(azimuth, elevation));

@@ -26,5 +26,4 @@ class SkyMapChartView : public ChartViewBase {
   private:
     SkyMapData data_;
     QComboBox* quantity_;
-    QRectF lastSquare_;
 };

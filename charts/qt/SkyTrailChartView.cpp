@@ -23,7 +23,6 @@ void SkyTrailChartView::RefreshData(const ReceiverHistory& history, ChartTimeWin
 
 void SkyTrailChartView::PaintChart(QPainter& painter, const QRectF& bounds) {
     const QRectF square = SkySquare(bounds.adjusted(0, 0, -kTrailScaleWidth, 0));
-    lastSquare_ = square;
     DrawSkyGrid(painter, square);
     DrawColourScale(painter, QRectF(bounds.right() - kTrailScaleWidth + 16, bounds.top() + 30, 16, bounds.height() - 60),
                     kCn0ScaleLow, kCn0ScaleHigh, QStringLiteral("dB-Hz"), Cn0Colour);
@@ -63,8 +62,8 @@ void SkyTrailChartView::PaintChart(QPainter& painter, const QRectF& bounds) {
 }
 
 QString SkyTrailChartView::HoverText(QPointF point) const {
-    if (lastSquare_.isEmpty()) return {};
-    const double radius = lastSquare_.width() / 2;
-    const QPointF offset = point - lastSquare_.center();
+    const QRectF square = SkySquare(QRectF(Canvas().rect()).adjusted(0, 0, -kTrailScaleWidth, 0));
+    const double radius = square.width() / 2;
+    const QPointF offset = point - square.center();
     return QString::fromStdString(data_.HoverText(offset.x() / radius, offset.y() / radius, 8 / radius));
 }

@@ -22,5 +22,4 @@ class SkyTrailChartView : public ChartViewBase {
 
   private:
     SkyTrailData data_;
-    QRectF lastSquare_;
 };
