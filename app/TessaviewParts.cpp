@@ -4,12 +4,8 @@
 
 #include "app/TessaviewHistory.h"
 #include "app/TessaviewServices.h"
+#include "app/TessaviewViews.h"
 #include "charts/qt/ChartsFromLogDlg.h"
-#include "charts/qt/Cn0ChartView.h"
-#include "charts/qt/DopChartView.h"
-#include "charts/qt/PositionChartView.h"
-#include "charts/qt/SkyMapChartView.h"
-#include "charts/qt/SkyTrailChartView.h"
 #include "receiversetup/qt/CConfigureAlm1BDlg.h"
 #include "receiversetup/qt/CConfigureBrasketBattery.h"
 #include "receiversetup/qt/CConfigureBrasketRadio.h"
@@ -40,15 +36,6 @@
 #include "shell/CMainFrame.h"
 #include "shell/MainFrameRegistry.h"
 #include "shell/CMessageTab.h"
-#include "views/CMessageViewDashBoard.h"
-#include "views/CNewMessageViewChannelStatus.h"
-#include "views/CNewMessageViewHelioray.h"
-#include "views/CNewMessageViewMeas1b.h"
-#include "views/CNewMessageViewNmea.h"
-#include "views/CNewMessageViewPvt1b.h"
-#include "views/CNewMessageViewReceiverOptions.h"
-#include "views/CNewMessageViewSkyPlot.h"
-#include "views/MessageViewRawData.h"
 
 namespace {
 
@@ -67,66 +54,9 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
       prompter_(services.Windows().prompter),
       sessions_(windows_, io_.Port(), logFile_, io_.Playback(), io_.Tap()),
       receiverPort_(sessions_.ReceiverPort()) {
-    // One SetViewMaker or SetToolMaker per view or tool dialog of the catalog.
-    AddViews();
-    AddChartViews();
+    // One SetToolMaker per tool dialog of the catalog; the views' makers are their rows'.
     AddPostProcessingDialogs();
     AddReceiverDialogs();
-}
-
-void TessaviewParts::AddViews() {
-    SetViewMaker(ViewId::kDashboard, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CMessageViewDashBoard(windows_, model_, skyPlotTable_, frame, frame, frame, tabHost);
-    });
-    SetViewMaker(ViewId::kChannelStatus, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewChannelStatus(windows_, model_, tabHost);
-    });
-    SetViewMaker(ViewId::kMeasurements, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewMeas1b(windows_, model_, tabHost);
-    });
-    SetViewMaker(ViewId::kPvt, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewPvt1b(windows_, model_, frame, tabHost);
-    });
-    SetViewMaker(ViewId::kSkyplot, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewSkyPlot(windows_, model_, skyPlotTable_, tabHost);
-    });
-    SetViewMaker(ViewId::kNmea, [this](QWidget* tabHost, CMainFrame&) {
-        return new CNewMessageViewNmea(windows_, model_, tabHost);
-    });
-    SetViewMaker(ViewId::kHelioray, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewHelioray(windows_, model_, frame, tabHost);
-    });
-    SetViewMaker(ViewId::kRawData, [this](QWidget* tabHost, CMainFrame&) {
-        return new MessageViewRawData(windows_, model_, tabHost);
-    });
-    SetViewMaker(ViewId::kReceiverOptions, [this](QWidget* tabHost, CMainFrame& frame) {
-        return new CNewMessageViewReceiverOptions(windows_, model_, MakeReceiverOptionsLoaders(frame),
-                                                  tabHost);
-    });
-}
-
-void TessaviewParts::AddChartViews() {
-    // Every chart's "Open Log..." shows the one dialog that reads a log for them.
-    auto openLog = [](CMainFrame& frame) {
-        return [&frame](QWidget*) { frame.OnCommand(CommandId::kToolChartsFromLog); };
-    };
-    SetViewMaker(ViewId::kChartCn0, [this, openLog](QWidget* tabHost, CMainFrame& frame) {
-        return new Cn0ChartView(windows_, model_, charts_, kSteadyClock, openLog(frame), tabHost);
-    });
-    SetViewMaker(ViewId::kChartSkyTrails, [this, openLog](QWidget* tabHost, CMainFrame& frame) {
-        return new SkyTrailChartView(windows_, model_, charts_, kSteadyClock, openLog(frame), tabHost);
-    });
-    SetViewMaker(ViewId::kChartSkyMap, [this, openLog](QWidget* tabHost, CMainFrame& frame) {
-        return new SkyMapChartView(windows_, model_, charts_, kSteadyClock, openLog(frame), tabHost);
-    });
-    SetViewMaker(ViewId::kChartPosition, [this, openLog](QWidget* tabHost, CMainFrame& frame) {
-        return new PositionChartView(windows_, model_, charts_, kSteadyClock, openLog(frame), tabHost);
-    });
-    SetViewMaker(ViewId::kChartDop, [this, openLog](QWidget* tabHost, CMainFrame& frame) {
-        return new DopChartView(windows_, model_, charts_, kSteadyClock, openLog(frame), tabHost);
-    });
-    SetToolMaker(ToolId::kChartsFromLog,
-                 [this](CMainFrame& frame) { return new ChartsFromLogDlg(windows_.router, charts_, &frame); });
 }
 
 ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& frame) {
@@ -159,6 +89,8 @@ ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& fr
 }
 
 void TessaviewParts::AddPostProcessingDialogs() {
+    SetToolMaker(ToolId::kChartsFromLog,
+                 [this](CMainFrame& frame) { return new ChartsFromLogDlg(windows_.router, charts_, &frame); });
     SetToolMaker(ToolId::kDataParsing, [this](CMainFrame& frame) { return new DumpZeph(windows_, &frame); });
     SetToolMaker(ToolId::kRinex, [this](CMainFrame& frame) {
         return new CConfigureObsforgeDlg(windows_, frame.GetProfileStore(), &frame);
@@ -222,17 +154,36 @@ void TessaviewParts::CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& ba
     band.SetProfileDialog(new CConfigureUserProfileDlg(windows_, sessions_.Profiles(), &frame));
 }
 
+std::vector<ViewCatalogEntry> TessaviewParts::Views() const { return TessaviewViews::Entries(); }
+
+TabbedView* TessaviewParts::MakeView(int viewId, CMainFrame& frame) {
+    auto maker = viewMakers_.find(viewId);
+    if (maker != viewMakers_.end()) return maker->second(frame.GetTabHost(), frame);
+    const TessaviewViews::Row* row = TessaviewViews::Find(viewId);
+    if (row == nullptr) return nullptr;
+    // Every chart's "Open Log..." shows the one dialog that reads a log for them.
+    const ViewMakerContext context{windows_,
+                                   model_,
+                                   skyPlotTable_,
+                                   [this, &frame] { return MakeReceiverOptionsLoaders(frame); },
+                                   charts_,
+                                   kSteadyClock,
+                                   [&frame](QWidget*) { frame.OnCommand(CommandId::kToolChartsFromLog); },
+                                   frame,
+                                   frame.GetTabHost()};
+    return row->make(context);
+}
+
 void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
     frame_ = &frame;
     frame.SetPlaybackStateSource(&sessions_.Playback());
-    for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
+    for (const ViewToolCatalog::Row& row : frame.Catalog().Rows()) {
         if (row.kind == ViewToolCatalog::Kind::View) {
-            auto maker = viewMakers_.find(row.targetId);
-            if (maker == viewMakers_.end()) continue;
-            frame.AddView(row.targetId, maker->second(frame.GetTabHost(), frame));
-            // The dashboard has no view item: it is shown at once, as the first tab.
-            if (row.targetId == ViewId::kDashboard)
-                MainFrameRegistry::SendShowMessageView(frame.FindView(row.targetId), true);
+            TabbedView* view = MakeView(row.targetId, frame);
+            if (view == nullptr) continue;
+            frame.AddView(row.targetId, view);
+            // A view with no menu item (the dashboard) is shown at once, as the first tab.
+            if (row.menuCommand == 0) MainFrameRegistry::SendShowMessageView(view, true);
         } else {
             auto maker = toolMakers_.find(row.targetId);
             if (maker == toolMakers_.end()) continue;

@@ -4,11 +4,12 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "app/TessaviewSessions.h"
 #include "model/ReceiverWindowServices.h"
 #include "shell/MainFrameParts.h"
-#include "shell/ViewToolCatalog.h"
+#include "shell/ViewCatalogEntry.h"
 #include "views/ReceiverOptionsLoaders.h"
 
 class CConfigureCOMPortDlg;
@@ -25,10 +26,10 @@ class ReceiverModel;
 class TessaviewServices;
 class ViewNavigator;
 
-// The program's composition: one maker per view and tool dialog of the catalog, called in catalog
-// order when the frame is made. A view's maker gets the message tab host as the view's parent and
-// the frame it reports to; a tool's maker gets the frame (its dialogs' parent). The frame asks the
-// playback session for the playback's state.
+// The program's composition: the views of TessaviewViews, each made by its row's maker, and one
+// maker per tool dialog, called in catalog order when the frame is made. A view's maker gets the
+// message tab host as the view's parent and the frame it reports to; a tool's maker gets the frame
+// (its dialogs' parent). The frame asks the playback session for the playback's state.
 class TessaviewParts final : public MainFrameParts {
   public:
     using ViewMaker = std::function<TabbedView*(QWidget* tabHost, CMainFrame& frame)>;
@@ -49,7 +50,7 @@ class TessaviewParts final : public MainFrameParts {
     TessaviewParts(const TessaviewParts&) = delete;
     TessaviewParts& operator=(const TessaviewParts&) = delete;
 
-    // Replaces or adds the maker of a catalog row.
+    // Replaces the maker of a catalog row.
     void SetViewMaker(int viewId, ViewMaker maker);
     void SetToolMaker(int toolId, ToolMaker maker);
 
@@ -61,13 +62,13 @@ class TessaviewParts final : public MainFrameParts {
     // All null until the frame has made its views, and after it goes.
     FrameWindow MadeFrame() const;
 
+    std::vector<ViewCatalogEntry> Views() const override;
     void CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) override;
     void CreateViewsAndTools(CMainFrame& frame) override;
 
   private:
-    void AddViews();
-    // The charts of the receiver's history, and the dialog that reads a log file for them.
-    void AddChartViews();
+    // The view of the row: by the maker set for it, else by the row's own; null with neither.
+    TabbedView* MakeView(int viewId, CMainFrame& frame);
     // The loaders the receiver-options view opens.
     ReceiverOptionsLoaders MakeReceiverOptionsLoaders(CMainFrame& frame);
     void AddPostProcessingDialogs();

@@ -51,6 +51,7 @@
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CMessageTab.h"
+#include "app/TessaviewViews.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/support/RunningChildProcess.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -134,7 +135,7 @@ class Receiver {
 // Every view as its menu command or its "Views" item opens it.
 std::vector<CMessageViewBase*> OpenEveryView(ViewNavigator& navigator) {
     std::vector<CMessageViewBase*> views;
-    for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
+    for (const ViewToolCatalog::Row& row : TessaviewViews::Catalog().Rows()) {
         if (row.kind != ViewToolCatalog::Kind::View) continue;
         navigator.ShowView(row.targetId);
         if (TabbedView* view = navigator.FindView(row.targetId))

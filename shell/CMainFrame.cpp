@@ -37,6 +37,7 @@ CMainFrame::CMainFrame(const ReceiverWindowServices& services, SessionShutdown& 
       profile_(profile),
       state_(state),
       parts_(parts),
+      catalog_(parts ? parts->Views() : std::vector<ViewCatalogEntry>{}),
       services_(services),
       sessions_(sessions),
       prompter_(services.prompter),
@@ -68,10 +69,10 @@ bool CMainFrame::Create() {
     if (parts_) parts_->CreateToolsBandDialogs(*this, *toolsBand_);
     CreateInfoPanel();
 
-    panes_ = new MainFramePanes(*this, services_, [this](int itemId) { OnTaskPanelItem(itemId); });
+    panes_ = new MainFramePanes(*this, services_, catalog_, [this](int itemId) { OnTaskPanelItem(itemId); });
 
     menu_ = new CMainMenu(this);
-    menu_->LoadMenu(menuBar());
+    menu_->LoadMenu(menuBar(), catalog_);
     connect(menu_, &CMainMenu::Command, this, &CMainFrame::OnCommand);
     if (QAction* statusBarItem = menu_->FindCommand(CommandId::kStatusBar)) statusBarItem->setChecked(true);
 
@@ -120,7 +121,7 @@ void CMainFrame::CreateInfoPanel() {
 }
 
 void CMainFrame::OnTaskPanelItem(int itemId) {
-    if (const ViewToolCatalog::Row* row = ViewToolCatalog::FindByTaskItem(itemId)) ShowTarget(*row);
+    if (const ViewToolCatalog::Row* row = catalog_.FindByTaskItem(itemId)) ShowTarget(*row);
 }
 
 void CMainFrame::ShowTarget(const ViewToolCatalog::Row& row) {
@@ -139,7 +140,9 @@ void CMainFrame::CreateConfigDialogs() {
 
 // Registries.
 
-bool CMainFrame::AddView(int stringId, TabbedView* view) { return registry_.AddView(stringId, view); }
+bool CMainFrame::AddView(int viewId, TabbedView* view) {
+    return registry_.AddView(viewId, catalog_.ViewTabTitle(viewId), view);
+}
 
 void CMainFrame::AddConfigDialog(int commandId, QDialog* dialog, int imageId) {
     registry_.AddDialog(commandId, dialog, imageId);
@@ -161,7 +164,7 @@ void CMainFrame::CloseAll() {
 // Commands.
 
 void CMainFrame::OnCommand(int id) {
-    if (const ViewToolCatalog::Row* row = ViewToolCatalog::FindByCommand(id)) {
+    if (const ViewToolCatalog::Row* row = catalog_.FindByCommand(id)) {
         ShowTarget(*row);
         return;
     }

@@ -70,8 +70,8 @@ class CMainFrame : public QMainWindow,
     // Builds the whole window; false when a part of it cannot be made.
     bool Create();
 
-    // Registries.
-    bool AddView(int stringId, TabbedView* view);
+    // Registries. A view is titled by its catalog row.
+    bool AddView(int viewId, TabbedView* view);
     void AddConfigDialog(int commandId, QDialog* dialog, int imageId);
     // The program's playback answers GetSimulationState; it outlives the frame.
     void SetPlaybackStateSource(const PlaybackStateSource* source) { playbackSource_ = source; }
@@ -85,6 +85,8 @@ class CMainFrame : public QMainWindow,
 
     // The program's settings, for the dialogs that keep their own there.
     ProfileStore& GetProfileStore() const { return profile_; }
+    // The views the parts describe and the tool dialogs.
+    const ViewToolCatalog& Catalog() const { return catalog_; }
 
     // Services of the dialogs and views; each goes through the application state.
     void SetConnectedPort(const QString& port) override;
@@ -131,6 +133,7 @@ class CMainFrame : public QMainWindow,
     ProfileStore& profile_;
     AppState& state_;
     MainFrameParts* parts_;
+    const ViewToolCatalog catalog_;
     const ReceiverWindowServices services_;
     SessionShutdown& sessions_;
     Prompter& prompter_;

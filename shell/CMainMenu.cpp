@@ -55,13 +55,13 @@ QAction* CMainMenu::MakeAction(QObject* owner, const QString& caption, int comma
     return action;
 }
 
-void CMainMenu::LoadMenu(QMenuBar* menuBar) {
+void CMainMenu::LoadMenu(QMenuBar* menuBar, const ViewToolCatalog& catalog) {
     menuBar->setObjectName(QStringLiteral("Main Menu"));
     for (const MenuTable& table : kLeadingMenus) AddMenu(menuBar, table.caption, table.items);
     const auto& sections = ViewToolCatalog::Sections();
     for (int section = 0; section < int(sections.size()); ++section) {
         std::vector<MenuEntry> items;
-        for (const ViewToolCatalog::Row* row : ViewToolCatalog::RowsOf(section))
+        for (const ViewToolCatalog::Row* row : catalog.RowsOf(section))
             if (row->menuCommand != 0) items.push_back({row->menuCommand, row->menuCaption});
         AddMenu(menuBar, sections[section].menuCaption, items);
     }

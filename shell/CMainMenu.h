@@ -8,6 +8,7 @@
 #include <QString>
 
 class QAction;
+class ViewToolCatalog;
 class QMenuBar;
 class QWidget;
 
@@ -25,8 +26,8 @@ class CMainMenu : public QObject {
 
     explicit CMainMenu(QObject* parent = nullptr);
 
-    // Fills the menu bar with the menus and their items.
-    void LoadMenu(QMenuBar* menuBar);
+    // Fills the menu bar with the menus and their items; the views' and tools' from the catalog.
+    void LoadMenu(QMenuBar* menuBar, const ViewToolCatalog& catalog);
     // Adds the shortcuts to the window, active wherever the focus is inside it.
     void LoadAccelerators(QWidget* window);
 

@@ -1,6 +1,6 @@
 #pragma once
-// The program's string table: texts addressed by numeric resource ids, as the menus, panes,
-// task panel, toolbar and views name them.
+// The program's string table: texts addressed by numeric resource ids, as the panes, the task
+// panel's groups, the toolbar and the tool dialogs name them (the views' texts are in their catalog rows).
 
 #include <QString>
 
@@ -8,7 +8,4 @@ class CStringTable {
   public:
     // The text of the id, or an empty string when the table has none.
     static QString LoadString(int id);
-    // The text after the last newline of the string (the whole string when it has none): the
-    // short title that follows a longer description.
-    static QString LoadTitle(int id);
 };

@@ -16,10 +16,9 @@
 #include "shell/CTaskPanelWnd.h"
 #include "shell/CTerminalWnd.h"
 #include "shell/ViewToolCatalog.h"
-#include "widgets/CShellArtwork.h"
 
 MainFramePanes::MainFramePanes(QMainWindow& window, const ReceiverWindowServices& services,
-                               std::function<void(int itemId)> onTaskItem)
+                               const ViewToolCatalog& catalog, std::function<void(int itemId)> onTaskItem)
     : QObject(&window), window_(window), services_(services), docking_(new CDockingPaneWnd()) {
     docking_->setParent(&window);
     docking_->InstallDockingPanes(&window);
@@ -36,7 +35,7 @@ MainFramePanes::MainFramePanes(QMainWindow& window, const ReceiverWindowServices
 
     shortcutBar_ = new CShortcutBarWnd(&window);
     shortcutBar_->setObjectName(QStringLiteral("ShortcutBar"));
-    CreateTaskPanel(std::move(onTaskItem));
+    CreateTaskPanel(catalog, std::move(onTaskItem));
     // The "Views" pane as wide as its captions need, with room for the scroll bar of a short window.
     if (QDockWidget* views = docking_->FindPane(kPaneViews))
         window.resizeDocks(
@@ -46,7 +45,7 @@ MainFramePanes::MainFramePanes(QMainWindow& window, const ReceiverWindowServices
     docking_->RequestPaneWindows();
 }
 
-void MainFramePanes::CreateTaskPanel(std::function<void(int itemId)> onTaskItem) {
+void MainFramePanes::CreateTaskPanel(const ViewToolCatalog& catalog, std::function<void(int itemId)> onTaskItem) {
     taskPanel_ = new CTaskPanelWnd();
     taskPanel_->setObjectName(QStringLiteral("TaskPanel"));
     connect(taskPanel_, &CTaskPanelWnd::ItemClicked, this, std::move(onTaskItem));
@@ -54,13 +53,13 @@ void MainFramePanes::CreateTaskPanel(std::function<void(int itemId)> onTaskItem)
     for (int section = 0; section < int(sections.size()); ++section) {
         const int captionId = sections[section].groupCaptionId;
         const int index = taskPanel_->AddGroup(captionId, CStringTable::LoadString(captionId));
-        for (const ViewToolCatalog::Row* row : ViewToolCatalog::RowsOf(section))
+        for (const ViewToolCatalog::Row* row : catalog.RowsOf(section))
             if (row->taskItem != 0)
-                taskPanel_->AddItem(index, row->taskItem, CStringTable::LoadString(row->taskItem));
+                taskPanel_->AddItem(index, row->taskItem, QString::fromUtf8(row->menuCaption));
     }
-    const std::vector<int>& imageIds = ViewToolCatalog::TaskImageStrip();
+    const std::vector<int> imageIds = catalog.TaskImageStrip();
     std::vector<QPixmap> images;
-    for (int id : imageIds) images.push_back(CShellArtwork::LargeImage(id));
+    for (int id : imageIds) images.push_back(catalog.TaskImage(id));
     taskPanel_->SetImages(imageIds, images);
 
     auto* scroller = new QScrollArea();

@@ -15,6 +15,7 @@ class CTaskPanelWnd;
 class CTerminalWnd;
 class QMainWindow;
 class QWidget;
+class ViewToolCatalog;
 
 class MainFramePanes : public QObject {
   public:
@@ -23,9 +24,9 @@ class MainFramePanes : public QObject {
     static constexpr int kPaneViews = 22215;
     static constexpr int kShortcutItemViews = 7500;
 
-    // Installs the panes in the window; a click on a task-panel item goes to onTaskItem with its
-    // id. The window and the services outlive the panes.
-    MainFramePanes(QMainWindow& window, const ReceiverWindowServices& services,
+    // Installs the panes in the window, the task panel listing the catalog's items; a click on an
+    // item goes to onTaskItem with its id. The window and the services outlive the panes.
+    MainFramePanes(QMainWindow& window, const ReceiverWindowServices& services, const ViewToolCatalog& catalog,
                    std::function<void(int itemId)> onTaskItem);
 
     void ShowTerminal();
@@ -39,7 +40,7 @@ class MainFramePanes : public QObject {
     CTerminalWnd* Terminal() const { return terminal_; }
 
   private:
-    void CreateTaskPanel(std::function<void(int itemId)> onTaskItem);
+    void CreateTaskPanel(const ViewToolCatalog& catalog, std::function<void(int itemId)> onTaskItem);
     void OnNotify(CDockingPaneWnd::Notification* record);
 
     QMainWindow& window_;

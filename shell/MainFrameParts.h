@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "shell/ViewCatalogEntry.h"
+
 class CDockBarTools;
 class CMainFrame;
 
@@ -9,6 +13,8 @@ class CMainFrame;
 class MainFrameParts {
   public:
     virtual ~MainFrameParts() = default;
+    // What the frame shows of the program's message views, in creation order.
+    virtual std::vector<ViewCatalogEntry> Views() const = 0;
     // While the tools band is made: its profile, logging and connection dialogs.
     virtual void CreateToolsBandDialogs(CMainFrame& frame, CDockBarTools& band) = 0;
     // After the title is set: every message view (AddView) and tool dialog (AddConfigDialog).

@@ -27,14 +27,13 @@ MainFrameRegistry::~MainFrameRegistry() {
     views_.clear();
 }
 
-bool MainFrameRegistry::AddView(int stringId, TabbedView* view) {
+bool MainFrameRegistry::AddView(int viewId, const QString& title, TabbedView* view) {
     if (!view || !tabs_) return false;
-    const QString title = CStringTable::LoadTitle(stringId);
-    view->SetViewId(stringId);
+    view->SetViewId(viewId);
     view->SetTitle(title);
     const bool added = tabs_->AddView(title, view->GetTabParam(), view->GetViewFlags(), view);
     if (view->GetViewFlags() & TabbedView::kViewFlagListed)
-        viewItems_.push_back({title, view->ViewWidget(), stringId, -1, false});
+        viewItems_.push_back({title, view->ViewWidget(), viewId, -1, false});
     views_.push_back(view);
     return added;
 }

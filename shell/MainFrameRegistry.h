@@ -2,6 +2,7 @@
 // The message views and tool dialogs registered with the main window: each listed with its id, found,
 // shown and hidden by it, and deleted with the registry (the views without tab notifications).
 
+#include <QString>
 #include <vector>
 
 #include "shell/CDynamicToolbarItem.h"
@@ -22,7 +23,8 @@ class MainFrameRegistry {
 
     // The tab host whose tabs the views are; null before the client view exists.
     void SetTabHost(CMessageTab* tabs) { tabs_ = tabs; }
-    bool AddView(int stringId, TabbedView* view);
+    // Numbers the view and titles its tab.
+    bool AddView(int viewId, const QString& title, TabbedView* view);
     void AddDialog(int commandId, QDialog* dialog, int imageId);
 
     TabbedView* FindView(int viewId) const;

@@ -6,31 +6,7 @@
 
 namespace {
 
-enum class Glyph {
-    Book,
-    Terminal,
-    Profile,
-    Record,
-    Plug,
-    Gear,
-    Position,
-    Satellite,
-    Bars,
-    Wave,
-    Sliders,
-    Sky,
-    Lines,
-    Bytes,
-    Page,
-    Play,
-    Calendar,
-    Globe,
-    Rocket,
-    Compass,
-    Radio,
-    Battery,
-    Caster
-};
+using Glyph = CShellArtwork::Glyph;
 
 struct Look {
     Glyph glyph;
@@ -51,22 +27,6 @@ Look LookOf(int id) {
             return {Glyph::Plug, QColor(78, 154, 6)};
         case 7628:
             return {Glyph::Gear, QColor(85, 87, 83)};
-        case 7612:
-            return {Glyph::Position, QColor(32, 74, 135)};
-        case 7613:
-            return {Glyph::Satellite, QColor(196, 160, 0)};
-        case 7614:
-            return {Glyph::Bars, QColor(78, 154, 6)};
-        case 7615:
-            return {Glyph::Wave, QColor(92, 53, 102)};
-        case 7616:
-            return {Glyph::Sliders, QColor(143, 89, 2)};
-        case 7617:
-            return {Glyph::Sky, QColor(52, 101, 164)};
-        case 7618:
-            return {Glyph::Lines, QColor(85, 87, 83)};
-        case 7619:
-            return {Glyph::Bytes, QColor(46, 52, 54)};
         case 7620:
             return {Glyph::Page, QColor(117, 80, 123)};
         case 7621:
@@ -211,18 +171,22 @@ void DrawGlyph(QPainter& p, Glyph glyph, const QRectF& r, const QColor& ink) {
 }  // namespace
 
 QPixmap CShellArtwork::LargeImage(int id) {
+    const Look look = LookOf(id);
+    return LargeImage(look.glyph, look.colour);
+}
+
+QPixmap CShellArtwork::LargeImage(Glyph glyph, const QColor& colour) {
     QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const Look look = LookOf(id);
     QLinearGradient fill(0, 0, 0, 24);
-    fill.setColorAt(0, look.colour.lighter(160));
-    fill.setColorAt(1, look.colour.lighter(115));
-    p.setPen(QPen(look.colour, 1));
+    fill.setColorAt(0, colour.lighter(160));
+    fill.setColorAt(1, colour.lighter(115));
+    p.setPen(QPen(colour, 1));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    DrawGlyph(p, look.glyph, QRectF(3, 3, 18, 18), look.colour.darker(170));
+    DrawGlyph(p, glyph, QRectF(3, 3, 18, 18), colour.darker(170));
     return pixmap;
 }
 

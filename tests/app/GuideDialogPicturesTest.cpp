@@ -32,6 +32,7 @@
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPaneTrafficList.h"
+#include "app/TessaviewViews.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
@@ -194,7 +195,7 @@ class GuideReceiverDialogPictureTest : public GuideProgramFixture,
     QDialog* Shown(int command) const {
         if (command == CommandId::kViewEditProfile)
             return MainFrameTestProbe(*frame).GetToolsBand()->GetProfileDialog();
-        const ViewToolCatalog::Row* row = ViewToolCatalog::FindByCommand(command);
+        const ViewToolCatalog::Row* row = TessaviewViews::Catalog().FindByCommand(command);
         return row != nullptr ? MainFrameTestProbe(*frame).FindConfigDialog(row->targetId) : nullptr;
     }
 };

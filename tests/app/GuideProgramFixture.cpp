@@ -11,6 +11,7 @@
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CDockBarTools.h"
 #include "shell/CMainFrame.h"
+#include "app/TessaviewViews.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/sim/SharedSteadyClock.h"
 #include "tests/sim/SimIdentityCommands.h"
@@ -57,7 +58,7 @@ void GuideProgramFixture::ConnectThroughDialog(bool keepOpen) {
 }
 
 TabbedView* GuideProgramFixture::OpenView(int viewId) {
-    const ViewToolCatalog::Row* row = ViewToolCatalog::FindByTarget(ViewToolCatalog::Kind::View, viewId);
+    const ViewToolCatalog::Row* row = TessaviewViews::Catalog().FindByTarget(ViewToolCatalog::Kind::View, viewId);
     if (row == nullptr) return nullptr;
     frame->OnCommand(row->menuCommand);
     TabbedView* view = frame->FindView(viewId);

@@ -18,6 +18,7 @@
 #include "widgets/CScrollEdit.h"
 #include "shell/CTerminalWnd.h"
 #include "frameapi/CatalogIds.h"
+#include "app/TessaviewViews.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/GuidePicture.h"
 #include "tests/app/GuideProgramFixture.h"
@@ -126,7 +127,7 @@ TEST_P(GuideViewPictureTest, TheViewOpensFromItsItemAndShowsTheReceiversData) {
     ConnectThroughDialog();
     // A user has NMEA sentences on at their rates.
     receiver.Protocol().Receive("[OUTPUT]NMEAGGA,ONTIME,1\r\n[OUTPUT]NMEARMC,ONTIME,1\r\n");
-    const ViewToolCatalog::Row* row = ViewToolCatalog::FindByTarget(ViewToolCatalog::Kind::View, c.viewId);
+    const ViewToolCatalog::Row* row = TessaviewViews::Catalog().FindByTarget(ViewToolCatalog::Kind::View, c.viewId);
     ASSERT_NE(row, nullptr);
     frame->OnCommand(row->menuCommand);
     TabbedView* view = frame->FindView(c.viewId);

@@ -29,6 +29,7 @@
 #include "shell/CMessageTab.h"
 #include "shell/CTaskPanelWnd.h"
 #include "shell/MainFramePanes.h"
+#include "app/TessaviewViews.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/app/StandInView.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
@@ -80,7 +81,7 @@ class CatalogRoutingTest : public PartsFixture {
   protected:
     void SetUp() override {
         PartsFixture::SetUp();
-        for (const Row& row : ViewToolCatalog::Rows()) {
+        for (const Row& row : TessaviewViews::Catalog().Rows()) {
             if (row.kind == Kind::View) {
                 const int flags = row.targetId == ViewId::kDashboard ? 5 : 2;
                 parts.SetViewMaker(row.targetId, [flags](QWidget* host, CMainFrame&) {
@@ -124,7 +125,7 @@ TEST_F(CatalogRoutingTest, TheMadeFrameIsTheFramesWindowNavigatorAndTabHostUntil
 }
 
 TEST_F(CatalogRoutingTest, EachMenuCommandAndPaneItemOpensItsOwnTarget) {
-    for (const Row& row : ViewToolCatalog::Rows()) {
+    for (const Row& row : TessaviewViews::Catalog().Rows()) {
         if (row.menuCommand == 0) continue;
         QAction* command = MainFrameTestProbe(*frame).GetMainMenu()->FindCommand(row.menuCommand);
         ASSERT_NE(command, nullptr) << row.className;
@@ -150,7 +151,7 @@ TEST_F(CatalogRoutingTest, TheThreeTargetMenusAndPaneGroupsListTheRowsInOrder) {
         for (QAction* item : menu->actions()) commands.push_back(item->data().toInt());
         std::vector<int> rowCommands;
         std::vector<int> rowItems;
-        for (const Row* row : ViewToolCatalog::RowsOf(section)) {
+        for (const Row* row : TessaviewViews::Catalog().RowsOf(section)) {
             rowCommands.push_back(row->menuCommand);
             rowItems.push_back(row->taskItem);
         }
@@ -161,7 +162,7 @@ TEST_F(CatalogRoutingTest, TheThreeTargetMenusAndPaneGroupsListTheRowsInOrder) {
 
 TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
     std::set<int> commands, items, targets;
-    for (const Row& row : ViewToolCatalog::Rows()) {
+    for (const Row& row : TessaviewViews::Catalog().Rows()) {
         if (row.menuCommand != 0) {
             EXPECT_TRUE(commands.insert(row.menuCommand).second) << row.className;
         }
@@ -172,11 +173,11 @@ TEST(ViewToolCatalogTest, IdsAreUniqueAndEveryTaskImageIsRegistered) {
         EXPECT_EQ(row.kind == Kind::Tool, row.imageId > 0) << row.className;
         EXPECT_EQ(row.menuCommand == 0, row.section < 0) << row.className;
     }
-    const std::vector<int>& strip = ViewToolCatalog::TaskImageStrip();
+    const std::vector<int>& strip = TessaviewViews::Catalog().TaskImageStrip();
     for (int item : items)
         EXPECT_NE(std::find(strip.begin(), strip.end(), item), strip.end()) << "no image for item " << item;
-    EXPECT_EQ(ViewToolCatalog::FindByCommand(0), nullptr);
-    EXPECT_EQ(ViewToolCatalog::FindByTaskItem(0), nullptr);
+    EXPECT_EQ(TessaviewViews::Catalog().FindByCommand(0), nullptr);
+    EXPECT_EQ(TessaviewViews::Catalog().FindByTaskItem(0), nullptr);
 }
 
 class ProgramCompositionTest : public ::testing::Test {
@@ -202,7 +203,7 @@ class ProgramCompositionTest : public ::testing::Test {
 };
 
 TEST_F(ProgramCompositionTest, EveryViewAndToolCommandReachesItsTarget) {
-    for (const Row& row : ViewToolCatalog::Rows()) {
+    for (const Row& row : TessaviewViews::Catalog().Rows()) {
         const bool registered = row.kind == Kind::View
                                     ? frame->FindView(row.targetId) != nullptr
                                     : MainFrameTestProbe(*frame).FindConfigDialog(row.targetId) != nullptr;
@@ -238,7 +239,7 @@ TEST_F(ProgramCompositionTest, ThePositionViewsPanelTextsReachTheInformationPane
                           PvtCompactPayload(SimMovingFix::Frame(second)));
     }
     const TempFile playback(log);
-    for (const Row& row : ViewToolCatalog::Rows()) {
+    for (const Row& row : TessaviewViews::Catalog().Rows()) {
         if (row.kind == Kind::View && row.targetId == ViewId::kPvt) frame->OnCommand(row.menuCommand);
     }
     ASSERT_TRUE(pvt->IsViewShown());

@@ -54,6 +54,7 @@
 #include "shell/CTerminalWnd.h"
 #include "shell/InfoPanelModel.h"
 #include "shell/MainFrameStatusBar.h"
+#include "app/TessaviewViews.h"
 #include "shell/ViewToolCatalog.h"
 #include "tests/sim/PtyReceiver.h"
 #include "tests/sim/SimBootLoaderTarget.h"
@@ -355,7 +356,7 @@ void UserJourneyTest::WatchTheDashboard() {
 }
 
 void UserJourneyTest::OpenEveryView() {
-    for (const ViewToolCatalog::Row& row : ViewToolCatalog::Rows()) {
+    for (const ViewToolCatalog::Row& row : TessaviewViews::Catalog().Rows()) {
         if (row.kind != ViewToolCatalog::Kind::View || row.menuCommand == 0) continue;
         SCOPED_TRACE(row.className);
         Menu(row.menuCommand);

@@ -22,8 +22,8 @@ const char* const kPortText = "The data communications port is active.\nAre you 
 class GuardedFrame : public CMainFrame {
   public:
     GuardedFrame(const ReceiverWindowServices& services, SessionShutdown& sessions, ProfileStore& profile,
-                 AppState& state)
-        : CMainFrame(services, sessions, profile, state), events{services.router, state} {}
+                 AppState& state, MainFrameParts* parts)
+        : CMainFrame(services, sessions, profile, state, parts), events{services.router, state} {}
 
     void OpenPort() { events.OnConnectionEvent(FLEXIO_SERIAL_OPENED, nullptr); }
 

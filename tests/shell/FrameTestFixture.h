@@ -1,6 +1,7 @@
 #pragma once
 // A created main frame with its application state, a test router, an I/O layer on it, a scripted
-// prompter, a profile store in a temporary folder and sessions that record what the close asks.
+// prompter, a profile store in a temporary folder, sessions that record what the close asks, and the
+// program's views described but not made.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "platform/qt/QtProfileStore.h"
 #include "shell/AppState.h"
 #include "shell/CMainFrame.h"
+#include "tests/shell/DescribedViewsParts.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TestReceiverModel.h"
@@ -23,7 +25,7 @@ class FrameTestFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         store = std::make_unique<QtProfileStore>(dir.filePath(QStringLiteral("Tessaview.ini")));
-        frame = std::make_unique<Frame>(services, sessions, *store, state);
+        frame = std::make_unique<Frame>(services, sessions, *store, state, &parts);
         ASSERT_TRUE(frame->Create());
     }
     void TearDown() override { frame.reset(); }
@@ -40,5 +42,6 @@ class FrameTestFixture : public ::testing::Test {
                                           model};
     ReceiverModelFeed modelFeed{services, model};
     RecordingSessionShutdown sessions;
+    DescribedViewsParts parts;
     std::unique_ptr<Frame> frame;
 };
