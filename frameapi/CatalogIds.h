@@ -105,6 +105,12 @@ inline constexpr int kRadio = 7632;
 inline constexpr int kBatteries = 7633;
 inline constexpr int kNtripClient = 7634;
 inline constexpr int kBaseStation = 7635;
+inline constexpr int kChartCn0 = 7640;
+inline constexpr int kChartSkyTrails = 7641;
+inline constexpr int kChartSkyMap = 7642;
+inline constexpr int kChartPosition = 7643;
+inline constexpr int kChartDop = 7644;
+inline constexpr int kChartsFromLog = 7645;
 // Images of the task panel's strip that belong to no item.
 inline constexpr int kSpareImage1 = 4004;
 inline constexpr int kSpareImage2 = 4009;
