@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "charts/SkyProjection.h"
 
@@ -88,6 +89,16 @@ void DrawSeries(QPainter& painter, const TimePlot& plot, const ChartSeries& seri
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(colour, 1.4));
+    // The usual step between buckets: a receiver at 30 s leaves most narrow buckets empty, which is
+    // no gap; a step well beyond the usual one is.
+    std::vector<double> steps;
+    for (size_t i = 1; i < series.buckets.size(); ++i)
+        steps.push_back(BucketTime(series.buckets[i]) - BucketTime(series.buckets[i - 1]));
+    double usualStep = 0;
+    if (!steps.empty()) {
+        std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+        usualStep = steps[steps.size() / 2];
+    }
     QPolygonF line;
     const HistoryBucket* previous = nullptr;
     auto flush = [&] {
@@ -96,9 +107,8 @@ void DrawSeries(QPainter& painter, const TimePlot& plot, const ChartSeries& seri
         line.clear();
     };
     for (const HistoryBucket& bucket : series.buckets) {
-        // A gap of more than two buckets' width breaks the line.
         const double width = std::max(1e-3, double(bucket.end - bucket.start));
-        if (previous && bucket.start - previous->end > 2 * width) flush();
+        if (previous && BucketTime(bucket) - BucketTime(*previous) > std::max(3 * usualStep, 2.5 * width)) flush();
         line << QPointF(plot.X(BucketTime(bucket)), plot.Y(bucket.mean));
         previous = &bucket;
     }

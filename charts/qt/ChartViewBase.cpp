@@ -31,8 +31,10 @@ ChartViewBase::ChartViewBase(const ReceiverWindowServices& services, ReceiverMod
     auto* layout = new QVBoxLayout(Content());
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(tools_);
+    sourceLabel_->setTextFormat(Qt::PlainText);
+    layout->addWidget(sourceLabel_);
     layout->addWidget(canvas_, 1);
-    canvas_->setMinimumSize(560, 340);
+    canvas_->setMinimumSize(480, 320);
 
     tools_->addWidget(new QLabel(QStringLiteral("Span:")));
     for (const ChartSpanChoice& choice : ChartSpanChoices())
@@ -45,18 +47,19 @@ ChartViewBase::ChartViewBase(const ReceiverWindowServices& services, ReceiverMod
     tools_->addWidget(pause_);
     connect(pause_, &QPushButton::toggled, this, [this](bool paused) { SetPaused(paused); });
     tools_->addStretch(1);
-    tools_->addWidget(sourceLabel_);
     tools_->addWidget(live_);
     live_->hide();
     connect(live_, &QPushButton::clicked, this, [this] { source_.ShowLive(); });
     if (openLog_) {
-        auto* open = new QPushButton(QStringLiteral("Open Log..."));
+        auto* open = new QPushButton(QStringLiteral("Log..."));
         open->setToolTip(QStringLiteral("Read a log file into the charts alone"));
         tools_->addWidget(open);
         connect(open, &QPushButton::clicked, this, [this] { openLog_(this); });
     }
-    auto* csv = new QPushButton(QStringLiteral("Export CSV..."));
-    auto* png = new QPushButton(QStringLiteral("Export PNG..."));
+    auto* csv = new QPushButton(QStringLiteral("CSV..."));
+    auto* png = new QPushButton(QStringLiteral("PNG..."));
+    csv->setToolTip(QStringLiteral("Export the data shown as CSV"));
+    png->setToolTip(QStringLiteral("Export the chart as a PNG picture"));
     tools_->addWidget(csv);
     tools_->addWidget(png);
     connect(csv, &QPushButton::clicked, this, &ChartViewBase::AskExportCsv);
