@@ -1,5 +1,7 @@
 #include "charts/ChartSpan.h"
 
+#include <algorithm>
+
 const std::vector<ChartSpanChoice>& ChartSpanChoices() {
     static const std::vector<ChartSpanChoice> choices = {
         {ChartSpan::k5Min, 5 * 60.0, "5 min"},      {ChartSpan::k15Min, 15 * 60.0, "15 min"},
@@ -23,4 +25,11 @@ std::optional<ChartTimeWindow::Range> ChartTimeWindow::Shown(std::optional<Histo
     const std::optional<HistoryTime> end = pausedAt_ ? pausedAt_ : last;
     if (!end) return std::nullopt;
     return Range{*end - ChartSpanSeconds(span_), *end};
+}
+
+bool ChartTimeWindow::MovedByAPixel(std::optional<HistoryTime> drawnTo, std::optional<HistoryTime> last,
+                                    int pixels) const {
+    if (IsPaused() || !last) return false;
+    if (!drawnTo) return true;
+    return *last - *drawnTo >= ChartSpanSeconds(span_) / std::max(1, pixels);
 }

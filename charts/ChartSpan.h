@@ -37,6 +37,10 @@ class ChartTimeWindow {
 
     // The range to show for the history's last epoch; none while there is nothing to show.
     std::optional<Range> Shown(std::optional<HistoryTime> last) const;
+    // Whether a chart drawn up to drawnTo, pixels wide, would look different with the history now
+    // ending at last: following, once the data has moved by a pixel's worth of the span. Paused
+    // or before any data, new epochs change nothing.
+    bool MovedByAPixel(std::optional<HistoryTime> drawnTo, std::optional<HistoryTime> last, int pixels) const;
 
   private:
     ChartSpan span_ = ChartSpan::k1Hour;

@@ -107,10 +107,10 @@ void ChartViewBase::Poll() {
         if (window_.IsPaused()) SetPaused(false);
         live_->setVisible(!source_.IsLive());
         throttle_.MarkChanged();
-    } else if (last != seenLast_ && !window_.IsPaused()) {
+    } else if (window_.MovedByAPixel(shown_ ? std::optional<HistoryTime>(shown_->to) : std::nullopt, last,
+                                     canvas_->width())) {
         throttle_.MarkChanged();
     }
-    seenLast_ = last;
     if (!isVisible() || !throttle_.Due()) return;
     Redraw();
 }
@@ -129,6 +129,12 @@ void ChartViewBase::Redraw() {
 
 void ChartViewBase::resizeEvent(QResizeEvent* event) {
     CMessageViewBase::resizeEvent(event);
+    throttle_.MarkChanged();
+}
+
+void ChartViewBase::showEvent(QShowEvent* event) {
+    CMessageViewBase::showEvent(event);
+    // Hidden, it drew nothing of what came meanwhile.
     throttle_.MarkChanged();
 }
 

@@ -20,7 +20,8 @@ class QPushButton;
 
 // Base of the chart views: the span, pause and follow, export of the shown data as CSV and of the
 // picture as PNG, the hover box, and the redraw, at most twice a second whatever the data rate
-// (ChartRedrawThrottle), only while the view is visible. The history comes from a
+// (ChartRedrawThrottle), only while the view is visible and only once new epochs move the chart by
+// a pixel. The history comes from a
 // ChartHistorySource (live, or a log file opened for the charts); the view reads it on the UI
 // thread, where it is filled. A view says what to query (RefreshData), draws it (PaintChart) and
 // answers the hover and the CSV; it keeps no receiver packets of its own.
@@ -67,6 +68,7 @@ class ChartViewBase : public CMessageViewBase {
     QString SourceText() const;
 
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void Redraw();
@@ -78,7 +80,6 @@ class ChartViewBase : public CMessageViewBase {
     ChartRedrawThrottle throttle_;
     std::function<void(QWidget*)> openLog_;
     std::optional<ChartTimeWindow::Range> shown_;
-    std::optional<HistoryTime> seenLast_;
     uint64_t seenGeneration_ = UINT64_MAX;
     uint64_t redraws_ = 0;
     QHBoxLayout* tools_;

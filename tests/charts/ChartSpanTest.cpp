@@ -48,4 +48,39 @@ TEST(ChartTimeWindow, FollowsTheLastEpochUntilPausedAndHoldsWhilePaused) {
     }
 }
 
+struct PixelCase {
+    const char* name;
+    ChartSpan span;
+    bool paused;
+    std::optional<double> drawnTo, last;
+    int pixels;
+    bool moved;
+};
+
+class ChartTimeWindowPixels : public testing::TestWithParam<PixelCase> {};
+
+TEST_P(ChartTimeWindowPixels, NewEpochsRedrawOnlyOnceTheyMoveTheChartByAPixel) {
+    const PixelCase& c = GetParam();
+    ChartTimeWindow window;
+    window.SetSpan(c.span);
+    if (c.paused) window.Pause(1000.0);
+    EXPECT_EQ(window.MovedByAPixel(c.drawnTo, c.last, c.pixels), c.moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartTimeWindowPixels,
+    testing::Values(
+        // An hour over 720 pixels: five seconds a pixel.
+        PixelCase{"hourUnderAPixel", ChartSpan::k1Hour, false, 1000.0, 1004.9, 720, false},
+        PixelCase{"hourAPixel", ChartSpan::k1Hour, false, 1000.0, 1005.0, 720, true},
+        // Five minutes over 600 pixels: half a second a pixel.
+        PixelCase{"fiveMinutesAPixel", ChartSpan::k5Min, false, 1000.0, 1000.5, 600, true},
+        PixelCase{"fiveMinutesUnder", ChartSpan::k5Min, false, 1000.0, 1000.45, 600, false},
+        PixelCase{"neverDrawn", ChartSpan::k24Hours, false, std::nullopt, 1000.0, 600, true},
+        PixelCase{"noData", ChartSpan::k5Min, false, std::nullopt, std::nullopt, 600, false},
+        PixelCase{"paused", ChartSpan::k5Min, true, 1000.0, 2000.0, 600, false},
+        PixelCase{"noWidth", ChartSpan::k5Min, false, 1000.0, 1299.0, 0, false},
+        PixelCase{"noWidthWholeSpan", ChartSpan::k5Min, false, 1000.0, 1300.0, 0, true}),
+    [](const testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -55,12 +55,13 @@ class ChartViewTest : public MessageViewFixture {
 
 TEST_F(ChartViewTest, RedrawsAtMostTwiceASecondWhateverTheDataRate) {
     Cn0ChartView& view = Make<Cn0ChartView>();
+    view.SetSpan(ChartSpan::k5Min);
     AppendSeconds(0, 10);
     view.Poll();
     ASSERT_EQ(view.RedrawCount(), 1u);
-    // An epoch every 10 ms for three seconds, the view polled after each.
+    // A log played fast: a second's epoch every 10 ms for three seconds, the view polled after each.
     for (int i = 0; i < 300; ++i) {
-        live.Append(ChartTestEpoch(kChartTestStart + 10 + i * 0.01, kSky));
+        live.Append(ChartTestEpoch(kChartTestStart + 10 + i, kSky));
         clock.Advance(milliseconds(10));
         view.Poll();
     }
@@ -72,6 +73,28 @@ TEST_F(ChartViewTest, RedrawsAtMostTwiceASecondWhateverTheDataRate) {
         view.Poll();
     }
     EXPECT_EQ(view.RedrawCount(), before);
+}
+
+TEST_F(ChartViewTest, EpochsThatMoveTheChartByLessThanAPixelDrawNothing) {
+    Cn0ChartView& view = Make<Cn0ChartView>();
+    view.SetSpan(ChartSpan::k1Hour);
+    AppendSeconds(0, 10);
+    view.Poll();
+    ASSERT_EQ(view.RedrawCount(), 1u);
+    // 20 Hz for three seconds: an hour over some 700 pixels is five seconds a pixel.
+    for (int i = 1; i <= 60; ++i) {
+        live.Append(ChartTestEpoch(kChartTestStart + 9 + i * 0.05, kSky));
+        clock.Advance(milliseconds(50));
+        view.Poll();
+    }
+    EXPECT_EQ(view.RedrawCount(), 1u);
+    // Five seconds more move it by a pixel.
+    for (int i = 1; i <= 100; ++i) {
+        live.Append(ChartTestEpoch(kChartTestStart + 12 + i * 0.05, kSky));
+        clock.Advance(milliseconds(50));
+        view.Poll();
+    }
+    EXPECT_EQ(view.RedrawCount(), 2u);
 }
 
 TEST_F(ChartViewTest, AHiddenChartDrawsNothingUntilShown) {
