@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
-#include <QDateTimeAxis>
 #include <QImage>
 #include <QLineSeries>
 #include <QPainter>
@@ -16,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/TessaviewServices.h"
@@ -99,14 +99,23 @@ void ChartRedraw(benchmark::State& state) {
     view.show();
     QCoreApplication::processEvents();
     QImage picture(view.Canvas().size(), QImage::Format_RGB32);
+    double queryS = 0, paintS = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         view.SetSpan(ChartSpan::k24Hours);
         clock.Advance(std::chrono::milliseconds(600));
         view.Poll();
+        const auto queried = std::chrono::steady_clock::now();
         QPainter painter(&picture);
         view.Canvas().Render(painter);
+        queryS += std::chrono::duration<double>(queried - start).count();
+        paintS += std::chrono::duration<double>(std::chrono::steady_clock::now() - queried).count();
     }
-    state.counters["redraws"] = double(view.RedrawCount());
+    // Of each redraw: the history's query and the drawing, in milliseconds.
+    state.counters["query_ms"] = 1000 * queryS / double(state.iterations());
+    state.counters["paint_ms"] = 1000 * paintS / double(state.iterations());
+    if (const char* folder = std::getenv("CHART_BENCH_PICTURES"))
+        picture.save(QString::fromLocal8Bit(folder) + "/" + view.metaObject()->className() + ".png");
 }
 
 void Cn0(benchmark::State& state) { ChartRedraw<Cn0ChartView>(state); }
@@ -141,21 +150,24 @@ void Cn0WithQtCharts(benchmark::State& state) {
     const ReceiverHistory& history = Day();
     const ChartTimeWindow::Range range{kStart, kStart + kSeconds - 1};
     Cn0ChartData data;
-    QChart chart;
-    chart.legend()->hide();
+    // The view owns its chart.
+    auto* chart = new QChart;
+    QChartView chartView(chart);
+    chart->legend()->hide();
     auto* x = new QValueAxis;
     auto* y = new QValueAxis;
-    chart.addAxis(x, Qt::AlignBottom);
-    chart.addAxis(y, Qt::AlignLeft);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
     std::vector<QLineSeries*> lines;
-    QChartView chartView(&chart);
     chartView.resize(kWidth, kHeight);
+    chartView.show();
+    QCoreApplication::processEvents();
     QImage picture(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         data.Refresh(history, range, kWidth - 170);
         while (lines.size() < data.Lines().size()) {
             auto* series = new QLineSeries;
-            chart.addSeries(series);
+            chart->addSeries(series);
             series->attachAxis(x);
             series->attachAxis(y);
             lines.push_back(series);
@@ -172,6 +184,7 @@ void Cn0WithQtCharts(benchmark::State& state) {
         QPainter painter(&picture);
         chartView.render(&painter);
     }
+    if (const char* folder = std::getenv("CHART_BENCH_PICTURES")) picture.save(QString::fromLocal8Bit(folder) + "/qtcharts-cn0.png");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QVector>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -81,14 +82,21 @@ void DrawSeries(QPainter& painter, const TimePlot& plot, const ChartSeries& seri
         QColor light = colour;
         light.setAlpha(70);
         painter.setPen(QPen(light, 1));
+        // One call for the whole band: a stroke per bucket drawn one by one was most of a day's redraw.
+        QVector<QLineF> strokes;
+        strokes.reserve(qsizetype(series.buckets.size()));
         for (const HistoryBucket& bucket : series.buckets) {
             if (bucket.max - bucket.min <= 0) continue;
             const double x = plot.X(BucketTime(bucket));
-            painter.drawLine(QPointF(x, plot.Y(bucket.min)), QPointF(x, plot.Y(bucket.max)));
+            strokes.append(QLineF(x, plot.Y(bucket.min), x, plot.Y(bucket.max)));
         }
+        painter.drawLines(strokes);
     }
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(colour, 1.4));
+    // A cosmetic pen takes the raster engine's fast stroker.
+    QPen pen(colour, 1.0);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
     // The usual step between buckets: a receiver at 30 s leaves most narrow buckets empty, which is
     // no gap; a step well beyond the usual one is.
     std::vector<double> steps;

@@ -3,9 +3,12 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "charts/qt/ChartPainting.h"
 
@@ -107,13 +110,10 @@ void PositionChartView::PaintScatter(QPainter& painter, const QRectF& bounds) {
         return;
     }
     painter.setClipRect(plot.area);
+    DrawFixes(painter, [&](const HistoryFixSample& sample) {
+        return QPointF(plot.X(sample.eastM - spread.centreEastM), plot.Y(sample.northM - spread.centreNorthM));
+    }, 4.5);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    for (const HistoryFixSample& sample : data_.Samples()) {
-        painter.setBrush(Colour(SolutionKindColour(sample.kind)));
-        painter.drawEllipse(QPointF(plot.X(sample.eastM - spread.centreEastM), plot.Y(sample.northM - spread.centreNorthM)),
-                            2.2, 2.2);
-    }
     painter.setBrush(Qt::NoBrush);
     const QPointF centre(plot.X(0), plot.Y(0));
     const double pixelsPerM = plot.area.width() / (plot.x.high - plot.x.low);
@@ -132,11 +132,16 @@ void PositionChartView::PaintScatter(QPainter& painter, const QRectF& bounds) {
     painter.drawText(QPointF(bounds.left() + 6, y),
                      QStringLiteral("%1 fixes about the %2").arg(spread.count).arg(QString::fromStdString(data_.CentreName())));
     y += metrics.height() + 1;
-    painter.drawText(QPointF(bounds.left() + 6, y),
-                     QStringLiteral("CEP50 %1 m   CEP95 %2 m   2DRMS %3 m")
-                         .arg(spread.cep50M, 0, 'f', 3)
-                         .arg(spread.cep95M, 0, 'f', 3)
-                         .arg(spread.drms2M, 0, 'f', 3));
+    // Each circle's figure after a piece of its line.
+    double figureX = bounds.left() + 6;
+    for (const Circle& circle : kCircles) {
+        painter.setPen(QPen(circle.colour, 1.5, circle.style));
+        painter.drawLine(QPointF(figureX, y - metrics.ascent() / 2 + 1), QPointF(figureX + 18, y - metrics.ascent() / 2 + 1));
+        const QString figure = QStringLiteral("%1 %2 m").arg(QString::fromLatin1(circle.name)).arg(spread.*circle.radius, 0, 'f', 3);
+        painter.setPen(QColor(0x20, 0x20, 0x20));
+        painter.drawText(QPointF(figureX + 22, y), figure);
+        figureX += 22 + metrics.horizontalAdvance(figure) + 12;
+    }
     y += metrics.height() + 1;
     double x = bounds.left() + 6;
     for (const SolutionKind kind : kKinds) {
@@ -149,6 +154,27 @@ void PositionChartView::PaintScatter(QPainter& painter, const QRectF& bounds) {
         x += 11 + metrics.horizontalAdvance(name) + 10;
     }
     painter.restore();
+}
+
+void PositionChartView::DrawFixes(QPainter& painter, const std::function<QPointF(const HistoryFixSample&)>& place,
+                                  double size) const {
+    // A round dot per fix, drawn once per kind and copied: an ellipse each was most of a day's redraw.
+    const int side = int(std::ceil(size)) + 1;
+    std::map<SolutionKind, QPixmap> dots;
+    for (const SolutionKind kind : kKinds) {
+        QPixmap dot(side, side);
+        dot.fill(Qt::transparent);
+        QPainter dotPainter(&dot);
+        dotPainter.setRenderHint(QPainter::Antialiasing, true);
+        dotPainter.setPen(Qt::NoPen);
+        dotPainter.setBrush(Colour(SolutionKindColour(kind)));
+        dotPainter.drawEllipse(QPointF(side / 2.0, side / 2.0), size / 2, size / 2);
+        dots.emplace(kind, dot);
+    }
+    for (const HistoryFixSample& sample : data_.Samples()) {
+        const QPointF at = place(sample) - QPointF(side / 2.0, side / 2.0);
+        painter.drawPixmap(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), dots[sample.kind]);
+    }
 }
 
 void PositionChartView::PaintTimePlots(QPainter& painter, const QRectF& bounds) {
@@ -176,12 +202,9 @@ void PositionChartView::PaintTimePlots(QPainter& painter, const QRectF& bounds) 
         DrawAxes(painter, plot, QString::fromLatin1(kAxes[i].title));
         painter.save();
         painter.setClipRect(plot.area);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(Qt::NoPen);
-        for (const HistoryFixSample& sample : data_.Samples()) {
-            painter.setBrush(Colour(SolutionKindColour(sample.kind)));
-            painter.drawEllipse(QPointF(plot.X(sample.time), plot.Y(sample.*kAxes[i].value - centre)), 1.8, 1.8);
-        }
+        DrawFixes(painter, [&](const HistoryFixSample& sample) {
+            return QPointF(plot.X(sample.time), plot.Y(sample.*kAxes[i].value - centre));
+        }, 3.5);
         painter.restore();
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "charts/PositionChartData.h"
+#include <QPointF>
 #include <QRectF>
+#include <functional>
 #include <vector>
 
 #include "charts/qt/ChartPainting.h"
@@ -37,6 +39,8 @@ class PositionChartView : public ChartViewBase {
     ChartPainting::TimePlot ScatterPlot(const QRectF& scatterBounds) const;
     void PaintScatter(QPainter& painter, const QRectF& bounds);
     void PaintTimePlots(QPainter& painter, const QRectF& bounds);
+    // Every fix as a dot of its kind's colour at its place.
+    void DrawFixes(QPainter& painter, const std::function<QPointF(const HistoryFixSample&)>& place, double size) const;
 
     PositionChartData data_;
     QComboBox* centre_;

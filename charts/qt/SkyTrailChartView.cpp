@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPolygonF>
+#include <cmath>
 
 #include "charts/SkyProjection.h"
 #include "charts/qt/ChartPainting.h"
@@ -38,15 +40,37 @@ void SkyTrailChartView::PaintChart(QPainter& painter, const QRectF& bounds) {
     };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // Each trail as runs of one colour (the scale in steps of a dB-Hz), each run one polyline: a
+    // stroke per segment was most of a day's redraw.
     for (const SkyTrailData::Trail& trail : data_.Trails()) {
         const std::vector<HistorySkySample>& samples = trail.samples;
+        QPolygonF run;
+        ChartRgb runColour = 0;
+        auto flush = [&] {
+            if (run.size() > 1) {
+                painter.setPen(QPen(Colour(runColour), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.drawPolyline(run);
+            }
+            run.clear();
+        };
         for (size_t i = 0; i + 1 < samples.size(); ++i) {
             // A long gap is not a track.
-            if (samples[i + 1].time - samples[i].time > 600) continue;
+            if (samples[i + 1].time - samples[i].time > 600) {
+                flush();
+                continue;
+            }
             const std::optional<float> cn0 = samples[i + 1].cn0DbHz;
-            painter.setPen(QPen(cn0 ? Colour(Cn0Colour(*cn0)) : QColor(0xb0, 0xb0, 0xb0), 3, Qt::SolidLine, Qt::RoundCap));
-            painter.drawLine(place(samples[i]), place(samples[i + 1]));
+            const ChartRgb colour = cn0 ? Cn0Colour(std::round(*cn0)) : 0xb0b0b0;
+            if (!run.isEmpty() && colour != runColour) {
+                const QPointF joint = run.back();
+                flush();
+                run << joint;
+            }
+            if (run.isEmpty()) run << place(samples[i]);
+            runColour = colour;
+            run << place(samples[i + 1]);
         }
+        flush();
     }
     // Where each satellite is at the end of the span, named.
     const QFontMetricsF metrics(painter.font());
