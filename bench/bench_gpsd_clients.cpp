@@ -1,8 +1,9 @@
 // Timed run of the gpsd server at 20 Hz: each 50 ms the receiver's position, measurements of twelve
-// GPS satellites on L1 and L2 and channel status are read into the state, first alone, then with
-// the state handed to the gpsd server and ten clients (another process) watching its JSON. Prints
-// the process's CPU in both runs and their difference, and the time from a position frame's read to
-// its TPV line on a client's socket (median, 99th percentile, worst, over every client).
+// GPS satellites on L1 and L2 and channel status are taken by the receiver model, first alone, then
+// with the gpsd server observing the model's state and ten clients (another process) watching its
+// JSON. Prints the process's CPU in both runs and their difference, the time from a position
+// frame's read to its TPV line on a client's socket (median, 99th percentile, worst, over every
+// client) and the bytes a client gets per epoch.
 // Usage: bench_gpsd_clients [seconds per run, default 60]
 
 #include <sys/socket.h>
@@ -20,7 +21,7 @@
 #include "bench/LoopbackConnect.h"
 #include "bench/ProcessUsage.h"
 #include "gpsd/GpsdServer.h"
-#include "model/ReceiverStateReader.h"
+#include "model/ReceiverModel.h"
 #include "tests/support/ChnlStatusPayload.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PackedMeasPayload.h"
@@ -56,8 +57,8 @@ int64_t Nanoseconds(Clock::time_point at) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
 }
 
-// The clients' process: watches JSON on each socket and writes, per client, the steady time at
-// which each TPV line arrived, until the server closes them.
+// The clients' process: watches JSON on each socket and writes, per client, the bytes of reports it
+// got and the steady time at which each TPV line arrived, until the server closes them.
 [[noreturn]] void RunClients(int port, int reportFd) {
     std::vector<int> fds;
     for (int i = 0; i < kClients; ++i) {
@@ -67,6 +68,7 @@ int64_t Nanoseconds(Clock::time_point at) {
     }
     std::vector<std::string> pending(kClients);
     std::vector<std::vector<int64_t>> arrivals(kClients);
+    std::vector<int64_t> reportBytes(kClients, 0);
     std::vector<bool> open(kClients, true);
     char buffer[65536];
     while (std::count(open.begin(), open.end(), true) > 0) {
@@ -80,12 +82,18 @@ int64_t Nanoseconds(Clock::time_point at) {
             lines.append(buffer, size_t(n));
             for (size_t end = lines.find('\n'); end != std::string::npos; end = lines.find('\n')) {
                 if (lines.rfind("{\"class\":\"TPV\"", 0) == 0) arrivals[size_t(i)].push_back(now);
+                const bool report =
+                    lines.rfind("{\"class\":\"TPV\"", 0) == 0 || lines.rfind("{\"class\":\"SKY\"", 0) == 0 ||
+                    lines.rfind("{\"class\":\"GST\"", 0) == 0 || lines.rfind("{\"class\":\"RAW\"", 0) == 0;
+                if (report) reportBytes[size_t(i)] += int64_t(end + 1);
                 lines.erase(0, end + 1);
             }
         }
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    for (const std::vector<int64_t>& client : arrivals) {
+    for (int i = 0; i < kClients; ++i) {
+        const std::vector<int64_t>& client = arrivals[size_t(i)];
+        if (write(reportFd, &reportBytes[size_t(i)], sizeof(int64_t)) != sizeof(int64_t)) _exit(1);
         const int64_t count = int64_t(client.size());
         if (write(reportFd, &count, sizeof count) != sizeof count) _exit(1);
         const ssize_t size = ssize_t(client.size() * sizeof(int64_t));
@@ -111,22 +119,20 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
 }
 
-// Reads an epoch every 50 ms for seconds, handing each packet's change to server when there is
-// one; the steady time of each position frame's read goes to pvtReads. The process's CPU seconds.
+// Takes an epoch every 50 ms for seconds into a receiver model, which server observes when there
+// is one; the steady time of each position frame's read goes to pvtReads. The process's CPU seconds.
 double Run(int seconds, GpsdServer* server, std::vector<int64_t>* pvtReads) {
     GlonassChannelTable channels;
-    ReceiverStateReader reader(channels);
+    ReceiverModel model(channels);
+    if (server != nullptr) model.AddStateObserver(*server);
     const double cpuStart = CpuSeconds();
     const Clock::time_point start = Clock::now();
     for (int tick = 0; tick < seconds * 1000 / kPeriodMs; ++tick) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds((tick + 1) * kPeriodMs));
         for (const Packet& packet : EpochPackets(uint32_t(tick * kPeriodMs))) {
             const Clock::time_point read = Clock::now();
-            const ReceiverStateReader::Taken taken =
-                reader.Take(packet.name, packet.bytes.data(), int(packet.bytes.size()));
-            if (server == nullptr || taken.changes == 0) continue;
-            if (packet.name == "[PVT1B]") pvtReads->push_back(Nanoseconds(read));
-            server->OnReceiverState(reader.State(), taken.changes, ReceiverUpdate{});
+            model.Take(packet.name, 1, 0, packet.bytes.data(), int(packet.bytes.size()));
+            if (server != nullptr && packet.name == "[PVT1B]") pvtReads->push_back(Nanoseconds(read));
         }
     }
     return CpuSeconds() - cpuStart;
@@ -165,7 +171,11 @@ int main(int argc, char** argv) {
 
     std::vector<double> latencyMs;
     int complete = 0;
+    int64_t allReportBytes = 0;
     for (int i = 0; i < kClients; ++i) {
+        int64_t bytes = 0;
+        if (!ReadAll(report[0], &bytes, sizeof bytes)) return 1;
+        allReportBytes += bytes;
         int64_t count = 0;
         if (!ReadAll(report[0], &count, sizeof count)) return 1;
         std::vector<int64_t> arrivals(static_cast<size_t>(count));
@@ -189,5 +199,7 @@ int main(int argc, char** argv) {
         "(target median under 5 ms)\n",
         Percentile(latencyMs, 0.5), Percentile(latencyMs, 0.99),
         latencyMs.empty() ? 0.0 : *std::max_element(latencyMs.begin(), latencyMs.end()));
+    std::printf("report bytes (TPV, SKY, GST, RAW) per epoch and client: %.1f\n",
+                pvtReads.empty() ? 0.0 : double(allReportBytes) / kClients / double(pvtReads.size()));
     return complete == kClients ? 0 : 1;
 }

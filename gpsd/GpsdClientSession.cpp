@@ -5,11 +5,12 @@
 #include "gpsd/GpsdRequestReader.h"
 #include "gpsd/GpsdSkySource.h"
 
-GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes, const ReceiverState& state) {
+GpsdReportKinds GpsdReportKindsOf(const ReceiverEpochReport& report, const ReceiverState& state) {
     using namespace ReceiverStateChange;
+    const ReceiverStateMask changes = report.changes;
     GpsdReportKinds kinds;
     kinds.tpv = (changes & (kFixTime | kFixSolution | kFixPosition | kFixVelocity | kFixErrors)) != 0;
-    kinds.sky = GpsdSkyChanged(state, changes);
+    kinds.sky = GpsdSkyChanged(state, report);
     kinds.gst = (changes & kFixErrors) != 0;
     kinds.raw = (changes & kMeasurements) != 0;
     return kinds;

@@ -11,6 +11,7 @@
 #include "gpsd/GpsdDevice.h"
 #include "gpsd/GpsdFixReports.h"
 #include "gpsd/GpsdServiceReports.h"
+#include "model/ReceiverEpochReport.h"
 #include "model/ReceiverState.h"
 #include "model/ReceiverStateMask.h"
 
@@ -24,14 +25,14 @@ struct GpsdReports {
     std::optional<GpsdSkyParts> skyParts;
 };
 
-// The reports a state change calls for: SKY once per epoch (GpsdSkyChanged).
+// The reports an epoch's report calls for: SKY once per epoch (GpsdSkyChanged).
 struct GpsdReportKinds {
     bool tpv = false, sky = false, gst = false, raw = false;
 
     bool Any() const { return tpv || sky || gst || raw; }
     bool operator==(const GpsdReportKinds&) const = default;
 };
-GpsdReportKinds GpsdReportKindsOf(ReceiverStateMask changes, const ReceiverState& state);
+GpsdReportKinds GpsdReportKindsOf(const ReceiverEpochReport& report, const ReceiverState& state);
 
 // What a client is sent of the receiver's stream: nothing, its NMEA sentences ("nmea":true), its
 // sentences as they are and each other packet in hex on a line of its own ("raw":1, as gpsd dumps a

@@ -51,8 +51,9 @@ int GpsdServer::Watchers() const {
     return watchers;
 }
 
-void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes, const ReceiverUpdate&) {
-    const GpsdReportKinds kinds = GpsdReportKindsOf(changes, state);
+void GpsdServer::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpochReport& report) {
+    const ReceiverStateMask changes = report.changes;
+    const GpsdReportKinds kinds = GpsdReportKindsOf(report, state);
     if (!kinds.Any()) return;
     std::lock_guard lock(lock_);
     if ((changes & ReceiverStateChange::kFixTime) != 0 && state.fix.gpsTime) MeasureCycle(*state.fix.gpsTime);
@@ -71,7 +72,9 @@ void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask c
     if (kinds.tpv) latest_.nmeaFix = nmeaWatched ? NmeaFixSentences(state, receiverNmea_) : std::string();
     if (kinds.sky) latest_.nmeaSky = nmeaWatched ? NmeaSkySentences(state, receiverNmea_) : std::string();
     // Clients that watch alike get the same bytes: made once for each way of watching, and queued
-    // for all of its clients at once.
+    // for all of its clients at once. The fix's lines (JSON, then NMEA) come before the sky's.
+    const GpsdReportKinds fixKinds{kinds.tpv, false, kinds.gst, false};
+    const GpsdReportKinds skyKinds{false, kinds.sky, false, kinds.raw};
     for (Audience& audience : audiences_) {
         audience.made = false;
         audience.clients.clear();
@@ -80,8 +83,10 @@ void GpsdServer::OnReceiverState(const ReceiverState& state, ReceiverStateMask c
         Audience& audience =
             audiences_[(session.WantsReports(device_) ? 2 : 0) + (session.WantsMadeNmea(device_) ? 1 : 0)];
         if (!audience.made) {
-            audience.lines = session.ReportsFor(kinds, latest_, device_);
-            audience.lines += session.MadeNmeaFor(kinds, latest_, device_);
+            audience.lines = session.ReportsFor(fixKinds, latest_, device_);
+            audience.lines += session.MadeNmeaFor(fixKinds, latest_, device_);
+            audience.lines += session.ReportsFor(skyKinds, latest_, device_);
+            audience.lines += session.MadeNmeaFor(skyKinds, latest_, device_);
             audience.made = true;
         }
         if (!audience.lines.empty()) audience.clients.push_back(client);

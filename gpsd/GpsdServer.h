@@ -1,7 +1,7 @@
 #pragma once
 // Serves gpsd's JSON protocol over TCP from the receiver state. Each client gets VERSION as it
-// connects and then what it watches: TPV, SKY, GST and RAW lines as the state changes (the
-// program's thread tells it, as a state observer), NMEA sentences made from the state for each
+// connects and then what it watches: TPV, SKY, GST and RAW lines once per receiver epoch, at the
+// end of its cycle (the program's thread tells it, as a state observer), NMEA sentences made from the state for each
 // fix and sky, the receiver's own NMEA sentences or its bytes as they are (from the I/O worker, as
 // a tap sink), or each of its packets in hex as gpsd dumps a binary receiver's; a kind of sentence
 // the receiver sends of its own is not made (NmeaMadeSentences). Its sockets are a ShareTcpServer's: a
@@ -62,8 +62,8 @@ class GpsdServer final : public StreamTapSink, public ReceiverStateObserver, pri
     // The receiver's port, or none while none is open. From any thread.
     void SetDevice(std::optional<GpsdDevice> device);
 
-    // On the program's thread: builds the reports the change calls for and queues them.
-    void OnReceiverState(const ReceiverState& state, ReceiverStateMask changes, const ReceiverUpdate& packet) override;
+    // On the program's thread: builds the reports the epoch calls for and queues them.
+    void OnReceiverEpoch(const ReceiverState& state, const ReceiverEpochReport& report) override;
     // On the I/O worker: the receiver's bytes, for the clients that watch them or its NMEA.
     void TakeStreamBytes(const char* bytes, size_t length) override;
 

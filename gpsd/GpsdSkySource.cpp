@@ -30,12 +30,15 @@ ReceiverSky GpsdSkyOf(const ReceiverState& state) {
     return {};
 }
 
-bool GpsdSkyChanged(const ReceiverState& state, ReceiverStateMask changes) {
+bool GpsdSkyChanged(const ReceiverState& state, const ReceiverEpochReport& report) {
     using namespace ReceiverStateChange;
+    const ReceiverStateMask changes = report.changes;
     switch (GpsdSkySourceOf(state)) {
         case GpsdSkySource::kChannelStatus:
-            // A fix marks the held satellites used too; that is not a new sky.
-            return (changes & kSky) != 0 && (changes & kFix) == 0;
+            // A fix marks the held satellites used too; that is a new sky only in the epoch of
+            // the channel status.
+            return (changes & kSky) != 0 &&
+                   (!report.time || !state.sky.epoch || GpsMsOf(*report.time) == GpsMsOf(*state.sky.epoch));
         case GpsdSkySource::kMeasurements:
             return (changes & kMeasurements) != 0;
         case GpsdSkySource::kNone:

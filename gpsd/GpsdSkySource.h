@@ -2,9 +2,10 @@
 // Where SKY takes its satellites from: the receiver's channel status while it sends one, else the
 // satellites its measurements name (signal strength from them, used as the fix's masks say,
 // azimuth and elevation from the satellite's ephemeris and the fix's position where both are
-// known: GPS, QZSS and GLONASS), else none. SKY goes once per
-// epoch, when its source's frame arrives; with neither source it goes with each fix, for its DOPs.
+// known: GPS, QZSS and GLONASS), else none. SKY goes once per epoch, with the report of the epoch
+// its source's frame came in; with neither source it goes with each fix, for its DOPs.
 
+#include "model/ReceiverEpochReport.h"
 #include "model/ReceiverSky.h"
 #include "model/ReceiverState.h"
 #include "model/ReceiverStateMask.h"
@@ -17,5 +18,5 @@ inline constexpr int64_t kGpsdChannelStatusStaleMs = 10'000;
 GpsdSkySource GpsdSkySourceOf(const ReceiverState& state);
 // The sky SKY reports: its epoch and satellites.
 ReceiverSky GpsdSkyOf(const ReceiverState& state);
-// Whether the change brings the epoch's sky: its source's frame, or a fix when there is no source.
-bool GpsdSkyChanged(const ReceiverState& state, ReceiverStateMask changes);
+// Whether the epoch's report brings its sky: its source's frame, or a fix when there is no source.
+bool GpsdSkyChanged(const ReceiverState& state, const ReceiverEpochReport& report);

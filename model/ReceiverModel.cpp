@@ -9,16 +9,31 @@ ReceiverModel::ReceiverModel(GlonassChannelTable& glonassChannels)
     : glonassChannels_(glonassChannels), reader_(glonassChannels) {}
 
 void ReceiverModel::Take(std::string_view name, int sourceId, int type, const char* data, int length) {
-    ReceiverStateReader::Taken taken = reader_.Take(name, data, length);
+    ReceiverStateReader::Taken taken = reader_.Decode(name, data, length);
+    const std::optional<GpsTime> frameTime = ReceiverStateReader::FrameTimeOf(taken);
+    // The epoch before this frame is told with the state as it left it.
+    std::exception_ptr failure;
+    if (frameTime)
+        if (const std::optional<ReceiverEpochReport> untold = cycle_.Begin(*frameTime, taken.entry->id))
+            failure = TellEpoch(*untold);
+    const ReceiverStateMask changes = reader_.Apply(taken, data, length);
     const MessageRegistry::Entry* entry = taken.entry;
+    std::optional<ReceiverEpochReport> report;
+    if (frameTime)
+        report = cycle_.Read(entry->id, changes);
+    else if (changes != ReceiverStateChange::kNone)
+        report = ReceiverEpochReport{changes, std::nullopt};
     if (entry == nullptr || data == nullptr || length < 0) {
-        Tell({name, MessageId::kUnknown, ReceiverTopic::kOther, sourceId, type, data, length, nullptr},
-             taken.changes);
+        const std::exception_ptr told =
+            Tell({name, MessageId::kUnknown, ReceiverTopic::kOther, sourceId, type, data, length, nullptr},
+                 changes, report);
+        if (failure || told) std::rethrow_exception(failure ? failure : told);
         return;
     }
     std::unique_ptr<CZephMessageBase> message = std::move(taken.message);
     ReceiverUpdate update{entry->name, entry->id, entry->topic, sourceId, type, data, length, message.get()};
-    Tell(update, taken.changes);
+    const std::exception_ptr told = Tell(update, changes, report);
+    if (failure || told) std::rethrow_exception(failure ? failure : told);
 
     // A damaged frame leaves the last good one held.
     if (entry->makeDecoder != nullptr && entry->topic != ReceiverTopic::kOther && message == nullptr) return;
@@ -56,21 +71,43 @@ const ReceiverUpdate* ReceiverModel::Latest(MessageId id) const {
     return found != latest_.end() ? &found->second.update : nullptr;
 }
 
-void ReceiverModel::Tell(const ReceiverUpdate& update, ReceiverStateMask changes) {
+namespace {
+
+// Runs the call; an exception it throws is kept in failure when that holds none yet.
+template <typename Call>
+void Guarded(std::exception_ptr& failure, Call&& call) {
+    try {
+        call();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+}
+
+}  // namespace
+
+std::exception_ptr ReceiverModel::Tell(const ReceiverUpdate& update, ReceiverStateMask changes,
+                                       const std::optional<ReceiverEpochReport>& report) {
     // An observer that throws keeps no other from the packet, as when each view took its own
     // copy; the first exception goes on to the caller once all were told.
     std::exception_ptr failure;
-    const auto guarded = [&failure](auto&& call) {
-        try {
-            call();
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-    };
-    observers_.Tell([&](ReceiverObserver& observer) { guarded([&] { observer.OnReceiverUpdate(update); }); });
+    observers_.Tell(
+        [&](ReceiverObserver& observer) { Guarded(failure, [&] { observer.OnReceiverUpdate(update); }); });
     const ReceiverState& state = reader_.State();
     stateObservers_.Tell([&](ReceiverStateObserver& observer) {
-        guarded([&] { observer.OnReceiverState(state, changes, update); });
+        Guarded(failure, [&] { observer.OnReceiverState(state, changes, update); });
     });
-    if (failure) std::rethrow_exception(failure);
+    if (report) {
+        const std::exception_ptr epoch = TellEpoch(*report);
+        if (!failure) failure = epoch;
+    }
+    return failure;
+}
+
+std::exception_ptr ReceiverModel::TellEpoch(const ReceiverEpochReport& report) {
+    std::exception_ptr failure;
+    const ReceiverState& state = reader_.State();
+    stateObservers_.Tell([&](ReceiverStateObserver& observer) {
+        Guarded(failure, [&] { observer.OnReceiverEpoch(state, report); });
+    });
+    return failure;
 }

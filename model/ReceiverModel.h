@@ -1,11 +1,14 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "message/GlonassChannelTable.h"
+#include "model/ReceiverEpochCycle.h"
 #include "model/ReceiverObserver.h"
 #include "model/ReceiverStateObserver.h"
 #include "model/ReceiverStateReader.h"
@@ -14,8 +17,9 @@
 
 // The receiver as the program last heard it. Each packet is taken once, decoded once through
 // the message registry into the receiver state and handed to every observer; then the state's
-// observers are told what it set. The latest packet of each listed id stays held (decoded), for
-// the windows that show a frame's raw fields.
+// observers are told what it set, and once per receiver epoch what the epoch set, at the end of
+// the receiver's cycle (ReceiverEpochCycle). The latest packet of each listed id stays held
+// (decoded), for the windows that show a frame's raw fields.
 // Single-threaded: used on the UI thread only.
 class ReceiverModel {
   public:
@@ -25,9 +29,10 @@ class ReceiverModel {
     ReceiverModel& operator=(const ReceiverModel&) = delete;
 
     // Decodes the packet into the state and tells every observer, then every state observer;
-    // then holds it when its id is listed and it is not a frame that failed to decode. When
-    // observers throw, the others are still told and the first exception is rethrown, the packet
-    // unheld.
+    // then holds it when its id is listed and it is not a frame that failed to decode. A frame of a
+    // new time first has the epoch before it told when that was not (its end did not come); the
+    // frame that ends the cycle has its epoch told after its own packet. When observers throw, the
+    // others are still told and the first exception is rethrown, the packet unheld.
     void Take(std::string_view name, int sourceId, int type, const char* data, int length);
 
     // An observer added twice is told once; one removed while the model tells the others is not
@@ -62,12 +67,15 @@ class ReceiverModel {
         ReceiverUpdate update;
     };
 
-    // Tells every observer and every state observer; rethrows the first exception once all were
-    // told.
-    void Tell(const ReceiverUpdate& update, ReceiverStateMask changes);
+    // Tells every observer and every state observer, then the state observers the report when
+    // there is one; the first exception once all were told, null when none threw.
+    std::exception_ptr Tell(const ReceiverUpdate& update, ReceiverStateMask changes,
+                            const std::optional<ReceiverEpochReport>& report);
+    std::exception_ptr TellEpoch(const ReceiverEpochReport& report);
 
     GlonassChannelTable& glonassChannels_;
     ReceiverStateReader reader_;
+    ReceiverEpochCycle cycle_;
     ObserverList<ReceiverObserver> observers_;
     ObserverList<ReceiverStateObserver> stateObservers_;
     std::function<void()> followOpenInputs_;

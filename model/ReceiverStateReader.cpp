@@ -31,18 +31,33 @@ ReceiverStateReader::ReceiverStateReader(GlonassChannelTable& glonassChannels)
     : glonassChannels_(glonassChannels), multiSystemMeas_(glonassChannels) {}
 
 ReceiverStateReader::Taken ReceiverStateReader::Take(std::string_view name, const char* data, int length) {
+    Taken taken = Decode(name, data, length);
+    taken.changes = Apply(taken, data, length);
+    return taken;
+}
+
+ReceiverStateReader::Taken ReceiverStateReader::Decode(std::string_view name, const char* data,
+                                                       int length) const {
     Taken taken;
     taken.entry = MessageRegistry::Find(name);
     if (taken.entry == nullptr || data == nullptr || length < 0) return taken;
-    if (taken.entry->makeDecoder == nullptr) {
-        taken.changes = ApplyReply(*taken.entry, {data, size_t(length)});
-        return taken;
-    }
-    if (taken.entry->topic == ReceiverTopic::kOther) return taken;
+    if (taken.entry->makeDecoder == nullptr || taken.entry->topic == ReceiverTopic::kOther) return taken;
     taken.message = MessageRegistry::Decode(name, data, length, glonassChannels_);
-    if (taken.message) taken.changes = ApplyFrame(*taken.entry, *taken.message);
-    taken.changes |= ApplyMultiSystem(taken.entry->id, data, length);
     return taken;
+}
+
+ReceiverStateMask ReceiverStateReader::Apply(const Taken& decoded, const char* data, int length) {
+    const MessageRegistry::Entry* entry = decoded.entry;
+    if (entry == nullptr || data == nullptr || length < 0) return Change::kNone;
+    if (entry->makeDecoder == nullptr) return ApplyReply(*entry, {data, size_t(length)});
+    if (entry->topic == ReceiverTopic::kOther) return Change::kNone;
+    ReceiverStateMask changes = decoded.message ? ApplyFrame(*entry, *decoded.message) : Change::kNone;
+    return changes | ApplyMultiSystem(entry->id, data, length);
+}
+
+std::optional<GpsTime> ReceiverStateReader::FrameTimeOf(const Taken& decoded) {
+    if (decoded.message == nullptr || decoded.message->GetTowMs() >= kGpsMsPerWeek) return std::nullopt;
+    return GpsTime{int32_t(decoded.message->GetTowMs()), int32_t(decoded.message->GetWeek())};
 }
 
 ReceiverStateMask ReceiverStateReader::ApplyFrame(const MessageRegistry::Entry& entry,

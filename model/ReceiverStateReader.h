@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,16 @@ class ReceiverStateReader {
         ReceiverStateMask changes = ReceiverStateChange::kNone;
     };
 
+    // Decodes the packet and reads it into the state.
     Taken Take(std::string_view name, const char* data, int length);
+    // The two halves of Take, for whoever must act between them: the packet decoded (its changes
+    // none, the state untouched), then read into the state with the decoded message, its changes
+    // returned.
+    Taken Decode(std::string_view name, const char* data, int length) const;
+    ReceiverStateMask Apply(const Taken& decoded, const char* data, int length);
+    // The header time of a decoded frame, as the state keeps it; none for a reply, a frame that did
+    // not decode, and one whose time is out of range.
+    static std::optional<GpsTime> FrameTimeOf(const Taken& decoded);
 
     const ReceiverState& State() const { return state_; }
 

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "flexio/ReceiverInput.h"
-#include "message/MessageRegistry.h"
 #include "frameapi/MessageTabHost.h"
 #include "frameapi/MessageViewMessages.h"
+#include "message/MessageRegistry.h"
 #include "views/ReceiverThrottleKinds.h"
 #include "widgets/CDockingPaneWndTheme.h"
 
@@ -47,6 +47,7 @@ CMessageViewBase::CMessageViewBase(const ReceiverWindowServices& services, Recei
 }
 
 CMessageViewBase::~CMessageViewBase() {
+    receiverModel_.RemoveStateObserver(*this);
     receiverModel_.RemoveObserver(*this);
     services_.router.Unregister(handle_);
 }
@@ -71,6 +72,7 @@ void CMessageViewBase::SetViewFlags(int flags) {
 void CMessageViewBase::SetFollowing(bool following) {
     following_ = following;
     if (!following) takenSinceVisible_ = false;
+    FollowState();
     // The packets of the inputs opened before the view took them come at once.
     if (following) receiverModel_.FollowOpenInputs();
 }
@@ -91,6 +93,27 @@ intptr_t CMessageViewBase::OnWindowMessage(WindowMessage& msg) {
 }
 
 void CMessageViewBase::OnUpdate(const ReceiverUpdate&) {}
+
+void CMessageViewBase::SetStateMask(ReceiverStateMask mask) {
+    stateMask_ = mask;
+    FollowState();
+}
+
+void CMessageViewBase::FollowState() {
+    const bool observe = stateMask_ != ReceiverStateChange::kNone && TakesPackets();
+    if (observe == observingState_) return;
+    observingState_ = observe;
+    if (observe)
+        receiverModel_.AddStateObserver(*this);
+    else
+        receiverModel_.RemoveStateObserver(*this);
+}
+
+void CMessageViewBase::OnStateUpdate(const ReceiverState&, const ReceiverEpochReport&) {}
+
+void CMessageViewBase::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpochReport& report) {
+    if ((report.changes & stateMask_) != 0) OnStateUpdate(state, report);
+}
 
 void CMessageViewBase::OnReceiverUpdate(const ReceiverUpdate& update) {
     // Only what the open inputs give: a packet of an input closed since is old news.
@@ -127,6 +150,7 @@ void CMessageViewBase::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (parentWidget() == nullptr) return;
     takenSinceVisible_ = true;
+    FollowState();
     receiverModel_.FollowOpenInputs();
 }
 

@@ -24,12 +24,17 @@ class QShowEvent;
 
 // Base of every docked message view: takes the packets of its message ids that the receiver
 // model publishes (the model's feed follows the open inputs) while the view is shown, throttles
-// them and hands them to OnUpdate, and shows or hides the view's tab. A view's controls go into Content(), which scrolls when the
-// view is smaller than the content's minimum size; a view with panes gets its docking site
-// there instead (DockingPanes). views/README.md says how a view is built.
+// them and hands them to OnUpdate, and shows or hides the view's tab. A view that draws from the
+// receiver state instead sets the mask of the parts it draws (SetStateMask): while it is shown it
+// observes the model's state and gets OnStateUpdate once per receiver epoch that set one of them. A view's
+// controls go into Content(), which scrolls when the view is smaller than the content's minimum size; a view
+// with panes gets its docking site there instead (DockingPanes). views/README.md says how a view is built.
 //
 // The view is a window of the router for as long as it lives; its services outlive it.
-class CMessageViewBase : public QWidget, public TabbedView, private ReceiverObserver {
+class CMessageViewBase : public QWidget,
+                         public TabbedView,
+                         private ReceiverObserver,
+                         private ReceiverStateObserver {
     Q_OBJECT
 
   public:
@@ -76,6 +81,8 @@ class CMessageViewBase : public QWidget, public TabbedView, private ReceiverObse
     const MessageViewThrottle& Throttle() const { return throttle_; }
     // Packets handed to OnUpdate so far.
     uint64_t GetShownPacketCount() const { return shownPackets_; }
+    // Whether the view observes the receiver state now: it has a mask and takes its packets.
+    bool ObservesState() const { return observingState_; }
 
     // The view's docking site, made on first use; null until then.
     CDockingPaneWnd* GetDockingPanes() const { return dockingPanes_.get(); }
@@ -85,6 +92,13 @@ class CMessageViewBase : public QWidget, public TabbedView, private ReceiverObse
   protected:
     // An admitted packet, borrowed for the call.
     virtual void OnUpdate(const ReceiverUpdate& update);
+    // The parts of the receiver state the view draws from (ReceiverStateChange bits); none by default.
+    void SetStateMask(ReceiverStateMask mask);
+    // An epoch's report (or a packet's outside the receiver's cycle) that set a part of the mask,
+    // with the state to draw from; borrowed for the call. It never blocks: mark and repaint.
+    virtual void OnStateUpdate(const ReceiverState& state, const ReceiverEpochReport& report);
+    // The receiver state as the model holds it now, for a view that draws as it is first shown.
+    const ReceiverState& CurrentState() const { return receiverModel_.State(); }
 
     // The docking site embedded in the view's content, made on the first call: the view-style
     // theme, default options 7 or-ed into every pane, no attaching of a pane to another's
@@ -117,6 +131,9 @@ class CMessageViewBase : public QWidget, public TabbedView, private ReceiverObse
   private:
     void OnReceiverUpdate(const ReceiverUpdate& update) override;
     void OnInputOpened() override;
+    void OnReceiverEpoch(const ReceiverState& state, const ReceiverEpochReport& report) override;
+    // Observes the model's state while the view has a mask and takes its packets, and only then.
+    void FollowState();
     bool Lists(MessageId id) const;
     MessageTabHost* FindTabHost() const;
     bool Follows() const { return shown_ || (viewFlags_ & kViewFlagAlwaysSubscribed) != 0; }
@@ -137,6 +154,8 @@ class CMessageViewBase : public QWidget, public TabbedView, private ReceiverObse
     bool following_ = false;
     // Made visible in a parent: packets come until following ends, tab or no tab.
     bool takenSinceVisible_ = false;
+    ReceiverStateMask stateMask_ = ReceiverStateChange::kNone;
+    bool observingState_ = false;
     QString title_;
     int viewId_ = 0;
     QPointer<QWidget> owner_;

@@ -62,9 +62,11 @@ CMessageViewDashBoard::CMessageViewDashBoard(const ReceiverWindowServices& servi
       skyPlot_(new CSkyPlotPaneSatelliteLocations(skyPlotTable, services.prompter, this)) {
     SetViewFlags(kViewFlags);
     for (const char* name : {"[PVT1B]", "[DBA]", "[PANICA]", "[RTKMODE]", "[ECHODGPSB]", "[CHNLSTATUS1B]",
-                             "[HRSTATUS1B]", "[HRSATLIST1B]", "[BATSTAT]", "[RTKRADIOSTATUS1B]"}) {
+                             "[HRSTATUS1B]", "[HRSATLIST1B]", "[RTKRADIOSTATUS1B]"}) {
         AddSubscription(name);
     }
+    // The batteries come from the state the receiver's replies set.
+    SetStateMask(ReceiverStateChange::kBattery);
 
     ViewListStyle::Apply(*alertList_);
     // 100 pixels, or what the list's font needs for a whole time stamp.
@@ -191,7 +193,6 @@ void CMessageViewDashBoard::OnPaneRefresh(int) { SendCommand(kRefreshRequest); }
 void CMessageViewDashBoard::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(73, [&] {
         const MessageId id = update.id;
-        if (id == MessageId::kBatteryStatus) OnBatteryStatus(Services().model.State().battery);
         if (id == MessageId::kChannelStatus1b || id == MessageId::kCorrectionSatelliteList1b ||
             id == MessageId::kPvt1b) {
             skyPlot_->Update(update);
@@ -218,6 +219,10 @@ void CMessageViewDashBoard::OnUpdate(const ReceiverUpdate& update) {
                 break;
         }
     });
+}
+
+void CMessageViewDashBoard::OnStateUpdate(const ReceiverState& state, const ReceiverEpochReport&) {
+    ExceptionReport().Guard(73, [&] { OnBatteryStatus(state.battery); });
 }
 
 void CMessageViewDashBoard::OnBatteryStatus(const ReceiverBattery& reply) {

@@ -74,6 +74,7 @@ class CMessageViewDashBoard : public CMessageViewBase, public CoverageMapFollowe
 
   protected:
     void OnUpdate(const ReceiverUpdate& update) override;
+    void OnStateUpdate(const ReceiverState& state, const ReceiverEpochReport& report) override;
     QWidget* OnPaneWindowRequest(int paneId) override;
     void OnPaneRefresh(int paneId) override;
     void OnPaneContextMenu(int paneId, const QPoint& screenPoint) override;

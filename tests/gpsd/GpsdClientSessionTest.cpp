@@ -169,11 +169,14 @@ TEST(GpsdReportKindsTest, ChangesToReportsWithSkyOncePerEpochFromItsSource) {
     // A channel status the receiver stopped sending is not its sky.
     ReceiverState staleStatus = channelStatus;
     staleStatus.measurements.epoch = GpsTime{epoch.millisecondsOfWeek + 10'001, epoch.week};
+    // An epoch after the channel status's.
+    const GpsTime later{epoch.millisecondsOfWeek + 1000, epoch.week};
     struct Case {
         const char* state;
         const ReceiverState& of;
         ReceiverStateMask changes;
         GpsdReportKinds kinds;
+        std::optional<GpsTime> time = std::nullopt;
     };
     const Case cases[] = {
         {"neither", neither, kNone, {}},
@@ -185,14 +188,19 @@ TEST(GpsdReportKindsTest, ChangesToReportsWithSkyOncePerEpochFromItsSource) {
         {"neither", neither, kFix, {true, true, true, false}},
         {"neither", neither, kBattery | kIdentity | kReply | kFrameTime | kLeapSeconds, {}},
         {"channel status", channelStatus, kSky, {false, true, false, false}},
-        // A fix re-marks the held satellites used: the same epoch's sky, not sent again.
-        {"channel status", channelStatus, kFix | kSky, {true, false, true, false}},
+        {"channel status", channelStatus, kSky, {false, true, false, false}, epoch},
+        // A later epoch's fix re-marks the held satellites used: the status's sky, not sent again.
+        {"channel status", channelStatus, kFix | kSky, {true, false, true, false}, later},
+        // The fix and the channel status of one epoch.
+        {"channel status", channelStatus, kFix | kSky, {true, true, true, false}, epoch},
         {"channel status", channelStatus, kFixDops, {}},
         {"channel status", channelStatus, kMeasurements, {false, false, false, true}},
         {"measurements", measurementsOnly, kMeasurements, {false, true, false, true}},
         {"measurements", measurementsOnly, kFix, {true, false, true, false}},
         {"stale status", staleStatus, kMeasurements, {false, true, false, true}},
-        {"stale status", staleStatus, kFix | kSky, {true, false, true, false}},
+        {"stale status", staleStatus, kFix | kSky, {true, false, true, false}, later},
     };
-    for (const Case& c : cases) EXPECT_EQ(GpsdReportKindsOf(c.changes, c.of), c.kinds) << c.state << " " << c.changes;
+    for (const Case& c : cases)
+        EXPECT_EQ(GpsdReportKindsOf(ReceiverEpochReport{c.changes, c.time}, c.of), c.kinds)
+            << c.state << " " << c.changes << (c.time ? " at its epoch's time" : "");
 }

@@ -59,8 +59,9 @@ class GpsdDebianClientsTest : public ::testing::Test {
                 continue;
             }
             // An epoch: the solution, then the channel status.
-            server->OnReceiverState(state, ReceiverStateChange::kFix, ReceiverUpdate{});
-            server->OnReceiverState(state, ReceiverStateChange::kSky, ReceiverUpdate{});
+            server->OnReceiverEpoch(state,
+                                    ReceiverEpochReport{ReceiverStateChange::kFix | ReceiverStateChange::kSky,
+                                                        state.fix.gpsTime});
         }
         return lines;
     }
@@ -137,8 +138,9 @@ TEST_F(GpsdDebianClientsTest, GpsrinexWritesRinexFromRawReports) {
     ReceiverState moving = state;
     int exitStatus = -2;
     for (int second = 0; second < 600 && exitStatus == -2; ++second) {
-        server->OnReceiverState(moving, ReceiverStateChange::kFix | ReceiverStateChange::kMeasurements,
-                                ReceiverUpdate{});
+        server->OnReceiverEpoch(
+            moving, ReceiverEpochReport{ReceiverStateChange::kFix | ReceiverStateChange::kMeasurements,
+                                        moving.measurements.epoch});
         moving.measurements.epoch->millisecondsOfWeek += 1000;
         *moving.fix.utcMs += 1000;
         exitStatus = gpsrinex.Wait(50);
@@ -183,7 +185,7 @@ TEST_F(GpsdDebianClientsTest, GpxloggerWritesTheTrack) {
     ReceiverState moving = state;
     std::string expected;
     for (int point = 0; point < 5; ++point) {
-        server->OnReceiverState(moving, ReceiverStateChange::kFix, ReceiverUpdate{});
+        server->OnReceiverEpoch(moving, ReceiverEpochReport{ReceiverStateChange::kFix, moving.fix.gpsTime});
         expected += "   <trkpt lat=\"" + GpsdFixedNumber(*moving.fix.latitudeDeg, 9) +
                     "\" lon=\"-13.377704199\">\n    <ele>74.2340</ele>\n    <time>" +
                     GpsdIsoTime(*moving.fix.utcMs) + "</time>\n    <fix>3d</fix>\n";

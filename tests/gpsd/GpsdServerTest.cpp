@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,12 @@
 #include "gpsd/GpsdRawReport.h"
 #include "gpsd/GpsdServer.h"
 #include "gpsd/NmeaFromState.h"
+#include "model/ReceiverModel.h"
 #include "tests/gpsd/GpsdTestStates.h"
+#include "tests/support/ChnlStatusPayload.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/PackedMeasPayload.h"
+#include "tests/support/PvtPayload.h"
 #include "tests/support/ShareTestClient.h"
 #include "tests/support/WaitUntil.h"
 
@@ -47,13 +52,13 @@ class GpsdServerTest : public ::testing::Test {
         }));
         return client;
     }
+    // A report of the fix's epoch.
     void Feed(const ReceiverState& state, ReceiverStateMask changes) {
-        server->OnReceiverState(state, changes, ReceiverUpdate{});
+        server->OnReceiverEpoch(state, ReceiverEpochReport{changes, state.fix.gpsTime});
     }
-    // An epoch of a receiver that sends its channel status: the solution, then the sky.
+    // An epoch of a receiver that sends its channel status: the solution and the sky.
     void FeedEpoch(const ReceiverState& state) {
-        Feed(state, ReceiverStateChange::kFix);
-        Feed(state, ReceiverStateChange::kSky);
+        Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
     }
 
     std::unique_ptr<GpsdServer> server;
@@ -81,13 +86,16 @@ TEST_F(GpsdServerTest, WatcherGetsDevicesWatchThenReportsOfEachChange) {
                            GpsdWatchLine({true, true, false, 0, false, ""});
     ASSERT_TRUE(Received(*client, expected));
 
-    // An epoch: the solution, then the channel status, whose SKY goes once.
-    const ReceiverState state = FullGpsdTestState();
+    // An epoch: the solution and the channel status.
+    ReceiverState state = FullGpsdTestState();
+    Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
+    expected += GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path) +
+                GpsdSkyLine(state, kDevice.path);
+    Feed(state, ReceiverStateChange::kBattery);  // nothing a client is sent
+    // The next epoch's solution marks the held satellites used: the channel status's SKY went already.
+    state.fix.gpsTime->millisecondsOfWeek += 1000;
     Feed(state, ReceiverStateChange::kFix | ReceiverStateChange::kSky);
     expected += GpsdTpvLine(state, kDevice.path) + GpsdGstLine(state, kDevice.path);
-    Feed(state, ReceiverStateChange::kBattery);  // nothing a client is sent
-    Feed(state, ReceiverStateChange::kSky);
-    expected += GpsdSkyLine(state, kDevice.path);
     EXPECT_TRUE(Received(*client, expected)) << client->Received();
 
     client->Send("?POLL;\r\n");
@@ -269,4 +277,69 @@ TEST_F(GpsdServerTest, ClientOverTheLimitIsClosedAtOnce) {
     ASSERT_TRUE(WaitUntil([&] { return !extra.Pump(); }));
     EXPECT_EQ(extra.Received(), "");
     EXPECT_EQ(server->Snapshot().clientsRefused, 1u);
+}
+
+// Through the receiver model: whatever order the receiver sends its position, measurements and
+// channel status in, a watcher gets each epoch's TPV, GST, SKY and RAW once, SKY with the epoch's
+// time, and the first epoch too once the next begins.
+TEST_F(GpsdServerTest, ThroughTheModelEachEpochsReportsGoOnce) {
+    const std::vector<std::vector<std::string>> orders = {{"[PVT1B]", "[MEAS1B]", "[CHNLSTATUS1B]"},
+                                                          {"[CHNLSTATUS1B]", "[PVT1B]", "[MEAS1B]"}};
+    for (const auto& order : orders) {
+        Start();
+        auto client = Watching("?WATCH={\"enable\":true,\"json\":true};");
+        GlonassChannelTable channels;
+        ReceiverModel model(channels);
+        model.AddStateObserver(*server);
+        constexpr int kEpochs = 4;
+        for (int epoch = 0; epoch < kEpochs; ++epoch) {
+            const FrameHeader header{2200, uint32_t(300'000'000 + epoch * 1000), 0, 1};
+            for (const std::string& name : order) {
+                std::string frame;
+                if (name == "[PVT1B]") {
+                    frame = BuildFrame(name, header, PvtFullPayload(SamplePvtFullValues()));
+                } else if (name == "[MEAS1B]") {
+                    std::vector<PackedSatellite> satellites;
+                    for (uint8_t prn = 1; prn <= 4; ++prn) satellites.push_back(OneSignal(prn, ExtWord(0, 0, 44)));
+                    frame = BuildFrame(name, {header.week, header.towMs, 2, 1}, PackedPayload(satellites));
+                } else {
+                    ChnlStatusFullValues status;
+                    for (uint8_t prn = 1; prn <= 4; ++prn)
+                        status.satellites.push_back({prn, 0, uint16_t(prn * 30), 40, 0, {{prn, 0, 9, 0, 180, 0, 0, 0}}});
+                    frame = BuildFrame(name, header, ChnlStatusFullPayload(status));
+                }
+                model.Take(name, 1, 0, frame.data(), int(frame.size()));
+            }
+        }
+        // The last epoch ends with its cycle's last frame: every epoch is out.
+        const auto count = [&](const std::string& kind) {
+            size_t n = 0;
+            for (size_t at = client->Received().find(kind); at != std::string::npos;
+                 at = client->Received().find(kind, at + 1))
+                ++n;
+            return n;
+        };
+        ASSERT_TRUE(WaitUntil([&] {
+            client->Pump();
+            return count("\"class\":\"RAW\"") == size_t(kEpochs);
+        })) << order[0] << client->Received();
+        for (const char* kind : {"\"class\":\"TPV\"", "\"class\":\"GST\"", "\"class\":\"SKY\""})
+            EXPECT_EQ(count(kind), size_t(kEpochs)) << kind << " with " << order[0];
+        // Each SKY carries the time of its epoch's TPV, every epoch its own.
+        std::vector<std::string> tpvTimes, skyTimes;
+        const std::string& lines = client->Received();
+        for (size_t start = 0, end = lines.find('\n'); end != std::string::npos;
+             start = end + 1, end = lines.find('\n', start)) {
+            const std::string line = lines.substr(start, end - start);
+            const size_t time = line.find("\"time\":\"");
+            if (time == std::string::npos) continue;
+            const std::string value = line.substr(time + 8, line.find('"', time + 8) - time - 8);
+            if (line.find("\"class\":\"TPV\"") != std::string::npos) tpvTimes.push_back(value);
+            if (line.find("\"class\":\"SKY\"") != std::string::npos) skyTimes.push_back(value);
+        }
+        EXPECT_EQ(skyTimes, tpvTimes) << order[0];
+        EXPECT_EQ(std::set<std::string>(tpvTimes.begin(), tpvTimes.end()).size(), size_t(kEpochs)) << order[0];
+        model.RemoveStateObserver(*server);
+        server->Stop();
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A message view for tests: records every packet the base hands it; onPacket adds behaviour.
+// A message view for tests: records every packet and state report the base hands it; onPacket adds
+// behaviour.
 
 #include <functional>
 #include <string>
@@ -20,9 +21,12 @@ class TestView : public CMessageViewBase {
 
     using CMessageViewBase::Content;
     using CMessageViewBase::ExceptionReport;
+    using CMessageViewBase::SetStateMask;
     using CMessageViewBase::SetViewFlags;
 
     std::vector<Seen> seen;
+    // The state reports handed to it.
+    std::vector<ReceiverEpochReport> reports;
     std::function<void(const ReceiverUpdate&)> onPacket;
 
   protected:
@@ -30,5 +34,8 @@ class TestView : public CMessageViewBase {
         seen.push_back(
             {std::string(update.name), update.sourceId, std::string(update.data, size_t(update.length))});
         if (onPacket) onPacket(update);
+    }
+    void OnStateUpdate(const ReceiverState&, const ReceiverEpochReport& report) override {
+        reports.push_back(report);
     }
 };
