@@ -7,7 +7,7 @@
 #include <string>
 
 #include "message/CZephEPHEM1B.h"
-#include "model/GnssSystem.h"
+#include "message/GnssSystem.h"
 #include "model/ReceiverEphemerides.h"
 
 class EphemerisMessages {
@@ -21,8 +21,10 @@ class EphemerisMessages {
     // 1020 from the receiver state's GLONASS ephemeris, with the channel table's channel of the
     // slot, the one the multiple signal messages use (the almanac's broadcast), or the ephemeris's
     // own where the table has none.
-    static std::optional<std::string> FromGlonass(int slot, const GlnEphemerisRecord& record, int tableChannel);
+    static std::optional<std::string> FromGlonass(int slot, const GlnEphemerisRecord& record,
+                                                  int tableChannel);
     // 1019 (GPS) or 1044 (QZSS) from the receiver state's ephemeris, in the week of toe found from
     // the time it was sent; empty for another system.
-    static std::optional<std::string> FromGpsLayout(GnssSystem system, int prn, const GpsLayoutEphemeris& ephemeris);
+    static std::optional<std::string> FromGpsLayout(GnssSystem system, int prn,
+                                                    const GpsLayoutEphemeris& ephemeris);
 };

@@ -7,7 +7,7 @@
 #include "base/MsmLockTime.h"
 #include "base/QzssSatelliteNumber.h"
 #include "base/RtcmBitWriter.h"
-#include "logtools/rinex/RinexSignalCodes.h"
+#include "message/GnssSignalTable.h"
 
 namespace {
 
@@ -303,7 +303,7 @@ std::vector<std::string> MsmEncoder::Encode(const ReceiverMeasurements& measurem
         Satellites satellites;
         for (const SignalMeasurement& signal : measurements.bySignal) {
             if (signal.system != entry.system) continue;
-            const RinexSignalRow* row = RinexSignalOf(constellation, signal.measurementType);
+            const GnssSignalRow* row = signal.signal;
             const int satelliteId = SatelliteIdOf(signal.system, signal.prn);
             if (row == nullptr || row->rtcmSignalId == 0 || satelliteId == 0) continue;
             double wavelength = row->carrierHz > 0.0 ? kGnssSpeedOfLight / row->carrierHz : 0.0;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "message/GlonassChannelTable.h"
-#include "model/ReceiverMeasurements.h"
+#include "message/ReceiverMeasurements.h"
 
 enum class MsmKind { kMsm4 = 4, kMsm7 = 7 };
 

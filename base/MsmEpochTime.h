@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "message/GnssSystem.h"
 #include "message/GpsTime.h"
-#include "model/GnssSystem.h"
 
 class MsmEpochTime {
   public:

@@ -1,6 +1,7 @@
 #include "gpsd/GpsdRawReport.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "gpsd/GpsdJsonObject.h"
@@ -10,8 +11,8 @@
 namespace {
 
 // RINEX's loss-of-lock indicator bits.
-constexpr int kLockLost = 1;              // a cycle slip is possible since the last epoch
-constexpr int kHalfCycleUnresolved = 2;   // the receiver marks the phase unreliable
+constexpr int kLockLost = 1;             // a cycle slip is possible since the last epoch
+constexpr int kHalfCycleUnresolved = 2;  // the receiver marks the phase unreliable
 
 }  // namespace
 
@@ -27,13 +28,14 @@ std::string GpsdRawReporter::Lines(const ReceiverState& state, const std::string
     std::vector<std::string> elements;
     for (const SignalMeasurement& signal : measurements.bySignal) {
         const auto numbers = GpsdNumbersOf(signal.system, signal.prn);
-        if (!numbers || signal.signalCode.empty()) continue;
+        if (!numbers || signal.signal == nullptr) continue;
+        const std::string code = signal.SignalCode();
         GpsdJsonObject element;
         element.Integer("gnssid", numbers->gnssid).Integer("svid", numbers->svid);
         if (signal.cn0DbHz) element.Integer("snr", int64_t(std::lround(*signal.cn0DbHz)));
-        element.Text("obs", "L" + signal.signalCode);
+        element.Text("obs", "L" + code);
         if (signal.carrierPhaseCycles) {
-            const SignalKey key{signal.system, signal.prn, signal.signalCode};
+            const SignalKey key{signal.system, signal.prn, code};
             const auto last = lastArcs_.find(key);
             const bool lockLost =
                 last == lastArcs_.end() || last->second.slipCount != signal.slipCount || timeWentBack;

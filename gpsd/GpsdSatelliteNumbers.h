@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "model/GnssSystem.h"
+#include "message/GnssSystem.h"
 
 struct GpsdSatelliteNumbers {
     int gnssid = 0;

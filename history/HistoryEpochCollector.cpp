@@ -4,6 +4,7 @@ HistoryEpochCollector::HistoryEpochCollector(std::function<void(HistoryEpoch&&)>
     : closed_(std::move(closed)) {}
 
 HistoryEpoch* HistoryEpochCollector::Part(HistoryTime time) {
+    if (lastClosed_ && time <= *lastClosed_) return nullptr;
     if (pending_) {
         if (time < pending_->time) return nullptr;
         if (time == pending_->time) return &*pending_;
@@ -18,11 +19,17 @@ void HistoryEpochCollector::Close() {
     if (!pending_) return;
     if (pending_->fix && !usedInSky_.empty()) pending_->fix->usedPerSystem = usedInSky_;
     HistoryEpoch epoch = std::move(*pending_);
-    Reset();
+    Drop();
+    lastClosed_ = epoch.time;
     closed_(std::move(epoch));
 }
 
 void HistoryEpochCollector::Reset() {
+    Drop();
+    lastClosed_.reset();
+}
+
+void HistoryEpochCollector::Drop() {
     pending_.reset();
     usedInSky_.clear();
     satellitesFromStatus = false;

@@ -8,14 +8,14 @@
 #include "history/HistoryTypes.h"
 
 // Gathers the parts of one epoch (measurements, sky, fix) that the receiver sends as separate
-// frames of the same time, and hands the epoch on once it is over: when a part of a later time
-// arrives, or when Close is called (the end of the receiver's cycle, of a file).
+// frames of the same time, and hands the epoch on once it is over: when Close is called (the end
+// of the receiver's cycle, of a file), or when a part of a later time arrives first.
 class HistoryEpochCollector {
   public:
     explicit HistoryEpochCollector(std::function<void(HistoryEpoch&&)> closed);
 
     // The epoch a part of this time belongs to, the one before closed when the time moved on;
-    // null for a part older than the epoch being gathered.
+    // null for a part of an epoch closed already or older than the one being gathered.
     HistoryEpoch* Part(HistoryTime time);
     // The epoch being gathered, if any, for parts that carry no time.
     HistoryEpoch* Current() { return pending_ ? &*pending_ : nullptr; }
@@ -27,11 +27,14 @@ class HistoryEpochCollector {
     bool satellitesFromStatus = false;
 
     void Close();
-    // Drops the epoch being gathered.
+    // Drops the epoch being gathered and forgets the last one closed (a new input).
     void Reset();
 
   private:
+    void Drop();
+
     std::function<void(HistoryEpoch&&)> closed_;
     std::optional<HistoryEpoch> pending_;
+    std::optional<HistoryTime> lastClosed_;
     std::vector<std::pair<GnssSystem, int>> usedInSky_;
 };

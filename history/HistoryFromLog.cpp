@@ -24,7 +24,8 @@ struct FileCloser {
 void TakePackets(CQZTFlexIOZephStreamProc& framer, CQZTFlexIOPacket& packet, ReceiverModel& model) {
     while (framer.HasPacket()) {
         framer.PopPacket(packet);
-        model.Take(packet.GetName(), packet.GetSourceId(), packet.GetType(), packet.GetData(), packet.GetLength());
+        model.Take(packet.GetName(), packet.GetSourceId(), packet.GetType(), packet.GetData(),
+                   packet.GetLength());
     }
 }
 

@@ -18,10 +18,10 @@ struct HistoryLevel {
 };
 inline constexpr double kHistoryRetentionS = 24 * 3600.0;
 inline constexpr std::array<HistoryLevel, 4> kHistoryLevels = {{
-    {1, 2048},    // 34 min
-    {4, 2048},    // 2.3 h
-    {16, 2048},   // 9.1 h
-    {64, 1351},   // 24 h and a bucket
+    {1, 2048},   // 34 min
+    {4, 2048},   // 2.3 h
+    {16, 2048},  // 9.1 h
+    {64, 1351},  // 24 h and a bucket
 }};
 inline constexpr int kHistoryLevelCount = int(kHistoryLevels.size());
 
@@ -55,8 +55,9 @@ class HistoryPyramid {
     };
     using Ring = HistoryRing<Bucket>;
 
-    HistoryPyramid() : levels_{Ring(kHistoryLevels[0].buckets), Ring(kHistoryLevels[1].buckets),
-                               Ring(kHistoryLevels[2].buckets), Ring(kHistoryLevels[3].buckets)} {
+    HistoryPyramid()
+        : levels_{Ring(kHistoryLevels[0].buckets), Ring(kHistoryLevels[1].buckets),
+                  Ring(kHistoryLevels[2].buckets), Ring(kHistoryLevels[3].buckets)} {
         coveredFrom_.fill(-std::numeric_limits<double>::infinity());
     }
 

@@ -15,13 +15,18 @@ constexpr double kNewInputS = 60;
 }  // namespace
 
 HistoryRecorder::HistoryRecorder(ReceiverHistory& history, const GlonassChannelTable& glonassChannels)
-    : history_(history), signals_(glonassChannels), epoch_([this](HistoryEpoch&& epoch) { history_.Append(epoch); }) {}
+    : history_(history),
+      signals_(glonassChannels),
+      epoch_([this](HistoryEpoch&& epoch) { history_.Append(epoch); }) {}
 
-void HistoryRecorder::OnReceiverState(const ReceiverState& state, ReceiverStateMask changes, const ReceiverUpdate&) {
+void HistoryRecorder::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpochReport& report) {
     using namespace ReceiverStateChange;
-    if (changes & kFix) TakeFix(state);
-    if (changes & kMeasurements) TakeMeasurements(state);
-    if (changes & kSky) TakeSky(state);
+    // Replies and frames outside the receiver's cycle carry no epoch.
+    if (!report.time) return;
+    if (report.changes & kFix) TakeFix(state);
+    if (report.changes & kMeasurements) TakeMeasurements(state);
+    if (report.changes & kSky) TakeSky(state);
+    epoch_.Close();
 }
 
 void HistoryRecorder::EndEpoch() { epoch_.Close(); }
@@ -45,7 +50,8 @@ void HistoryRecorder::TakeMeasurements(const ReceiverState& state) {
     if (!epoch) return;
     epoch->signals = signals_.Read(state.measurements, time);
     // Without a recent channel status the satellites are the ones the measurements name.
-    const bool statusFresh = state.sky.epoch && time - HistoryTimeOf(*state.sky.epoch) <= kChannelStatusStaleS;
+    const bool statusFresh =
+        state.sky.epoch && time - HistoryTimeOf(*state.sky.epoch) <= kChannelStatusStaleS;
     if (!epoch_.satellitesFromStatus && !statusFresh) {
         const ReceiverSky sky = SkyFromMeasurements(state);
         epoch->satellites = HistorySatellitesOf(sky);

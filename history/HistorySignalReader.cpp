@@ -3,18 +3,18 @@
 #include <cmath>
 #include <utility>
 
-#include "logtools/rinex/RinexSignalCodes.h"
-#include "model/GnssSystem.h"
+#include "message/GnssSignalTable.h"
+#include "message/GnssSystem.h"
 
 HistorySignalReader::HistorySignalReader(const GlonassChannelTable& glonassChannels)
     : glonassChannels_(glonassChannels) {}
 
 std::optional<double> HistorySignalReader::WavelengthM(const SignalMeasurement& signal) const {
-    const RinexSignalRow* row = RinexSignalOf(ConstellationOfGnssSystem(signal.system), signal.measurementType);
-    if (row != nullptr && row->carrierHz > 0) return kGnssSpeedOfLight / row->carrierHz;
-    if (signal.system == GnssSystem::kGlonass && !signal.signalCode.empty()) {
+    const GnssSignalRow& row = *signal.signal;
+    if (row.carrierHz > 0) return kGnssSpeedOfLight / row.carrierHz;
+    if (signal.system == GnssSystem::kGlonass) {
         const double wavelength = glonassChannels_.GetSlotWavelength(
-            signal.prn, signal.signalCode[0] == '2' ? GlonassBand::G2 : GlonassBand::G1);
+            signal.prn, row.code[0] == '2' ? GlonassBand::G2 : GlonassBand::G1);
         if (wavelength > 0) return wavelength;
     }
     return std::nullopt;
@@ -27,11 +27,11 @@ std::vector<HistoryEpoch::Signal> HistorySignalReader::Read(const ReceiverMeasur
     std::vector<HistoryEpoch::Signal> signals;
     std::map<HistorySignalKey, Arc> arcs;
     for (const SignalMeasurement& measurement : measurements.bySignal) {
-        if (measurement.signalCode.size() != 2) continue;
+        if (measurement.signal == nullptr) continue;
         HistoryEpoch::Signal signal;
         signal.key.system = measurement.system;
         signal.key.prn = measurement.prn;
-        signal.key.code = {measurement.signalCode[0], measurement.signalCode[1], '\0'};
+        signal.key.code = {measurement.signal->code[0], measurement.signal->code[1], '\0'};
         if (arcs.count(signal.key) != 0) continue;  // a second record of the same signal
 
         Arc arc{measurement.slipCount, time, time};

@@ -5,13 +5,13 @@
 
 #include "history/HistoryTypes.h"
 #include "message/GlonassChannelTable.h"
-#include "model/ReceiverMeasurements.h"
+#include "message/ReceiverMeasurements.h"
 
 // The signals of one epoch's measurements as the history takes them: C/N0; code minus phase,
-// the pseudorange less the phase times the signal's wavelength (a GLONASS slot's from the
-// channel table); the time locked since the signal's slip counter last moved or since it came
-// back; a slip where the counter moved since the epoch before. A signal with no RINEX 3 code is
-// left out.
+// the pseudorange less the phase times the wavelength of the signal's own carrier (its row in the
+// signal table; a GLONASS slot's from the channel table); the time locked since the signal's slip counter
+// last moved or since it came back; a slip where the counter moved since the epoch before. A signal with no
+// RINEX 3 code is left out.
 class HistorySignalReader {
   public:
     // The table outlives the reader.
@@ -29,6 +29,7 @@ class HistorySignalReader {
         HistoryTime seen = 0;
     };
 
+    // The signal has its row.
     std::optional<double> WavelengthM(const SignalMeasurement& signal) const;
 
     const GlonassChannelTable& glonassChannels_;

@@ -18,7 +18,8 @@ std::vector<HistoryEpoch::Satellite> HistorySatellitesOf(const ReceiverSky& sky)
     for (const SkySatellite& in : sky.satellites) {
         HistoryEpoch::Satellite satellite;
         satellite.key = {in.system, in.prn};
-        if (in.azimuthDeg && *in.azimuthDeg >= 0 && *in.azimuthDeg <= 360) satellite.azimuthDeg = float(*in.azimuthDeg);
+        if (in.azimuthDeg && *in.azimuthDeg >= 0 && *in.azimuthDeg <= 360)
+            satellite.azimuthDeg = float(*in.azimuthDeg);
         if (in.elevationDeg && *in.elevationDeg >= -90 && *in.elevationDeg <= 90)
             satellite.elevationDeg = float(*in.elevationDeg);
         satellites.push_back(satellite);
@@ -32,7 +33,8 @@ std::vector<std::pair<GnssSystem, int>> HistoryUsedInSky(const ReceiverSky& sky)
     for (const SkySatellite& satellite : sky.satellites) {
         if (!satellite.used) continue;
         marked = true;
-        auto entry = std::find_if(used.begin(), used.end(), [&](const auto& e) { return e.first == satellite.system; });
+        auto entry = std::find_if(used.begin(), used.end(),
+                                  [&](const auto& e) { return e.first == satellite.system; });
         if (entry == used.end()) {
             used.emplace_back(satellite.system, 0);
             entry = used.end() - 1;
@@ -52,7 +54,8 @@ std::optional<HistoryEpoch::Fix> HistoryFixOf(const ReceiverFix& in) {
     fix.kind = in.kind;
     if (in.satellitesUsed && *in.satellitesUsed >= 0) fix.satellitesUsed = in.satellitesUsed;
     if (in.gpsUsedMask) fix.usedPerSystem.emplace_back(GnssSystem::kGps, std::popcount(*in.gpsUsedMask));
-    if (in.glonassUsedMask) fix.usedPerSystem.emplace_back(GnssSystem::kGlonass, std::popcount(*in.glonassUsedMask));
+    if (in.glonassUsedMask)
+        fix.usedPerSystem.emplace_back(GnssSystem::kGlonass, std::popcount(*in.glonassUsedMask));
     fix.hdop = Dop(in.hdop);
     fix.vdop = Dop(in.vdop);
     fix.pdop = Dop(in.pdop);

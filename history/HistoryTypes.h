@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/GnssSystem.h"
+#include "message/GnssSystem.h"
 #include "model/ReceiverFix.h"
 
 // Seconds since the GPS epoch (1980-01-06 00:00 GPS time), continuous over week roll-overs.

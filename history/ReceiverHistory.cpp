@@ -212,7 +212,8 @@ void ReceiverHistory::Impl::SetOrigin(const HistoryReference& place) {
 
 EcefPoint ReceiverHistory::Impl::OriginFromReference() const {
     if (!origin || !reference) return {};
-    const EcefPoint ref = Wgs84::ToEcef({reference->latitudeDeg, reference->longitudeDeg, reference->heightM});
+    const EcefPoint ref =
+        Wgs84::ToEcef({reference->latitudeDeg, reference->longitudeDeg, reference->heightM});
     return Wgs84::EcefToEnu({originEcef.x - ref.x, originEcef.y - ref.y, originEcef.z - ref.z},
                             reference->latitudeDeg, reference->longitudeDeg);
 }
@@ -221,7 +222,8 @@ void ReceiverHistory::Impl::AppendFix(HistoryTime time, const HistoryEpoch::Fix&
     if (!(std::fabs(in.latitudeDeg) <= 90 && std::fabs(in.longitudeDeg) <= 180 && std::isfinite(in.heightM) &&
           std::fabs(in.heightM) < 1e7))
         return;
-    if (!origin) SetOrigin(reference ? *reference : HistoryReference{in.latitudeDeg, in.longitudeDeg, in.heightM});
+    if (!origin)
+        SetOrigin(reference ? *reference : HistoryReference{in.latitudeDeg, in.longitudeDeg, in.heightM});
     const EcefPoint at = Wgs84::ToEcef({in.latitudeDeg, in.longitudeDeg, in.heightM});
     const EcefPoint enu = Wgs84::EcefToEnu({at.x - originEcef.x, at.y - originEcef.y, at.z - originEcef.z},
                                            origin->latitudeDeg, origin->longitudeDeg);
@@ -233,7 +235,8 @@ void ReceiverHistory::Impl::AppendFix(HistoryTime time, const HistoryEpoch::Fix&
     sample.values[size_t(FixQuantity::kHdop)] = InRange(in.hdop, 0, 1e4);
     sample.values[size_t(FixQuantity::kVdop)] = InRange(in.vdop, 0, 1e4);
     sample.values[size_t(FixQuantity::kPdop)] = InRange(in.pdop, 0, 1e4);
-    if (in.satellitesUsed) sample.values[size_t(FixQuantity::kSatellitesUsed)] = InRange(*in.satellitesUsed, 0, 1000);
+    if (in.satellitesUsed)
+        sample.values[size_t(FixQuantity::kSatellitesUsed)] = InRange(*in.satellitesUsed, 0, 1000);
     sample.values[size_t(FixQuantity::kClockBiasM)] = Finite(in.clockBiasM);
     fix.Add(time, sample);
     for (const auto& [system, count] : in.usedPerSystem)
@@ -270,7 +273,8 @@ std::vector<HistorySignalKey> ReceiverHistory::Signals(HistoryTime from, History
     for (const auto& [key, track] : impl_->signals)
         if (track.pyramid.Any(from, to, [](const HistorySignalCell& cell) {
                 // A loss of lock alone is no sign of the signal.
-                return std::any_of(cell.stats.count.begin(), cell.stats.count.end(), [](uint16_t n) { return n > 0; });
+                return std::any_of(cell.stats.count.begin(), cell.stats.count.end(),
+                                   [](uint16_t n) { return n > 0; });
             }))
             keys.push_back(key);
     return keys;
@@ -284,7 +288,8 @@ std::vector<HistorySatelliteKey> ReceiverHistory::Satellites(HistoryTime from, H
 }
 
 std::vector<HistoryBucket> ReceiverHistory::SignalSeries(const HistorySignalKey& key, SignalQuantity quantity,
-                                                         HistoryTime from, HistoryTime to, int maxBuckets) const {
+                                                         HistoryTime from, HistoryTime to,
+                                                         int maxBuckets) const {
     const auto found = impl_->signals.find(key);
     if (found == impl_->signals.end()) return {};
     const int q = quantity == SignalQuantity::kCn0DbHz           ? kHistoryCn0
@@ -337,8 +342,9 @@ std::vector<HistorySignalEvent> ReceiverHistory::SignalEvents(const HistorySigna
     return events;
 }
 
-std::vector<HistorySkySample> ReceiverHistory::SatelliteTrack(const HistorySatelliteKey& key, HistoryTime from,
-                                                              HistoryTime to, int maxPoints) const {
+std::vector<HistorySkySample> ReceiverHistory::SatelliteTrack(const HistorySatelliteKey& key,
+                                                              HistoryTime from, HistoryTime to,
+                                                              int maxPoints) const {
     std::vector<HistorySkySample> track;
     const auto found = impl_->satellites.find(key);
     if (found == impl_->satellites.end()) return track;
@@ -356,7 +362,8 @@ std::vector<HistorySkySample> ReceiverHistory::SatelliteTrack(const HistorySatel
     return track;
 }
 
-std::vector<HistoryFixSample> ReceiverHistory::FixSamples(HistoryTime from, HistoryTime to, int maxPoints) const {
+std::vector<HistoryFixSample> ReceiverHistory::FixSamples(HistoryTime from, HistoryTime to,
+                                                          int maxPoints) const {
     std::vector<HistoryFixSample> samples;
     const EcefPoint shift = impl_->OriginFromReference();
     EachGroup(impl_->fix, from, to, maxPoints, [&](const auto& buckets, double width) {
@@ -384,8 +391,10 @@ void ReceiverHistory::SetReference(const HistoryReference& reference) {
 size_t ReceiverHistory::MemoryBytes() const {
     const Impl& d = *impl_;
     size_t bytes = sizeof(Impl) + d.fix.MemoryBytes();
-    for (const auto& [key, track] : d.signals) bytes += kMapNodeBytes + sizeof(key) + track.pyramid.MemoryBytes();
-    for (const auto& [key, pyramid] : d.satellites) bytes += kMapNodeBytes + sizeof(key) + pyramid.MemoryBytes();
+    for (const auto& [key, track] : d.signals)
+        bytes += kMapNodeBytes + sizeof(key) + track.pyramid.MemoryBytes();
+    for (const auto& [key, pyramid] : d.satellites)
+        bytes += kMapNodeBytes + sizeof(key) + pyramid.MemoryBytes();
     for (const auto& [key, pyramid] : d.used) bytes += kMapNodeBytes + sizeof(key) + pyramid.MemoryBytes();
     bytes += (d.active.capacity() + d.nextActive.capacity()) * sizeof(Impl::SignalTrack*) +
              d.strongest.capacity() * sizeof(d.strongest[0]);

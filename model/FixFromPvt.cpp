@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "message/CheckedNumber.h"
 #include "message/Units.h"
-#include "model/CheckedNumber.h"
 
 namespace {
 

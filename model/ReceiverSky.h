@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "message/GnssSystem.h"
 #include "message/GpsTime.h"
-#include "model/GnssSystem.h"
 
 // One receiver channel tracking a satellite's signal.
 struct TrackingChannel {

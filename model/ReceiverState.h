@@ -5,11 +5,11 @@
 
 #include "message/GpsTime.h"
 #include "message/MessageId.h"
+#include "message/ReceiverMeasurements.h"
 #include "model/ReceiverBattery.h"
 #include "model/ReceiverEphemerides.h"
 #include "model/ReceiverFix.h"
 #include "model/ReceiverIdentity.h"
-#include "model/ReceiverMeasurements.h"
 #include "model/ReceiverSky.h"
 
 // The receiver as the program last heard it, as data: what its frames and replies said, each

@@ -8,13 +8,13 @@
 #include "message/CZephCHNLSTATUS1B.h"
 #include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
+#include "message/CheckedNumber.h"
 #include "message/GpsLeapSeconds.h"
 #include "message/IdentityReplies.h"
+#include "message/MeasurementsFromMeas.h"
 #include "message/VersionLine.h"
-#include "model/CheckedNumber.h"
 #include "model/EphemerisFromFrame.h"
 #include "model/FixFromPvt.h"
-#include "model/MeasurementsFromMeas.h"
 #include "model/ReplyLine.h"
 #include "model/SkyFromChannelStatus.h"
 
@@ -108,7 +108,8 @@ ReceiverStateMask ReceiverStateReader::ApplyLeapSeconds(const CZephMessageBase& 
     if (!leap) return Change::kNone;
     // An almanac without its UTC page reads 0: the count never falls below what was announced by
     // the frame's date.
-    const GpsTime sent{int32_t(std::min<int64_t>(message.GetTowMs(), kGpsMsPerWeek - 1)), int32_t(message.GetWeek())};
+    const GpsTime sent{int32_t(std::min<int64_t>(message.GetTowMs(), kGpsMsPerWeek - 1)),
+                       int32_t(message.GetWeek())};
     if (*leap < GpsLeapSecondsAt(sent)) return Change::kNone;
     ReceiverFix& fix = state_.fix;
     fix.leapSeconds = int(*leap);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "model/CheckedNumber.h"
+#include "message/CheckedNumber.h"
 
 namespace {
 

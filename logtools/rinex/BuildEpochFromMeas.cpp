@@ -2,12 +2,12 @@
 #include <iterator>
 #include <utility>
 
-#include "logtools/rinex/MeasTypeIndex.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
-#include "logtools/rinex/RinexSignalCodes.h"
 #include "message/CZephMEAS1B.h"
+#include "message/GnssSignalTable.h"
+#include "message/MeasTypeIndex.h"
 
 namespace {
 
@@ -204,22 +204,22 @@ void RemoveUnobserved(SatObservationMap& satellites, bool dualFrequency) {
 }
 
 // The RINEX 3 signal of a record of a constellation the program measures.
-const RinexSignalRow* SignalOf(const MeasBlock& block, const ProgramReading& reading) {
+const GnssSignalRow* SignalOf(const MeasBlock& block, const ProgramReading& reading) {
     const unsigned constellation = block.GetConstType();
     if (!reading.Measures(constellation)) return nullptr;
-    return RinexSignalOf(int(constellation), block.GetMeasType());
+    return GnssSignalOf(int(constellation), block.GetMeasType());
 }
 
 // Every value of the record on the signal's own carrier; the slip counter for the writer's
 // loss-of-lock rule, which is the one of the RINEX 2 phases.
-void ApplySignal(SatObservation& sat, int slot, const RinexSignalRow& row, const MeasBlock& block) {
-    const size_t slots = size_t(RinexSignalSlotCount(sat.key.system));
+void ApplySignal(SatObservation& sat, int slot, const GnssSignalRow& row, const MeasBlock& block) {
+    const size_t slots = size_t(GnssSignalSlotCount(sat.key.system));
     if (sat.rinexSignals.size() < slots) sat.rinexSignals.resize(slots);
     RinexSignalObservation& signal = sat.rinexSignals[size_t(slot)];
     const double range = block.GetPseudorange();
     Set(signal.range, block.GetPrValid(), range);
-    Set(signal.phase, block.GetCpValid(), RinexSignalPhase(row, block.GetCarrierPhase(), range));
-    Set(signal.doppler, block.GetDpValid(), RinexSignalDoppler(row, block.GetDoppler()));
+    Set(signal.phase, block.GetCpValid(), GnssSignalPhase(row, block.GetCarrierPhase(), range));
+    Set(signal.doppler, block.GetDpValid(), GnssSignalDoppler(row, block.GetDoppler()));
     Set(signal.strength, 1, block.GetCN0());
     signal.slipCount = block.GetSlipCount();
     signal.halfCycle = block.GetCarPhQual() != 0;
@@ -240,10 +240,10 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoc
         // A number 0 cannot be listed in a record.
         if (block.GetPrValid() == 0 || block.GetPRN() == 0) continue;
         const FillRule* rule = RuleOf(block, reading);
-        const RinexSignalRow* signal = allSignals ? SignalOf(block, reading) : nullptr;
+        const GnssSignalRow* signal = allSignals ? SignalOf(block, reading) : nullptr;
         if (rule == nullptr && signal == nullptr) continue;
         const SatelliteKey key = KeyOf(block, RinexSystemOfConstellation(block.GetConstType()), reading);
-        const int slot = signal == nullptr ? -1 : RinexSignalSlotOf(*signal, key.system);
+        const int slot = signal == nullptr ? -1 : GnssSignalSlotOf(*signal, key.system);
         if (rule == nullptr && slot < 0) continue;
         SatObservation& sat = epoch.Map(key.system)[key];
         sat.key = key;
@@ -275,10 +275,10 @@ void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpo
     for (const MeasBlock* block = blocks; block != blocks + count; ++block) {
         if (block->GetPrValid() == 0 || block->GetPRN() == 0) continue;
         const FillRule* rule = RuleOf(*block, reading);
-        const RinexSignalRow* signal = allSignals ? SignalOf(*block, reading) : nullptr;
+        const GnssSignalRow* signal = allSignals ? SignalOf(*block, reading) : nullptr;
         if (rule == nullptr && signal == nullptr) continue;
         const SatelliteKey key = KeyOf(*block, RinexSystemOfConstellation(block->GetConstType()), reading);
-        const int slot = signal == nullptr ? -1 : RinexSignalSlotOf(*signal, key.system);
+        const int slot = signal == nullptr ? -1 : GnssSignalSlotOf(*signal, key.system);
         if (rule == nullptr && slot < 0) continue;
         // A satellite's signals come together: its entry is nearly always the last one.
         auto sat = satellites.end();

@@ -4,8 +4,8 @@
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
-#include "logtools/rinex/RinexSignalCodes.h"
 #include "message/ByteCodec.h"
+#include "message/GnssSignalTable.h"
 #include "message/NavWordBits.h"
 
 namespace {
@@ -72,8 +72,8 @@ bool BeginMeasEpoch(ByteCursor& cursor, RinexEpoch& epoch, int& entryCount) {
 // The RINEX 3 signal of a GPS code, beside the RINEX 2 types: its range, phase (if any) and C/N0.
 void SetSignal(SatObservation& sat, const char* code, const RinexValue& range, const RinexValue& phase,
                double cn0, uint8_t slipCount) {
-    const int slot = RinexSignalSlot(kRinexGps, code);
-    if (sat.rinexSignals.empty()) sat.rinexSignals.resize(size_t(RinexSignalSlotCount(kRinexGps)));
+    const int slot = GnssSignalSlot(kRinexGps, code);
+    if (sat.rinexSignals.empty()) sat.rinexSignals.resize(size_t(GnssSignalSlotCount(kRinexGps)));
     RinexSignalObservation& signal = sat.rinexSignals[size_t(slot)];
     signal.range = range;
     signal.phase = phase;

@@ -6,7 +6,7 @@
 #include "logtools/rinex/Rinex3HeaderLines.h"
 #include "logtools/rinex/RinexHeaderFields.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
-#include "logtools/rinex/RinexSignalCodes.h"
+#include "message/GnssSignalTable.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -42,7 +42,7 @@ void ObsTypeLines(std::string& out, const RinexHeaderInfo& header, int system) {
             AppendRinex3HeaderLine(out, body, "SYS / # / OBS TYPES");
             body = std::string(6, ' ');
         }
-        body += FormatString(" %c%s", types[i].kind, RinexSignalCodeAt(system, types[i].slot));
+        body += FormatString(" %c%s", types[i].kind, GnssSignalCodeAt(system, types[i].slot));
     }
     AppendRinex3HeaderLine(out, body, "SYS / # / OBS TYPES");
 }
@@ -76,7 +76,7 @@ std::vector<RinexObs305Type> RinexObs305Types(const RinexHeaderInfo& header, int
     std::vector<RinexObs305Type> types;
     if (system < 0 || system >= kRinexSystemCount) return types;
     const RinexHeaderInfo::SignalsSeen& seen = header.signalsSeen[size_t(system)];
-    for (int slot = 0; slot < RinexSignalSlotCount(system); ++slot) {
+    for (int slot = 0; slot < GnssSignalSlotCount(system); ++slot) {
         const unsigned bit = 1u << slot;
         if ((seen.ranges & bit) == 0) continue;
         types.push_back({slot, 'C'});

@@ -7,8 +7,8 @@
 #include "logtools/rinex/FixedField.h"
 #include "logtools/rinex/RinexLossOfLock.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
-#include "logtools/rinex/RinexSignalCodes.h"
 #include "logtools/rinex/RinexTime.h"
+#include "message/GnssSignalTable.h"
 
 namespace {
 

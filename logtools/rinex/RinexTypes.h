@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "logtools/rinex/SortedVectorMap.h"
+#include "message/GnssSystemNumbers.h"
 
 enum RinexResult : int {
     RINEX_RESULT_COMPLETED = 1,
@@ -86,35 +87,6 @@ struct RinexJobParams {
     double defaultHeight = 30.0;
 };
 
-// Satellite system codes of a SatelliteKey, in list order. Tessaview's logs give the first three;
-// Obsforge's the six.
-enum RinexSystem : uint8_t {
-    kRinexGps = 0,
-    kRinexGlonass = 1,
-    kRinexSbas = 2,
-    kRinexBeidou = 3,
-    kRinexGalileo = 4,
-    kRinexQzss = 5,
-};
-inline constexpr int kRinexSystemCount = 6;
-
-// Constellation numbers of measurement records and ephemeris type bytes.
-enum RinexConstellation : uint8_t {
-    kRinexConstGps = 0,
-    kRinexConstGalileo = 1,
-    kRinexConstSbas = 2,
-    kRinexConstGlonass = 3,
-    kRinexConstBeidou = 4,
-    kRinexConstQzss = 5,
-};
-
-// The RinexSystem of a constellation number; -1 for a number of none.
-inline int RinexSystemOfConstellation(int constellation) {
-    static constexpr int kSystems[] = {kRinexGps,     kRinexGalileo, kRinexSbas,
-                                       kRinexGlonass, kRinexBeidou,  kRinexQzss};
-    return constellation >= 0 && constellation < kRinexSystemCount ? kSystems[constellation] : -1;
-}
-
 // QZSS PRNs 193-197 as the numbers 1-5 that RINEX 2 lists them under ("J01"); any other number
 // as it is.
 inline int RinexQzssNumber(int number) { return number >= 193 && number <= 197 ? number - 192 : number; }
@@ -139,7 +111,7 @@ struct RinexValue {
     double value = 0.0;
 };
 
-// One RINEX 3 signal of a satellite (its code is the slot's, RinexSignalCodeAt) in the current
+// One RINEX 3 signal of a satellite (its code is the slot's, GnssSignalCodeAt) in the current
 // epoch, and what the writer remembers of its phase between epochs for the loss-of-lock bit.
 struct RinexSignalObservation {
     RinexValue range, phase, doppler, strength;  // m, cycles, Hz, dB-Hz

@@ -45,19 +45,19 @@ void ExpectEverySignalReadBack(const Rinex3ObsFile& file, const std::vector<Rece
         expected += series[i].bySignal.size();
         for (const SignalMeasurement& signal : series[i].bySignal) {
             const std::string name = RinexSatelliteName(signal);
-            SCOPED_TRACE(name + " " + signal.signalCode + " epoch " + std::to_string(i));
+            SCOPED_TRACE(name + " " + signal.SignalCode() + " epoch " + std::to_string(i));
             const auto satellite = epoch.satellites.find(name);
             ASSERT_NE(satellite, epoch.satellites.end());
             const auto& values = satellite->second;
             const auto value = [&](char type) {
-                const auto found = values.find(type + signal.signalCode);
+                const auto found = values.find(type + signal.SignalCode());
                 return found == values.end() ? std::nan("") : found->second.value;
             };
             const double wavelength = SeriesWavelength(signal, glonass);
             EXPECT_NEAR(value('C'), *signal.pseudorangeM, tolerance.rangeM + printed);
             // A phase tracked on without a slip: neither a loss of lock after its first epoch nor a
             // half-cycle ambiguity.
-            const auto phase = values.find('L' + signal.signalCode);
+            const auto phase = values.find('L' + signal.SignalCode());
             ASSERT_NE(phase, values.end());
             EXPECT_EQ(phase->second.lossOfLock & 2, 0);
             if (i > 0) {
@@ -65,7 +65,7 @@ void ExpectEverySignalReadBack(const Rinex3ObsFile& file, const std::vector<Rece
             }
             const double cycles = value('L') - *signal.carrierPhaseCycles;
             EXPECT_NEAR(cycles, std::round(cycles), tolerance.phaseM / wavelength + printed);
-            const auto [taken, added] = cyclesTaken.emplace(name + signal.signalCode, std::round(cycles));
+            const auto [taken, added] = cyclesTaken.emplace(name + signal.SignalCode(), std::round(cycles));
             EXPECT_EQ(taken->second, std::round(cycles)) << "the whole cycles moved within an arc";
             EXPECT_NEAR(value('S'), *signal.cn0DbHz, tolerance.cn0DbHz + 1e-6);
             if (tolerance.doppler) {

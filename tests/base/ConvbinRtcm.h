@@ -7,7 +7,7 @@
 
 #include "base/MsmEncoder.h"
 #include "message/GlonassChannelTable.h"
-#include "model/ReceiverMeasurements.h"
+#include "message/ReceiverMeasurements.h"
 #include "tests/support/rinex/Rinex3TextReader.h"
 
 // Half the resolution of each value of a message: what it may differ by after the round trip,
@@ -16,7 +16,7 @@ struct MsmRoundTripTolerance {
     double rangeM;
     double phaseM;  // divide by the wavelength for cycles
     double cn0DbHz;
-    bool doppler;  // MSM7 only; MSM4 carries none
+    bool doppler;            // MSM7 only; MSM4 carries none
     double dopplerMs = 0.0;  // divide by the wavelength for Hz
 };
 

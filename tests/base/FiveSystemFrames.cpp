@@ -42,7 +42,7 @@ std::string MultiSystemMeasFrame(const ReceiverMeasurements& epoch, const Glonas
     std::vector<PackedMeasSatellite> satellites;  // in the order the epoch names them
     std::map<uint8_t, size_t> indexOf;
     for (const SignalMeasurement& signal : epoch.bySignal) {
-        const std::string name = RinexSatelliteName(signal) + " " + signal.signalCode;
+        const std::string name = RinexSatelliteName(signal) + " " + signal.SignalCode();
         const uint8_t byte = SatelliteByte(signal);
         if (byte == 0) throw std::invalid_argument(name + ": no satellite byte");
         PackedMeasSignal packed;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "message/GlonassChannelTable.h"
-#include "model/ReceiverMeasurements.h"
+#include "message/ReceiverMeasurements.h"
 
 // The signals of the satellites a measurement frame can number (BeiDou 1-30, QZSS 1-5, ...).
 ReceiverMeasurements CarriedByMeasFrame(const ReceiverMeasurements& epoch);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "logtools/rinex/RinexSignalCodes.h"
+#include "message/GnssSignalTable.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ std::string RinexSatelliteName(const SignalMeasurement& signal) {
 }
 
 double SeriesWavelength(const SignalMeasurement& signal, const GlonassChannelTable& glonass) {
-    const RinexSignalRow* row =
-        RinexSignalOf(ConstellationOfGnssSystem(signal.system), signal.measurementType);
+    const GnssSignalRow* row = signal.signal;
     if (signal.system == GnssSystem::kGlonass)
         return glonass.GetSlotWavelength(signal.prn, row->code[0] == '1' ? GlonassBand::G1 : GlonassBand::G2);
     return kGnssSpeedOfLight / row->carrierHz;
@@ -61,9 +60,7 @@ std::vector<ReceiverMeasurements> Series(const std::vector<SatelliteSpec>& satel
                 signal.system = spec.system;
                 signal.prn = spec.prn;
                 signal.measurementType = spec.measTypes[t];
-                const RinexSignalRow* row =
-                    RinexSignalOf(ConstellationOfGnssSystem(spec.system), signal.measurementType);
-                signal.signalCode.assign(row->code, 2);
+                ResolveSignal(signal);
                 const double rangeRate = -700.0 + 150.0 * double(s % 10);  // m/s
                 const double range =
                     20'000'000.0 + 123'456.7 * double(s) + 0.731 * double(t) + rangeRate * seconds;

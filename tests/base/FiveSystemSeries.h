@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "message/GlonassChannelTable.h"
-#include "model/ReceiverMeasurements.h"
+#include "message/ReceiverMeasurements.h"
 
 // 5 February 2010, 00:00 GPS time, when GPS was 15 s ahead of UTC.
 inline constexpr int kSeriesWeek = 1569;

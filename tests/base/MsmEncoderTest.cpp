@@ -43,6 +43,7 @@ ReceiverMeasurements GpsEpoch(int count) {
             signal.system = GnssSystem::kGps;
             signal.prn = prn;
             signal.measurementType = type;
+            ResolveSignal(signal);
             signal.pseudorangeM = 21'000'000.0 + 1000.0 * prn;
             signal.carrierPhaseCycles = 110'000'000.0 + 5000.0 * prn;
             measurements.bySignal.push_back(signal);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/BaseMessageScheduler.h"
-#include "model/ReceiverModel.h"
 #include "model/EphemerisFromFrame.h"
+#include "model/ReceiverModel.h"
 #include "tests/base/ConvbinRtcm.h"
 #include "tests/base/FiveSystemSeries.h"
 #include "tests/support/ChildProcess.h"
@@ -53,7 +53,8 @@ class RtcmConvbinRoundTrip : public ::testing::TestWithParam<MsmKind> {
             EXPECT_TRUE(ephemeris.Decode(frame.data(), int(frame.size())));
             EXPECT_TRUE(TakeEphemeris(ephemeris, state.ephemerides));
         }
-        EXPECT_TRUE(scheduler.OnEphemerides(state.ephemerides, glonass_).empty()) << "sent before the base position";
+        EXPECT_TRUE(scheduler.OnEphemerides(state.ephemerides, glonass_).empty())
+            << "sent before the base position";
         scheduler.SetBasePosition(BasePosition::FromGeodetic(kSite, kAntennaHeightM));
         for (const ReceiverMeasurements& epoch : series) {
             state.measurements = epoch;
@@ -140,7 +141,7 @@ TEST(RtcmConvbinGlonass, APhaseOnAChannelAboveSixIsNeverReadOnAnotherChannelsWav
         signal.system = GnssSystem::kGlonass;
         signal.prn = kSlot;
         signal.measurementType = 6;  // G1 civil code
-        signal.signalCode = "1C";
+        ResolveSignal(signal);
         const double range = 20'000'000.0 + 500.0 * epoch;
         signal.pseudorangeM = range;
         signal.carrierPhaseCycles = std::round(range / wavelength) + 1.0e6 + 0.25;

@@ -68,8 +68,8 @@ class FiveSystemBaseStation : public ::testing::TestWithParam<MsmKind> {
             // Every carried signal reached the state, of its system, satellite and signal.
             EXPECT_EQ(state.bySignal.size(), carried.bySignal.size());
             for (size_t i = 0; i < std::min(state.bySignal.size(), carried.bySignal.size()); ++i) {
-                EXPECT_EQ(RinexSatelliteName(state.bySignal[i]) + state.bySignal[i].signalCode,
-                          RinexSatelliteName(carried.bySignal[i]) + carried.bySignal[i].signalCode);
+                EXPECT_EQ(RinexSatelliteName(state.bySignal[i]) + state.bySignal[i].SignalCode(),
+                          RinexSatelliteName(carried.bySignal[i]) + carried.bySignal[i].SignalCode());
             }
             held.push_back(state);
             clock_.Advance(std::chrono::seconds(1));

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "message/MultiSystemSatellites.h"
-#include "message/MultiSystemSignalTypes.h"
-#include "logtools/rinex/RinexSignalCodes.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/GlonassChannelTable.h"
+#include "message/GnssSignalTable.h"
+#include "message/MultiSystemSatellites.h"
+#include "message/MultiSystemSignalTypes.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ TEST(ObsforgeRinex3Signals, EveryDecodedTypeHasACodeOfItsSystemOnTheDecodersCarr
                     const MultiSystemSignalType type = MultiSystemSignalTypeOf(system, band, code, word == 1);
                     if (!type.kept) continue;
                     ++decoded;
-                    const RinexSignalRow* row = RinexSignalOf(system, type.measType);
+                    const GnssSignalRow* row = GnssSignalOf(system, type.measType);
                     ASSERT_NE(row, nullptr) << int(system) << " band " << band << " code " << code;
-                    EXPECT_GE(RinexSignalSlot(RinexSystemOfConstellation(system), row->code), 0) << row->code;
+                    EXPECT_GE(GnssSignalSlot(RinexSystemOfConstellation(system), row->code), 0) << row->code;
                     if (system == kMultiSystemGlonass) {
                         EXPECT_EQ(row->decodedHz, 0.0);
                         continue;

@@ -45,7 +45,8 @@ struct SentFix {
 };
 
 // The receiver's frames, each read into the state as the program reads them.
-void ReadSentFrames(const PtyReceiver& receiver, const std::function<void(const std::string&, const ReceiverState&)>& read) {
+void ReadSentFrames(const PtyReceiver& receiver,
+                    const std::function<void(const std::string&, const ReceiverState&)>& read) {
     const std::string bytes = receiver.SentBytes();
     CQZTFlexIOZephStreamProc framer(0);
     framer.Feed(bytes.data(), int(bytes.size()));
@@ -64,7 +65,8 @@ std::vector<SentFix> SentFixesFrom(const PtyReceiver& receiver, const std::strin
     std::vector<SentFix> fixes;
     ReadSentFrames(receiver, [&](const std::string& name, const ReceiverState& state) {
         const ReceiverFix& fix = state.fix;
-        if (name != "[PVT1B]" || !fix.gpsTime || !fix.latitudeDeg || !fix.longitudeDeg || !fix.heightEllipsoidM)
+        if (name != "[PVT1B]" || !fix.gpsTime || !fix.latitudeDeg || !fix.longitudeDeg ||
+            !fix.heightEllipsoidM)
             return;
         // Without the receiver's almanac, the leap seconds of the receiver's date.
         const std::string at =
@@ -73,7 +75,9 @@ std::vector<SentFix> SentFixesFrom(const PtyReceiver& receiver, const std::strin
         const bool corrected = fix.kind == SolutionKind::kDifferential;
         fixes.push_back({at, GpsdFixedNumber(*fix.latitudeDeg, 9), GpsdFixedNumber(*fix.longitudeDeg, 9),
                          GpsdFixedNumber(*fix.heightEllipsoidM, 3),
-                         corrected ? "dgps" : fix.dimension == FixDimension::k3D ? "3d" : "2d"});
+                         corrected                            ? "dgps"
+                         : fix.dimension == FixDimension::k3D ? "3d"
+                                                              : "2d"});
     });
     return fixes;
 }
@@ -147,7 +151,8 @@ void CheckGpscsv(const std::string& endpoint, PtyReceiver& receiver) {
         lines.push_back(line);
     EXPECT_EQ(gpscsv.Wait(kHangGuardMs), 0);
     ASSERT_EQ(lines.size(), size_t(kSamples + 1));
-    const std::vector<SentFix> sent = SentFixesFrom(receiver, lines[1].substr(0, lines[1].find(',')), kSamples);
+    const std::vector<SentFix> sent =
+        SentFixesFrom(receiver, lines[1].substr(0, lines[1].find(',')), kSamples);
     ASSERT_EQ(sent.size(), size_t(kSamples)) << lines[1];
     std::vector<std::string> expected = {"time,lat,lon,altHAE"};
     for (const SentFix& fix : sent)
@@ -179,10 +184,12 @@ void CheckPythonGps(const std::string& endpoint, PtyReceiver& receiver) {
         lines.push_back(line);
     EXPECT_EQ(python.Wait(kHangGuardMs), 0);
     ASSERT_EQ(lines.size(), size_t(kSamples));
-    const std::vector<SentFix> sent = SentFixesFrom(receiver, lines[0].substr(0, lines[0].find(' ')), kSamples);
+    const std::vector<SentFix> sent =
+        SentFixesFrom(receiver, lines[0].substr(0, lines[0].find(' ')), kSamples);
     ASSERT_EQ(sent.size(), size_t(kSamples)) << lines[0];
     std::vector<std::string> expected;
-    for (const SentFix& fix : sent) expected.push_back(fix.time + " 3 " + fix.lat + " " + fix.lon + " " + fix.altHAE);
+    for (const SentFix& fix : sent)
+        expected.push_back(fix.time + " 3 " + fix.lat + " " + fix.lon + " " + fix.altHAE);
     EXPECT_EQ(lines, expected);
 }
 
@@ -212,7 +219,7 @@ void CheckGpsrinex(const std::string& endpoint, PtyReceiver& receiver) {
         char satellite[8];
         std::snprintf(satellite, sizeof satellite, "%c%02d", systems[numbers->gnssid], numbers->svid);
         satellites.insert(satellite);
-        if (signal.signalCode != "1C" || !signal.pseudorangeM || !signal.carrierPhaseCycles) continue;
+        if (signal.SignalCode() != "1C" || !signal.pseudorangeM || !signal.carrierPhaseCycles) continue;
         char start[64];
         std::snprintf(start, sizeof start, "\n%s%14.3f%16.3f", satellite, *signal.pseudorangeM,
                       *signal.carrierPhaseCycles);
@@ -287,10 +294,8 @@ void StreamClientOutputs(PtyReceiver& receiver) {
 
 const std::vector<DebianGpsdClient>& DebianGpsdClients() {
     static const std::vector<DebianGpsdClient> clients = {
-        {"Gpxlogger", "/usr/bin/gpxlogger", CheckGpxlogger},
-        {"Gpscsv", "/usr/bin/gpscsv", CheckGpscsv},
-        {"Gpsrinex", "/usr/bin/gpsrinex", CheckGpsrinex},
-        {"PythonGpsModule", nullptr, CheckPythonGps},
+        {"Gpxlogger", "/usr/bin/gpxlogger", CheckGpxlogger}, {"Gpscsv", "/usr/bin/gpscsv", CheckGpscsv},
+        {"Gpsrinex", "/usr/bin/gpsrinex", CheckGpsrinex},    {"PythonGpsModule", nullptr, CheckPythonGps},
         {"GpspipeSky", "/usr/bin/gpspipe", CheckGpspipeSky},
     };
     return clients;
@@ -306,4 +311,3 @@ std::string MissingGpsdClient(const DebianGpsdClient& client) {
                ? std::string()
                : "Python's gps module is not installed (apt-get install python3-gps)";
 }
-

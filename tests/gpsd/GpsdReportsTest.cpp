@@ -51,7 +51,8 @@ TEST(GpsdReportsTest, TpvLines) {
     };
     const Case cases[] = {
         {"3D RTK fixed", FullGpsdTestState(), kPort,
-         "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":3,\"status\":3,\"time\":\"2026-12-16T08:33:20.125Z\","
+         "{\"class\":\"TPV\",\"device\":\"/dev/"
+         "ttyUSB0\",\"mode\":3,\"status\":3,\"time\":\"2026-12-16T08:33:20.125Z\","
          "\"leapseconds\":18,\"lat\":52.516274612,\"lon\":-13.377704199,\"altHAE\":74.234,\"altMSL\":34.877,"
          "\"alt\":34.877,"
          "\"epx\":0.009,\"epy\":0.012,\"epv\":0.020,\"track\":143.1301,\"speed\":0.500,\"climb\":0.050,"
@@ -59,7 +60,8 @@ TEST(GpsdReportsTest, TpvLines) {
          "\"ecefx\":3783209.12,\"ecefy\":-899642.50,\"ecefz\":5034985.26,\"ecefvx\":0.01,\"ecefvy\":-0.03,"
          "\"ecefvz\":0.00}\r\n"},
         {"2D autonomous, no device", TwoDimensionalState(), "",
-         "{\"class\":\"TPV\",\"mode\":2,\"status\":1,\"time\":\"2026-12-16T08:33:20.125Z\",\"leapseconds\":18,"
+         "{\"class\":\"TPV\",\"mode\":2,\"status\":1,\"time\":\"2026-12-16T08:33:20.125Z\",\"leapseconds\":"
+         "18,"
          "\"lat\":52.516274612,\"lon\":-13.377704199,\"epx\":0.009,\"epy\":0.012,\"track\":143.1301,"
          "\"speed\":0.500,\"velN\":-0.400,\"velE\":0.300,\"geoidSep\":39.358,\"eph\":0.015,"
          "\"ecefx\":3783209.12,\"ecefy\":-899642.50,\"ecefz\":5034985.26,\"ecefvx\":0.01,\"ecefvy\":-0.03,"
@@ -67,7 +69,8 @@ TEST(GpsdReportsTest, TpvLines) {
         {"no fix", NoFixState(), kPort,
          "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":1,\"time\":\"2026-12-16T08:33:20.125Z\","
          "\"leapseconds\":18}\r\n"},
-        {"nothing heard", ReceiverState(), kPort, "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":0}\r\n"},
+        {"nothing heard", ReceiverState(), kPort,
+         "{\"class\":\"TPV\",\"device\":\"/dev/ttyUSB0\",\"mode\":0}\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(GpsdTpvLine(c.state, c.device), c.line) << c.name;
 }
@@ -113,8 +116,11 @@ TEST(GpsdReportsTest, ReportsBeforeTheReceiversLeapSecondsUseTheBuiltInTable) {
         << GpsdTpvLine(state, kPort);
     EXPECT_NE(GpsdSkyLine(state, kPort).find(time), std::string::npos) << GpsdSkyLine(state, kPort);
     EXPECT_NE(GpsdGstLine(state, kPort).find(time), std::string::npos) << GpsdGstLine(state, kPort);
-    EXPECT_TRUE(GpsdRawReporter().Lines(state, kPort).starts_with(
-        "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410000,\"nsec\":125000000,"));
+    EXPECT_TRUE(
+        GpsdRawReporter()
+            .Lines(state, kPort)
+            .starts_with(
+                "{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410000,\"nsec\":125000000,"));
 }
 
 // Without the receiver's own ECEF, the TPV turns latitude, longitude and height into it.
@@ -127,11 +133,14 @@ TEST(GpsdReportsTest, TpvTurnsTheGeodeticFixIntoEcef) {
     // East, north and up velocity of 1, 2 and 3 m/s.
     const Case cases[] = {
         {"equator at Greenwich", 0, 0, 0,
-         "\"ecefx\":6378137.00,\"ecefy\":0.00,\"ecefz\":0.00,\"ecefvx\":3.00,\"ecefvy\":1.00,\"ecefvz\":2.00}"},
+         "\"ecefx\":6378137.00,\"ecefy\":0.00,\"ecefz\":0.00,\"ecefvx\":3.00,\"ecefvy\":1.00,\"ecefvz\":2."
+         "00}"},
         {"equator at 90 east, 100 m up", 0, 90, 100,
-         "\"ecefx\":0.00,\"ecefy\":6378237.00,\"ecefz\":0.00,\"ecefvx\":-1.00,\"ecefvy\":3.00,\"ecefvz\":2.00}"},
+         "\"ecefx\":0.00,\"ecefy\":6378237.00,\"ecefz\":0.00,\"ecefvx\":-1.00,\"ecefvy\":3.00,\"ecefvz\":2."
+         "00}"},
         {"north pole", 90, 0, 0,
-         "\"ecefx\":0.00,\"ecefy\":0.00,\"ecefz\":6356752.31,\"ecefvx\":-2.00,\"ecefvy\":1.00,\"ecefvz\":3.00}"},
+         "\"ecefx\":0.00,\"ecefy\":0.00,\"ecefz\":6356752.31,\"ecefvx\":-2.00,\"ecefvy\":1.00,\"ecefvz\":3."
+         "00}"},
     };
     for (const Case& c : cases) {
         ReceiverState state = FullGpsdTestState();
@@ -148,21 +157,24 @@ TEST(GpsdReportsTest, TpvTurnsTheGeodeticFixIntoEcef) {
 }
 
 TEST(GpsdReportsTest, SkyLines) {
-    EXPECT_EQ(GpsdSkyLine(FullGpsdTestState(), kPort),
-              "{\"class\":\"SKY\",\"device\":\"/dev/ttyUSB0\",\"time\":\"2026-12-16T08:33:20.125Z\","
-              "\"xdop\":0.50,\"ydop\":0.50,\"vdop\":1.23,\"hdop\":0.71,\"pdop\":1.42,\"nSat\":4,\"uSat\":1,"
-              "\"satellites\":["
-              "{\"PRN\":5,\"el\":45.6,\"az\":123.4,\"ss\":47.3,\"used\":true,\"gnssid\":0,\"svid\":5},"
-              "{\"PRN\":71,\"ss\":31.0,\"used\":false,\"gnssid\":6,\"svid\":7},"
-              "{\"PRN\":311,\"el\":5.0,\"az\":300.0,\"used\":false,\"gnssid\":2,\"svid\":11},"
-              "{\"PRN\":123,\"el\":30.0,\"az\":200.0,\"ss\":40.0,\"used\":false,\"gnssid\":1,\"svid\":123}]}\r\n");
-    EXPECT_EQ(GpsdSkyLine(ReceiverState(), ""), "{\"class\":\"SKY\",\"nSat\":0,\"uSat\":0,\"satellites\":[]}\r\n");
+    EXPECT_EQ(
+        GpsdSkyLine(FullGpsdTestState(), kPort),
+        "{\"class\":\"SKY\",\"device\":\"/dev/ttyUSB0\",\"time\":\"2026-12-16T08:33:20.125Z\","
+        "\"xdop\":0.50,\"ydop\":0.50,\"vdop\":1.23,\"hdop\":0.71,\"pdop\":1.42,\"nSat\":4,\"uSat\":1,"
+        "\"satellites\":["
+        "{\"PRN\":5,\"el\":45.6,\"az\":123.4,\"ss\":47.3,\"used\":true,\"gnssid\":0,\"svid\":5},"
+        "{\"PRN\":71,\"ss\":31.0,\"used\":false,\"gnssid\":6,\"svid\":7},"
+        "{\"PRN\":311,\"el\":5.0,\"az\":300.0,\"used\":false,\"gnssid\":2,\"svid\":11},"
+        "{\"PRN\":123,\"el\":30.0,\"az\":200.0,\"ss\":40.0,\"used\":false,\"gnssid\":1,\"svid\":123}]}\r\n");
+    EXPECT_EQ(GpsdSkyLine(ReceiverState(), ""),
+              "{\"class\":\"SKY\",\"nSat\":0,\"uSat\":0,\"satellites\":[]}\r\n");
 }
 
 TEST(GpsdReportsTest, GstLines) {
-    EXPECT_EQ(GpsdGstLine(FullGpsdTestState(), kPort),
-              "{\"class\":\"GST\",\"device\":\"/dev/ttyUSB0\",\"time\":\"2026-12-16T08:33:20.125Z\",\"lat\":0.012,"
-              "\"lon\":0.009,\"alt\":0.020}\r\n");
+    EXPECT_EQ(
+        GpsdGstLine(FullGpsdTestState(), kPort),
+        "{\"class\":\"GST\",\"device\":\"/dev/ttyUSB0\",\"time\":\"2026-12-16T08:33:20.125Z\",\"lat\":0.012,"
+        "\"lon\":0.009,\"alt\":0.020}\r\n");
     ReceiverState noErrors = FullGpsdTestState();
     noErrors.fix.latitudeErrorM.reset();
     noErrors.fix.longitudeErrorM.reset();
@@ -242,10 +254,11 @@ TEST(GpsdReportsTest, RawLinesStayWithinWhatClientsRead) {
     const SignalMeasurement signal = state.measurements.bySignal[0];
     state.measurements.bySignal.clear();
     for (int prn = 1; prn <= 32; ++prn) {
-        for (const char* code : {"1C", "2W", "2L", "5Q"}) {
+        for (int type : {0, 2, 3, 4}) {  // 1C, 2W, 2L, 5Q
             SignalMeasurement copy = signal;
             copy.prn = prn;
-            copy.signalCode = code;
+            copy.measurementType = type;
+            ResolveSignal(copy);
             state.measurements.bySignal.push_back(copy);
         }
     }
@@ -257,7 +270,8 @@ TEST(GpsdReportsTest, RawLinesStayWithinWhatClientsRead) {
         const std::string line = lines.substr(start, end - start);
         EXPECT_LE(line.size(), kGpsdMaxReportBytes);
         EXPECT_EQ(line.rfind("{\"class\":\"RAW\",\"device\":\"/dev/ttyUSB0\",\"time\":1797410000,", 0), 0u);
-        for (size_t at = line.find("\"gnssid\""); at != std::string::npos; at = line.find("\"gnssid\"", at + 1))
+        for (size_t at = line.find("\"gnssid\""); at != std::string::npos;
+             at = line.find("\"gnssid\"", at + 1))
             ++elements;
         start = end;
         ++count;
@@ -285,7 +299,8 @@ TEST(GpsdReportsTest, ServiceLines) {
          "\"timing\":false,\"split24\":false,\"pps\":false,\"device\":\"/dev/ttyUSB0\"}\r\n"},
         {GpsdDeviceLine(device),
          "{\"class\":\"DEVICE\",\"path\":\"/dev/ttyUSB0\",\"driver\":\"Tessa binary\","
-         "\"activated\":\"2026-12-16T08:16:40.000Z\",\"flags\":1,\"native\":1,\"bps\":115200,\"parity\":\"E\","
+         "\"activated\":\"2026-12-16T08:16:40.000Z\",\"flags\":1,\"native\":1,\"bps\":115200,\"parity\":"
+         "\"E\","
          "\"stopbits\":1,\"cycle\":0.20}\r\n"},
         // A network link has no serial settings, as gpsd gives none for one; a cycle not yet
         // measured is gpsd's own default.
@@ -296,7 +311,8 @@ TEST(GpsdReportsTest, ServiceLines) {
          "\"parity\":\"N\",\"stopbits\":1,\"cycle\":1.00}\r\n"},
         {GpsdDevicesLine(device),
          "{\"class\":\"DEVICES\",\"devices\":[{\"class\":\"DEVICE\",\"path\":\"/dev/ttyUSB0\",\"driver\":"
-         "\"Tessa binary\",\"activated\":\"2026-12-16T08:16:40.000Z\",\"flags\":1,\"native\":1,\"bps\":115200,"
+         "\"Tessa "
+         "binary\",\"activated\":\"2026-12-16T08:16:40.000Z\",\"flags\":1,\"native\":1,\"bps\":115200,"
          "\"parity\":\"E\",\"stopbits\":1,\"cycle\":0.20}]}\r\n"},
         {GpsdDevicesLine(std::nullopt), "{\"class\":\"DEVICES\",\"devices\":[]}\r\n"},
         {GpsdErrorLine("Unrecognized request '?FOO'"),
@@ -326,7 +342,8 @@ TEST(GpsdReportsTest, SkyWithoutChannelStatusListsTheMeasuredSatellites) {
     state.sky = ReceiverSky();
     state.fix.gpsUsedMask = 1u << 4;  // PRN 5
     SignalMeasurement l2 = state.measurements.bySignal[0];
-    l2.signalCode = "2W";
+    l2.measurementType = 2;  // P code on L2: "2W"
+    ResolveSignal(l2);
     l2.cn0DbHz = 40.2;
     state.measurements.bySignal.push_back(l2);
     EXPECT_EQ(GpsdSkyLine(state, kPort),
@@ -346,8 +363,9 @@ ReceiverState CrowdedSkyState() {
     const struct {
         GnssSystem system;
         int first, last;
-    } systems[] = {{GnssSystem::kGps, 1, 32},      {GnssSystem::kGlonass, 1, 24}, {GnssSystem::kGalileo, 1, 36},
-                   {GnssSystem::kBeidou, 1, 63},   {GnssSystem::kSbas, 120, 158}, {GnssSystem::kQzss, 193, 202}};
+    } systems[] = {{GnssSystem::kGps, 1, 32},     {GnssSystem::kGlonass, 1, 24},
+                   {GnssSystem::kGalileo, 1, 36}, {GnssSystem::kBeidou, 1, 63},
+                   {GnssSystem::kSbas, 120, 158}, {GnssSystem::kQzss, 193, 202}};
     for (const auto& system : systems) {
         for (int prn = system.first; prn <= system.last; ++prn) {
             const bool used = state.sky.satellites.size() % 5 == 4;
@@ -375,13 +393,14 @@ TEST(GpsdReportsTest, SkyOfManySatellitesFitsAReplyWithItsUsedSatellitesListed) 
     const size_t listed = Occurrences(line, "\"PRN\":");
     EXPECT_GT(listed, 100u);
     EXPECT_LT(listed, state.sky.satellites.size());
-    EXPECT_NE(line.find("\"nSat\":" + std::to_string(listed) + ",\"uSat\":" +
-                        std::to_string(state.sky.satellites.size() / 5) + ","),
+    EXPECT_NE(line.find("\"nSat\":" + std::to_string(listed) +
+                        ",\"uSat\":" + std::to_string(state.sky.satellites.size() / 5) + ","),
               std::string::npos)
         << line.substr(0, 200);
     EXPECT_EQ(Occurrences(line, "\"used\":true"), state.sky.satellites.size() / 5);
     // The last used satellite, QZSS 198, is listed though unused ones before it were left out.
-    EXPECT_TRUE(line.ends_with("{\"PRN\":198,\"el\":89.9,\"az\":359.9,\"ss\":49.9,\"used\":true,\"gnssid\":5,"
-                               "\"svid\":6}]}\r\n"))
+    EXPECT_TRUE(
+        line.ends_with("{\"PRN\":198,\"el\":89.9,\"az\":359.9,\"ss\":49.9,\"used\":true,\"gnssid\":5,"
+                       "\"svid\":6}]}\r\n"))
         << line.substr(line.size() - 200);
 }

@@ -50,7 +50,8 @@ ReceiverState FullGpsdTestState() {
     SignalMeasurement l1;
     l1.system = GnssSystem::kGps;
     l1.prn = 5;
-    l1.signalCode = "1C";
+    l1.measurementType = 0;  // C/A: "1C"
+    ResolveSignal(l1);
     l1.pseudorangeM = 21234567.1234;
     l1.carrierPhaseCycles = 111589345.6789;
     l1.dopplerHz = -1234.5678;
@@ -59,12 +60,13 @@ ReceiverState FullGpsdTestState() {
     SignalMeasurement glonass;
     glonass.system = GnssSystem::kGlonass;
     glonass.prn = 7;
-    glonass.signalCode = "1C";
+    glonass.measurementType = 6;  // G1 civil code: "1C"
+    ResolveSignal(glonass);
     glonass.pseudorangeM = 19876543.21;
     glonass.carrierPhaseCycles = 106000000.5;
     glonass.cn0DbHz = 31.0;
     SignalMeasurement noCode = l1;
-    noCode.signalCode.clear();
+    noCode.signal = nullptr;
     state.measurements.bySignal = {l1, glonass, noCode};
     return state;
 }

@@ -13,7 +13,8 @@ SignalMeasurement Measured(GnssSystem system, int prn, int type, const char* cod
     signal.system = system;
     signal.prn = prn;
     signal.measurementType = type;
-    signal.signalCode = code;
+    ResolveSignal(signal);
+    EXPECT_EQ(signal.SignalCode(), code) << "the table names type " << type << " otherwise";
     signal.slipCount = slips;
     signal.cn0DbHz = 41.5;
     return signal;
@@ -51,20 +52,20 @@ TEST_P(HistorySignalReaderWavelengthTest, CodeMinusPhaseUsesTheSignalsOwnWavelen
     EXPECT_EQ(signals[0].cn0DbHz, 41.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HistorySignalReaderWavelengthTest,
-    testing::Values(WavelengthCase{"GpsL1", GnssSystem::kGps, 5, 0, "1C", 1575.42e6},
-                    WavelengthCase{"GpsL2", GnssSystem::kGps, 5, 2, "2W", 1227.60e6},
-                    WavelengthCase{"GpsL5", GnssSystem::kGps, 5, 4, "5Q", 1176.45e6},
-                    // Decoded with the L2 wavelength, on E5b's own carrier in the state.
-                    WavelengthCase{"GalileoE5b", GnssSystem::kGalileo, 11, 3, "7Q", 1207.14e6},
-                    WavelengthCase{"SbasL1", GnssSystem::kSbas, 133, 0, "1C", 1575.42e6},
-                    // Slot 3 moved to channel -4 by its almanac.
-                    WavelengthCase{"GlonassG1OfTheSlotsChannel", GnssSystem::kGlonass, 3, 6, "1C",
-                                   1602e6 - 4 * 0.5625e6},
-                    WavelengthCase{"GlonassG2OfTheSlotsChannel", GnssSystem::kGlonass, 3, 9, "2P",
-                                   1246e6 - 4 * 0.4375e6}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HistorySignalReaderWavelengthTest,
+                         testing::Values(WavelengthCase{"GpsL1", GnssSystem::kGps, 5, 0, "1C", 1575.42e6},
+                                         WavelengthCase{"GpsL2", GnssSystem::kGps, 5, 2, "2W", 1227.60e6},
+                                         WavelengthCase{"GpsL5", GnssSystem::kGps, 5, 4, "5Q", 1176.45e6},
+                                         // Decoded with the L2 wavelength, on E5b's own carrier in the state.
+                                         WavelengthCase{"GalileoE5b", GnssSystem::kGalileo, 11, 3, "7Q",
+                                                        1207.14e6},
+                                         WavelengthCase{"SbasL1", GnssSystem::kSbas, 133, 0, "1C", 1575.42e6},
+                                         // Slot 3 moved to channel -4 by its almanac.
+                                         WavelengthCase{"GlonassG1OfTheSlotsChannel", GnssSystem::kGlonass, 3,
+                                                        6, "1C", 1602e6 - 4 * 0.5625e6},
+                                         WavelengthCase{"GlonassG2OfTheSlotsChannel", GnssSystem::kGlonass, 3,
+                                                        9, "2P", 1246e6 - 4 * 0.4375e6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HistorySignalReaderTest, NoCodeMinusPhaseWithoutBothRangeAndPhase) {
     GlonassChannelTable glonass;
@@ -86,7 +87,7 @@ TEST(HistorySignalReaderTest, NoCodeMinusPhaseWithoutBothRangeAndPhase) {
 struct ArcCase {
     const char* name;
     std::vector<int> slipCounts;
-    std::vector<bool> slips;      // per tracked epoch
+    std::vector<bool> slips;       // per tracked epoch
     std::vector<float> lockTimes;  // per tracked epoch
 };
 
@@ -119,7 +120,8 @@ TEST_P(HistorySignalReaderArcTest, SlipsAndLockTimeFollowTheSlipCounter) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HistorySignalReaderArcTest,
     testing::Values(ArcCase{"Steady", {3, 3, 3, 3}, {false, false, false, false}, {0, 1, 2, 3}},
-                    ArcCase{"CounterSteps", {3, 3, 4, 4, 9}, {false, false, true, false, true}, {0, 1, 0, 1, 0}},
+                    ArcCase{
+                        "CounterSteps", {3, 3, 4, 4, 9}, {false, false, true, false, true}, {0, 1, 0, 1, 0}},
                     // Back after a gap: a new arc, with no slip counted (the loss of lock says it).
                     ArcCase{"LostAndBack", {3, 3, -1, 7, 7}, {false, false, false, false}, {0, 1, 0, 1}},
                     ArcCase{"BackWithTheSameCounter", {2, -1, -1, 2}, {false, false}, {0, 0}}),

@@ -71,8 +71,8 @@ void ExpectMatchesSamples(const std::vector<HistoryBucket>& buckets, const std::
         uint32_t count = 0;
         float low = 0, high = 0;
         double sum = 0;
-        for (auto sample = FirstAtOrAfter(samples, bucket.start); sample != samples.end() && sample->time < bucket.end;
-             ++sample) {
+        for (auto sample = FirstAtOrAfter(samples, bucket.start);
+             sample != samples.end() && sample->time < bucket.end; ++sample) {
             low = count == 0 ? sample->value : std::min(low, sample->value);
             high = count == 0 ? sample->value : std::max(high, sample->value);
             sum += sample->value;
@@ -83,9 +83,11 @@ void ExpectMatchesSamples(const std::vector<HistoryBucket>& buckets, const std::
         EXPECT_EQ(bucket.max, high);
         EXPECT_NEAR(bucket.mean, sum / count, 1e-3);
     }
-    for (auto sample = FirstAtOrAfter(samples, from); sample != samples.end() && sample->time <= to; ++sample) {
-        const auto after = std::upper_bound(buckets.begin(), buckets.end(), sample->time,
-                                            [](HistoryTime t, const HistoryBucket& bucket) { return t < bucket.start; });
+    for (auto sample = FirstAtOrAfter(samples, from); sample != samples.end() && sample->time <= to;
+         ++sample) {
+        const auto after =
+            std::upper_bound(buckets.begin(), buckets.end(), sample->time,
+                             [](HistoryTime t, const HistoryBucket& bucket) { return t < bucket.start; });
         const bool held = after != buckets.begin() && sample->time < (after - 1)->end;
         EXPECT_TRUE(held) << "sample at " << sample->time - kStart << " left out";
     }
@@ -111,9 +113,9 @@ TEST(ReceiverHistoryTest, SeriesMatchBruteForceOnRandomDataWithGapsAndSpikes) {
         double fromAgoS, toAgoS;
         int maxBuckets;
     };
-    std::vector<Query> queries = {{12 * 3600, 0, 1000}, {600, 0, 600},     {300, 0, 1000},
-                                  {7200, 0, 800},      {11 * 3600, 10 * 3600, 300}, {3 * 3600, 2 * 3600, 1},
-                                  {5, 0, 2},           {20 * 3600, 0, 50}};
+    std::vector<Query> queries = {
+        {12 * 3600, 0, 1000},        {600, 0, 600},           {300, 0, 1000}, {7200, 0, 800},
+        {11 * 3600, 10 * 3600, 300}, {3 * 3600, 2 * 3600, 1}, {5, 0, 2},      {20 * 3600, 0, 50}};
     std::uniform_real_distribution<double> ago(0, 12 * 3600);
     for (int i = 0; i < 40; ++i) {
         const double a = ago(random), b = ago(random);
@@ -121,8 +123,8 @@ TEST(ReceiverHistoryTest, SeriesMatchBruteForceOnRandomDataWithGapsAndSpikes) {
     }
     for (const Query& query : queries) {
         const HistoryTime from = last - query.fromAgoS, to = last - query.toAgoS;
-        SCOPED_TRACE(testing::Message() << "from " << from - kStart << " to " << to - kStart << " in "
-                                        << query.maxBuckets);
+        SCOPED_TRACE(testing::Message()
+                     << "from " << from - kStart << " to " << to - kStart << " in " << query.maxBuckets);
         const std::vector<HistoryBucket> buckets =
             history.SignalSeries(key, SignalQuantity::kCn0DbHz, from, to, query.maxBuckets);
         ExpectMatchesSamples(buckets, samples, from, to, query.maxBuckets);
@@ -150,8 +152,8 @@ TEST(ReceiverHistoryTest, BucketsAreAsFineAsTheSpanAndAgeAllow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fromAgoS << " s ago in " << c.maxBuckets);
-        const auto buckets =
-            history.SignalSeries(key, SignalQuantity::kCn0DbHz, last - c.fromAgoS, last - c.toAgoS, c.maxBuckets);
+        const auto buckets = history.SignalSeries(key, SignalQuantity::kCn0DbHz, last - c.fromAgoS,
+                                                  last - c.toAgoS, c.maxBuckets);
         ASSERT_FALSE(buckets.empty());
         EXPECT_LE(buckets[0].end - buckets[0].start, c.widestS);
         EXPECT_LE(int(buckets.size()), c.maxBuckets);
@@ -175,7 +177,8 @@ TEST_P(ReceiverHistorySpikeTest, OneSampleSpikeSurvivesThinning) {
     const auto epochs = int64_t(span * c.rateHz);
     const int64_t spikeAt = epochs - int64_t(c.spikeAgoS * c.rateHz);
     for (int64_t i = 0; i < epochs; ++i)
-        history.Append(EpochOf(kStart + double(i) / c.rateHz, {Tracked(key, i == spikeAt ? c.spike : 42.0f)}));
+        history.Append(
+            EpochOf(kStart + double(i) / c.rateHz, {Tracked(key, i == spikeAt ? c.spike : 42.0f)}));
     const HistoryTime last = *history.Last();
     const auto buckets = history.SignalSeries(key, SignalQuantity::kCn0DbHz, last - span + 1, last, 500);
     ASSERT_FALSE(buckets.empty());
@@ -300,7 +303,8 @@ TEST(ReceiverHistoryTest, CodeMinusPhaseStartsEachArcAtZero) {
         signal.slip = life[i] == 's';
         history.Append(EpochOf(kStart + i, {signal}));
     }
-    const auto buckets = history.SignalSeries(key, SignalQuantity::kCodeMinusPhaseM, kStart, kStart + 11, 100);
+    const auto buckets =
+        history.SignalSeries(key, SignalQuantity::kCodeMinusPhaseM, kStart, kStart + 11, 100);
     const std::vector<double> expected = {0, 0.01, 0.02, 0.03, 0, 0.01, 0.02, 0, 0.01, 0.02};
     ASSERT_EQ(buckets.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(buckets[i].mean, expected[i], 1e-4) << i;
@@ -329,7 +333,8 @@ TEST(ReceiverHistoryTest, SatellitesRiseAndSetWithTheirTracks) {
     EXPECT_EQ(history.Satellites(kStart + 60, kStart + 70), (Keys{one, two}));
     EXPECT_EQ(history.Satellites(kStart + 120, kStart + 149), Keys{two});
     EXPECT_EQ(history.Signals(kStart + 120, kStart + 149), std::vector<HistorySignalKey>{Signal(2)});
-    EXPECT_EQ(history.Signals(kStart, kStart + 10), (std::vector<HistorySignalKey>{Signal(1), Signal(1, "2W")}));
+    EXPECT_EQ(history.Signals(kStart, kStart + 10),
+              (std::vector<HistorySignalKey>{Signal(1), Signal(1, "2W")}));
 
     const auto track = history.SatelliteTrack(one, kStart, kStart + 149, 10);
     ASSERT_FALSE(track.empty());
@@ -352,9 +357,11 @@ TEST(ReceiverHistoryTest, GapsLeaveNoBucketsAndLongOnesForgetWhatIsOlderThanADay
     for (int i = 0; i < 100; ++i) history.Append(EpochOf(kStart + i, {Tracked(early, 40)}));
     // Three hours without a word from the receiver, then the same signal again.
     for (int i = 0; i < 100; ++i) history.Append(EpochOf(kStart + 3 * 3600 + i, {Tracked(early, 41)}));
-    const auto buckets = history.SignalSeries(early, SignalQuantity::kCn0DbHz, kStart, kStart + 4 * 3600, 400);
+    const auto buckets =
+        history.SignalSeries(early, SignalQuantity::kCn0DbHz, kStart, kStart + 4 * 3600, 400);
     for (const auto& bucket : buckets)
-        EXPECT_TRUE(bucket.end <= kStart + 100 + 64 || bucket.start >= kStart + 3 * 3600 - 64) << bucket.start;
+        EXPECT_TRUE(bucket.end <= kStart + 100 + 64 || bucket.start >= kStart + 3 * 3600 - 64)
+            << bucket.start;
     EXPECT_TRUE(history.SignalEvents(early, kStart, kStart + 4 * 3600, 10).empty());
     EXPECT_EQ(*history.First(), kStart);
 
@@ -365,6 +372,10 @@ TEST(ReceiverHistoryTest, GapsLeaveNoBucketsAndLongOnesForgetWhatIsOlderThanADay
     EXPECT_TRUE(history.SignalSeries(early, SignalQuantity::kCn0DbHz, kStart, later + 100, 100).empty());
     EXPECT_GE(*history.First(), later + 99 - 86400.0);
     EXPECT_EQ(*history.Last(), later + 99);
+    // What was forgotten gave its memory back.
+    ReceiverHistory onlyLater;
+    for (int i = 0; i < 100; ++i) onlyLater.Append(EpochOf(later + i, {Tracked(late, 30)}));
+    EXPECT_EQ(history.MemoryBytes(), onlyLater.MemoryBytes());
 }
 
 TEST(ReceiverHistoryTest, ADayIsKeptAndOlderDataThins) {

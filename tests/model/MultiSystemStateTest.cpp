@@ -83,7 +83,7 @@ TEST_F(MultiSystemStateTest, MeasurementsOfEverySystemReachTheStateAndTheViewsKe
         SCOPED_TRACE(c.signalCode + std::to_string(c.satelliteByte));
         EXPECT_EQ(signal.system, c.system);
         EXPECT_EQ(signal.prn, c.prn);
-        EXPECT_EQ(signal.signalCode, c.signalCode);
+        EXPECT_EQ(signal.SignalCode(), c.signalCode);
         EXPECT_DOUBLE_EQ(signal.pseudorangeM.value(), 1e7);
         EXPECT_DOUBLE_EQ(signal.cn0DbHz.value(), 41);
         shown += c.shownByTheViews ? 1 : 0;

@@ -213,7 +213,7 @@ std::vector<StateCase> StateCases() {
              const SignalMeasurement& good = s.measurements.bySignal[0];
              EXPECT_EQ(good.system, GnssSystem::kGps);
              EXPECT_EQ(good.prn, 5);
-             EXPECT_EQ(good.signalCode, "1C");
+             EXPECT_EQ(good.SignalCode(), "1C");
              EXPECT_DOUBLE_EQ(good.pseudorangeM.value(), 1e7);
              EXPECT_NEAR(good.carrierPhaseCycles.value(), 1.0 + 1e7 / kGpsL1Wavelength, 1e-6);
              EXPECT_NEAR(good.dopplerHz.value(), 200 * 0.005 / kGpsL1Wavelength, 1e-9);
@@ -343,7 +343,8 @@ std::string AlmanacFrameOf(uint16_t week, std::optional<int> leapSeconds) {
     body.rcvdWeek = week;
     body.almWeek = week;
     if (leapSeconds) body.pages[kGpsAlmanacIonoUtcPage][9 - 3] = (uint32_t(*leapSeconds) & 0xFF) << 16;
-    return BuildFrame("[ALM1B]", FrameHeader{week, 1000, 0, 0}, std::string(1, '\0') + GpsAlmanacPayload(body));
+    return BuildFrame("[ALM1B]", FrameHeader{week, 1000, 0, 0},
+                      std::string(1, '\0') + GpsAlmanacPayload(body));
 }
 
 TEST(ReceiverStateReader, LeapSecondsComeFromAnAlmanacWithItsUtcPage) {

@@ -11,7 +11,7 @@
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexObs305Writer.h"
-#include "logtools/rinex/RinexSignalCodes.h"
+#include "message/GnssSignalTable.h"
 #include "tests/support/rinex/GlassbrookTestLog.h"
 #include "tests/support/rinex/RecordingRinexReporter.h"
 #include "tests/support/rinex/Rinex3TextReader.h"
@@ -39,7 +39,7 @@ class MemoryStream {
     FILE* file_;
 };
 
-int Slot(int system, const char* code) { return RinexSignalSlot(system, code); }
+int Slot(int system, const char* code) { return GnssSignalSlot(system, code); }
 
 // A GPS-only header with C1C, L1C and S1C and a 1 s interval.
 RinexHeaderInfo GpsHeader() {
@@ -55,7 +55,7 @@ SatObservation& GpsSatellite(RinexEpoch& epoch, uint8_t prn, double range, doubl
                              uint8_t slip = 0) {
     SatObservation& sat = epoch.gps[{prn, kRinexGps}];
     sat.key = {prn, kRinexGps};
-    sat.rinexSignals.resize(size_t(RinexSignalSlotCount(kRinexGps)));
+    sat.rinexSignals.resize(size_t(GnssSignalSlotCount(kRinexGps)));
     RinexSignalObservation& signal = sat.rinexSignals[size_t(Slot(kRinexGps, "1C"))];
     signal.range = {true, range};
     signal.phase = {true, phase};
@@ -146,7 +146,7 @@ TEST(RinexObs305Writer, FlagsASlipOnlyBetweenEpochsOneIntervalApart) {
 TEST(RinexObs305Writer, ContinuesLongHeaderListsWithinEightyColumns) {
     RinexHeaderInfo header;
     uint16_t all = 0;
-    for (int slot = 0; slot < RinexSignalSlotCount(kRinexGps); ++slot) all |= uint16_t(1u << slot);
+    for (int slot = 0; slot < GnssSignalSlotCount(kRinexGps); ++slot) all |= uint16_t(1u << slot);
     header.signalsSeen[kRinexGps] = {all, all, all, all};  // 36 types: three lines
     const auto g1 = uint16_t(1u << Slot(kRinexGlonass, "1C"));
     header.signalsSeen[kRinexGlonass] = {g1, g1, 0, g1};

@@ -1,4 +1,4 @@
-#include "logtools/rinex/RinexSignalCodes.h"
+#include "message/GnssSignalTable.h"
 
 #include <array>
 #include <cstddef>
@@ -6,9 +6,9 @@
 #include <functional>
 #include <iterator>
 
-#include "logtools/rinex/MeasTypeIndex.h"
-#include "logtools/rinex/RinexTypes.h"
 #include "message/GlonassChannelTable.h"
+#include "message/GnssSystemNumbers.h"
+#include "message/MeasTypeIndex.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ constexpr double kB1I = 1561.098e6;
 constexpr double kB3 = 1268.52e6;
 constexpr double kGlonass = 0.0;  // the slot's own
 
-using R = RinexSignalRow;
+using R = GnssSignalRow;
 
 // Measurement types: 0-9 GPS, SBAS and GLONASS as both programs decode them; the short signal word
 // gives Galileo and BeiDou the GPS types 0-5 of the same band and code, the extended word gives
 // them 10 and 14-19 (Galileo) and 22-27 (BeiDou); QZSS has 28-34, GPS 11-13 in the extended word.
 // Code 0 of a band is the signal the receiver tracks first (C/A, L2C, the pilot of L5), code 1
 // the second one (P, or the other component), as the receiver's own signal names order them.
-constexpr RinexSignalRow kRows[] = {
+constexpr GnssSignalRow kRows[] = {
     {kRinexConstGps, 0, "1C", kL1, kL1, true, 2},
     // P code on L1 and L2 under encryption: the receiver tracks it semi-codelessly, which RINEX
     // names W (Z-tracking and similar), not P.
@@ -110,7 +110,7 @@ constexpr MeasTypeIndex kRowIndex(kRows);
 
 // Each system's codes by band, then attribute, as the header lists them. QZSS also takes the GPS
 // codes a GPS record of a QZSS PRN carries.
-constexpr const char* kSystemCodes[kRinexSystemCount][kRinexMaxSignalSlots] = {
+constexpr const char* kSystemCodes[kRinexSystemCount][kGnssMaxSignalSlots] = {
     /* GPS */ {"1C", "1S", "1L", "1W", "2S", "2L", "2W", "5I", "5Q"},
     /* GLONASS */ {"1C", "1P", "2C", "2P"},
     /* SBAS */ {"1C"},
@@ -124,7 +124,7 @@ constexpr int kRowCount = int(std::size(kRows));
 constexpr std::array<int, kRinexSystemCount> MakeSlotCounts() {
     std::array<int, kRinexSystemCount> counts{};
     for (int system = 0; system < kRinexSystemCount; ++system) {
-        while (counts[system] < kRinexMaxSignalSlots && kSystemCodes[system][counts[system]] != nullptr)
+        while (counts[system] < kGnssMaxSignalSlots && kSystemCodes[system][counts[system]] != nullptr)
             ++counts[system];
     }
     return counts;
@@ -144,7 +144,7 @@ constexpr RowSlots MakeRowSlots() {
     for (int row = 0; row < kRowCount; ++row) {
         for (int system = 0; system < kRinexSystemCount; ++system) {
             slots.of[row][system] = -1;
-            for (int slot = 0; slot < kRinexMaxSignalSlots && kSystemCodes[system][slot] != nullptr; ++slot) {
+            for (int slot = 0; slot < kGnssMaxSignalSlots && kSystemCodes[system][slot] != nullptr; ++slot) {
                 if (SameCode(kSystemCodes[system][slot], kRows[row].code))
                     slots.of[row][system] = int8_t(slot);
             }
@@ -161,41 +161,41 @@ constexpr double kStrengthStep = 6.0;
 
 }  // namespace
 
-const RinexSignalRow* RinexSignalOf(int constellation, int measType) {
+const GnssSignalRow* GnssSignalOf(int constellation, int measType) {
     return kRowIndex.Find(constellation, measType);
 }
 
-int RinexSignalSlotCount(int system) {
+int GnssSignalSlotCount(int system) {
     return system < 0 || system >= kRinexSystemCount ? 0 : kSlotCounts[system];
 }
 
-const char* RinexSignalCodeAt(int system, int slot) {
-    if (slot < 0 || slot >= RinexSignalSlotCount(system)) return nullptr;
+const char* GnssSignalCodeAt(int system, int slot) {
+    if (slot < 0 || slot >= GnssSignalSlotCount(system)) return nullptr;
     return kSystemCodes[system][slot];
 }
 
-int RinexSignalSlotOf(const RinexSignalRow& row, int system) {
+int GnssSignalSlotOf(const GnssSignalRow& row, int system) {
     // std::less orders any two pointers: a row from elsewhere is refused before the subtraction.
-    const std::less<const RinexSignalRow*> before;
+    const std::less<const GnssSignalRow*> before;
     if (before(&row, kRows) || !before(&row, kRows + kRowCount)) return -1;
     if (system < 0 || system >= kRinexSystemCount) return -1;
     return kRowSlots.of[&row - kRows][system];
 }
 
-int RinexSignalSlot(int system, const char* code) {
-    const int count = RinexSignalSlotCount(system);
+int GnssSignalSlot(int system, const char* code) {
+    const int count = GnssSignalSlotCount(system);
     for (int slot = 0; slot < count; ++slot) {
         if (std::strcmp(kSystemCodes[system][slot], code) == 0) return slot;
     }
     return -1;
 }
 
-double RinexSignalPhase(const RinexSignalRow& row, double phase, double range) {
+double GnssSignalPhase(const GnssSignalRow& row, double phase, double range) {
     if (row.decodedHz == row.carrierHz) return phase;
     return phase + range * (row.carrierHz - row.decodedHz) / kGnssSpeedOfLight;
 }
 
-double RinexSignalDoppler(const RinexSignalRow& row, double doppler) {
+double GnssSignalDoppler(const GnssSignalRow& row, double doppler) {
     if (row.decodedHz == row.carrierHz) return doppler;
     return doppler * row.carrierHz / row.decodedHz;
 }

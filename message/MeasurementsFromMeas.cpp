@@ -1,7 +1,7 @@
-#include "model/MeasurementsFromMeas.h"
+#include "message/MeasurementsFromMeas.h"
 
-#include "logtools/rinex/RinexSignalCodes.h"
-#include "model/CheckedNumber.h"
+#include "message/CheckedNumber.h"
+#include "message/GnssSignalTable.h"
 
 namespace {
 
@@ -17,19 +17,18 @@ SignalMeasurement SignalOf(const MeasBlock& block, bool phaseNeedsRange) {
     signal.prn = block.GetPRN();
     signal.channel = block.GetChannel();
     signal.measurementType = block.GetMeasType();
+    ResolveSignal(signal);
     signal.slipCount = block.GetSlipCount();
     signal.halfCycleAdjusted = block.GetHalfCycAdj() != 0;
     signal.phaseQualityLow = block.GetCarPhQual() != 0;
     signal.cn0DbHz = CheckedNumber(block.GetCN0(), 0, kLargestCn0DbHz);
     if (block.GetPrValid()) signal.pseudorangeM = CheckedNumber(block.GetPseudorange(), 0, kLargestRangeM);
-    const RinexSignalRow* row = RinexSignalOf(block.GetConstType(), block.GetMeasType());
     double phase = block.GetCarrierPhase();
     double doppler = block.GetDoppler();
-    if (row != nullptr) {
-        signal.signalCode.assign(row->code, 2);
+    if (signal.signal != nullptr) {
         // On the signal's own carrier where the decoder scaled with a neighbouring band's.
-        phase = RinexSignalPhase(*row, phase, block.GetPseudorange());
-        doppler = RinexSignalDoppler(*row, doppler);
+        phase = GnssSignalPhase(*signal.signal, phase, block.GetPseudorange());
+        doppler = GnssSignalDoppler(*signal.signal, doppler);
     }
     if (block.GetCpValid() && (block.GetPrValid() || !phaseNeedsRange))
         signal.carrierPhaseCycles = CheckedNumber(phase, -kLargestPhaseCycles, kLargestPhaseCycles);

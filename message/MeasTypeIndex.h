@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "logtools/rinex/RinexTypes.h"
+#include "message/GnssSystemNumbers.h"
 
 template <class Row, size_t N>
 class MeasTypeIndex {
@@ -22,7 +22,8 @@ class MeasTypeIndex {
 
     // The row of the pair; null for none and for numbers out of range.
     constexpr const Row* Find(int constellation, int measType) const {
-        if (constellation < 0 || constellation >= kRinexSystemCount || measType < 0 || measType >= kMeasTypeCount)
+        if (constellation < 0 || constellation >= kRinexSystemCount || measType < 0 ||
+            measType >= kMeasTypeCount)
             return nullptr;
         const int row = of_[constellation][measType];
         return row < 0 ? nullptr : &rows_[row];

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "message/CZephMEAS1B.h"
-#include "model/ReceiverMeasurements.h"
+#include "message/ReceiverMeasurements.h"
 
 // The signals of a decoded measurement frame, each value checked, with their RINEX 3 codes. The
 // records' systems are numbered as GnssSystemOfConstellation reads them: the multi-system

@@ -9,12 +9,12 @@
 #include <string>
 #include <utility>
 
-#include "logtools/rinex/RinexSignalCodes.h"
-#include "logtools/rinex/RinexTypes.h"
+#include "message/GnssSignalTable.h"
+#include "message/GnssSystemNumbers.h"
 
 namespace {
 
-constexpr double kC = 299792458.0;
+constexpr double kLightMPerS = 299792458.0;
 
 struct Expected {
     const char* code;
@@ -44,10 +44,10 @@ const std::map<std::pair<int, int>, Expected>& ExpectedCodes() {
     return codes;
 }
 
-TEST(RinexSignalOf, GivesEveryTypeItsCodeAndCarrierAndNoOtherTypeOne) {
+TEST(GnssSignalOf, GivesEveryTypeItsCodeAndCarrierAndNoOtherTypeOne) {
     for (int constellation = 0; constellation < kRinexSystemCount; ++constellation) {
         for (int type = 0; type < 64; ++type) {
-            const RinexSignalRow* row = RinexSignalOf(constellation, type);
+            const GnssSignalRow* row = GnssSignalOf(constellation, type);
             const auto expected = ExpectedCodes().find({constellation, type});
             if (expected == ExpectedCodes().end()) {
                 EXPECT_EQ(row, nullptr) << constellation << "/" << type;
@@ -59,16 +59,16 @@ TEST(RinexSignalOf, GivesEveryTypeItsCodeAndCarrierAndNoOtherTypeOne) {
                 << constellation << "/" << type;
             // The code is one its system lists, and the row's slots are those of the lists.
             const int system = RinexSystemOfConstellation(constellation);
-            EXPECT_GE(RinexSignalSlot(system, row->code), 0) << constellation << "/" << type;
+            EXPECT_GE(GnssSignalSlot(system, row->code), 0) << constellation << "/" << type;
             for (int other = 0; other < kRinexSystemCount; ++other) {
-                EXPECT_EQ(RinexSignalSlotOf(*row, other), RinexSignalSlot(other, row->code))
+                EXPECT_EQ(GnssSignalSlotOf(*row, other), GnssSignalSlot(other, row->code))
                     << constellation << "/" << type << " in " << other;
             }
         }
     }
-    EXPECT_EQ(RinexSignalOf(-1, 0), nullptr);
-    EXPECT_EQ(RinexSignalOf(6, 0), nullptr);
-    EXPECT_EQ(RinexSignalOf(0, 64), nullptr);
+    EXPECT_EQ(GnssSignalOf(-1, 0), nullptr);
+    EXPECT_EQ(GnssSignalOf(6, 0), nullptr);
+    EXPECT_EQ(GnssSignalOf(0, 64), nullptr);
 }
 
 // RTCM 3 MSM signal ids by system letter and code, as the standard's signal tables number them;
@@ -88,12 +88,12 @@ int ExpectedRtcmSignalId(char system, const std::string& code) {
     return found == ids.end() ? -1 : found->second;
 }
 
-TEST(RinexSignalOf, GivesEachSignalItsRtcmSignalId) {
+TEST(GnssSignalOf, GivesEachSignalItsRtcmSignalId) {
     static constexpr char kLetters[] = {'G', 'E', 'S', 'R', 'C', 'J'};
     int rows = 0;
     for (int constellation = 0; constellation < 6; ++constellation) {
         for (int type = 0; type < 64; ++type) {
-            const RinexSignalRow* row = RinexSignalOf(constellation, type);
+            const GnssSignalRow* row = GnssSignalOf(constellation, type);
             if (row == nullptr) continue;
             ++rows;
             EXPECT_EQ(row->rtcmSignalId, ExpectedRtcmSignalId(kLetters[constellation], row->code))
@@ -103,9 +103,9 @@ TEST(RinexSignalOf, GivesEachSignalItsRtcmSignalId) {
     EXPECT_EQ(rows, int(ExpectedCodes().size()));
 }
 
-TEST(RinexSignalOf, MarksTheFirstFrequencyCodesAsObserving) {
+TEST(GnssSignalOf, MarksTheFirstFrequencyCodesAsObserving) {
     for (const auto& [key, expected] : ExpectedCodes()) {
-        const RinexSignalRow* row = RinexSignalOf(key.first, key.second);
+        const GnssSignalRow* row = GnssSignalOf(key.first, key.second);
         ASSERT_NE(row, nullptr);
         // GPS C/A, Galileo E1 pilot, BeiDou B1I and B1C pilot, QZSS C/A; never GLONASS or SBAS.
         const bool observes =
@@ -115,46 +115,46 @@ TEST(RinexSignalOf, MarksTheFirstFrequencyCodesAsObserving) {
     }
 }
 
-TEST(RinexSignalSlot, ListsEachSystemsCodesOnceByBandAndFindsThem) {
+TEST(GnssSignalSlot, ListsEachSystemsCodesOnceByBandAndFindsThem) {
     for (int system = 0; system < kRinexSystemCount; ++system) {
-        const int count = RinexSignalSlotCount(system);
+        const int count = GnssSignalSlotCount(system);
         ASSERT_GT(count, 0);
-        ASSERT_LE(count, kRinexMaxSignalSlots);
+        ASSERT_LE(count, kGnssMaxSignalSlots);
         // The slots are bits of 16-bit masks.
         ASSERT_LE(count, 16);
         for (int slot = 0; slot < count; ++slot) {
-            const char* code = RinexSignalCodeAt(system, slot);
+            const char* code = GnssSignalCodeAt(system, slot);
             ASSERT_NE(code, nullptr);
-            EXPECT_EQ(RinexSignalSlot(system, code), slot) << code;
+            EXPECT_EQ(GnssSignalSlot(system, code), slot) << code;
             if (slot > 0) {
-                EXPECT_LE(RinexSignalCodeAt(system, slot - 1)[0], code[0]) << code;
+                EXPECT_LE(GnssSignalCodeAt(system, slot - 1)[0], code[0]) << code;
             }
         }
-        EXPECT_EQ(RinexSignalCodeAt(system, count), nullptr);
+        EXPECT_EQ(GnssSignalCodeAt(system, count), nullptr);
     }
-    EXPECT_EQ(RinexSignalSlot(kRinexGlonass, "5Q"), -1);
+    EXPECT_EQ(GnssSignalSlot(kRinexGlonass, "5Q"), -1);
     // A row that is not the table's has no slots.
-    const RinexSignalRow copy = *RinexSignalOf(kRinexConstGps, 0);
-    EXPECT_EQ(RinexSignalSlotOf(copy, kRinexGps), -1);
-    EXPECT_EQ(RinexSignalSlot(kRinexSbas, "2W"), -1);
+    const GnssSignalRow copy = *GnssSignalOf(kRinexConstGps, 0);
+    EXPECT_EQ(GnssSignalSlotOf(copy, kRinexGps), -1);
+    EXPECT_EQ(GnssSignalSlot(kRinexSbas, "2W"), -1);
     // A GPS record of a QZSS PRN keeps its L1C and L2C codes; QZSS has no P code.
-    EXPECT_GE(RinexSignalSlot(kRinexQzss, "1S"), 0);
-    EXPECT_EQ(RinexSignalSlot(kRinexQzss, "1W"), -1);
+    EXPECT_GE(GnssSignalSlot(kRinexQzss, "1S"), 0);
+    EXPECT_EQ(GnssSignalSlot(kRinexQzss, "1W"), -1);
 }
 
-TEST(RinexSignalPhase, MovesTheRangePartToTheSignalsOwnCarrier) {
+TEST(GnssSignalPhase, MovesTheRangePartToTheSignalsOwnCarrier) {
     const double range = 21000000.25;
     const double fraction = 37.0 / 256.0;
     // BeiDou B3, which the decoder reads with the E5b wavelength.
-    const RinexSignalRow& b3 = *RinexSignalOf(kRinexConstBeidou, 26);
-    const double decoded = range * 1207.14e6 / kC + fraction;
-    EXPECT_NEAR(RinexSignalPhase(b3, decoded, range), range * 1268.52e6 / kC + fraction, 1e-6);
+    const GnssSignalRow& b3 = *GnssSignalOf(kRinexConstBeidou, 26);
+    const double decoded = range * 1207.14e6 / kLightMPerS + fraction;
+    EXPECT_NEAR(GnssSignalPhase(b3, decoded, range), range * 1268.52e6 / kLightMPerS + fraction, 1e-6);
     const double rate = -1234.5;  // m/s
-    EXPECT_NEAR(RinexSignalDoppler(b3, rate * 1207.14e6 / kC), rate * 1268.52e6 / kC, 1e-9);
+    EXPECT_NEAR(GnssSignalDoppler(b3, rate * 1207.14e6 / kLightMPerS), rate * 1268.52e6 / kLightMPerS, 1e-9);
     // GPS L1: already on its carrier, unchanged to the bit.
-    const RinexSignalRow& l1 = *RinexSignalOf(kRinexConstGps, 0);
-    EXPECT_EQ(RinexSignalPhase(l1, decoded, range), decoded);
-    EXPECT_EQ(RinexSignalDoppler(l1, -4321.0), -4321.0);
+    const GnssSignalRow& l1 = *GnssSignalOf(kRinexConstGps, 0);
+    EXPECT_EQ(GnssSignalPhase(l1, decoded, range), decoded);
+    EXPECT_EQ(GnssSignalDoppler(l1, -4321.0), -4321.0);
 }
 
 TEST(RinexSignalStrengthIndicator, StepsSixDbHzFromTwelveToFiftyFour) {

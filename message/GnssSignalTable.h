@@ -1,14 +1,16 @@
 #pragma once
-// The receiver's measurement types as RINEX 3 signals: per constellation and type the band and
-// attribute ("1C", "2W", "7Q" ...), and the carrier the phase and Doppler belong to.
+// The receiver's measurement types as signals: per constellation and type the band and attribute
+// as RINEX 3 names them ("1C", "2W", "7Q" ...), the carrier the phase and Doppler belong to and the
+// signal's id in RTCM 3 multiple signal messages. The RINEX writers, the base's MSM encoder and the
+// receiver state read the same rows, so a signal is named alike in every output.
 //
 // Each system keeps its codes in one fixed list, so a satellite's signals and the header's codes
 // seen are indexed by a small slot number (the code's place in its system's list).
 
 #include <cstdint>
 
-// A measurement type as a RINEX 3 signal.
-struct RinexSignalRow {
+// A measurement type as a signal.
+struct GnssSignalRow {
     uint8_t constellation;  // RinexConstellation of the measurement records
     uint8_t measType;
     char code[3];  // band and attribute
@@ -21,25 +23,25 @@ struct RinexSignalRow {
     uint8_t rtcmSignalId;
 };
 
-// The row of a constellation and measurement type; null when the type has no RINEX 3 signal.
-const RinexSignalRow* RinexSignalOf(int constellation, int measType);
+// The row of a constellation and measurement type; null when the type names no signal.
+const GnssSignalRow* GnssSignalOf(int constellation, int measType);
 
 // Longest list of codes a system has.
-inline constexpr int kRinexMaxSignalSlots = 10;
+inline constexpr int kGnssMaxSignalSlots = 10;
 
 // The number of codes of a RinexSystem, the code in a slot ("1C"), and the slot of a code in the
 // system's list (-1 when the system has no such signal).
-int RinexSignalSlotCount(int system);
-const char* RinexSignalCodeAt(int system, int slot);
-int RinexSignalSlot(int system, const char* code);
+int GnssSignalSlotCount(int system);
+const char* GnssSignalCodeAt(int system, int slot);
+int GnssSignalSlot(int system, const char* code);
 // The same for a row of the table, without a search.
-int RinexSignalSlotOf(const RinexSignalRow& row, int system);
+int GnssSignalSlotOf(const GnssSignalRow& row, int system);
 
 // A phase in cycles and a Doppler in Hz that the decoder scaled with decodedHz, on the row's own
 // carrier: phase = range / wavelength + fraction, so the fraction is kept and the range part
 // rescaled; the Doppler is a range rate over the wavelength.
-double RinexSignalPhase(const RinexSignalRow& row, double phase, double range);
-double RinexSignalDoppler(const RinexSignalRow& row, double doppler);
+double GnssSignalPhase(const GnssSignalRow& row, double phase, double range);
+double GnssSignalDoppler(const GnssSignalRow& row, double doppler);
 
 // The RINEX 3 signal-strength digit of a C/N0 in dB-Hz: 1 below 12, 9 from 54, six dB-Hz a step
 // between; 0 (unknown) for a value that is no number or not above 0.
