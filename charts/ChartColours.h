@@ -4,7 +4,7 @@
 #include <string>
 
 #include "history/HistoryTypes.h"
-#include "model/GnssSystem.h"
+#include "message/GnssSystem.h"
 #include "model/ReceiverFix.h"
 
 // Colours as 0xRRGGBB.
