@@ -16,7 +16,7 @@ class SkyTrailData {
         std::vector<HistorySkySample> samples;
     };
     // Points per satellite however long the span.
-    static constexpr int kPointsPerTrail = 720;
+    static constexpr int kPointsPerTrail = 360;
 
     void Refresh(const ReceiverHistory& history, ChartTimeWindow::Range range);
     const std::vector<Trail>& Trails() const { return trails_; }

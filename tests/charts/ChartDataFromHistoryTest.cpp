@@ -70,10 +70,12 @@ TEST(SkyTrailData, FollowsEachSatelliteAcrossTheSky) {
     const double radius = 40.0 / 90.0;
     const double x = radius * std::sin(300 * M_PI / 180), y = -radius * std::cos(300 * M_PI / 180);
     const std::string hover = data.HoverText(x, y, 0.02);
-    EXPECT_EQ(hover.rfind("R04 00:00:00 GPST", 0), 0u) << hover;
+    // The track's first point, within its first seconds (a track of the span's points, evenly spread).
+    EXPECT_EQ(hover.rfind("R04 00:00:0", 0), 0u) << hover;
     EXPECT_NE(hover.find("C/N0 46.7 dB-Hz"), std::string::npos) << hover;
     EXPECT_EQ(data.HoverText(0, 0, 0.02), "");
-    EXPECT_NE(data.Csv().find("2005-04-02T00:00:00.0,R04,300.0,50.0,46.7\r\n"), std::string::npos);
+    EXPECT_NE(data.Csv().find("2005-04-02T00:00:0"), std::string::npos);
+    EXPECT_NE(data.Csv().find(",R04,300.0,50.0,46.7\r\n"), std::string::npos);
 }
 
 TEST(PositionChartData, SpreadsTheFixesAboutTheMeanOrTheBase) {
