@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "app/TessaviewHistory.h"
 #include "app/TessaviewServices.h"
 #include "app/TessaviewViews.h"
+#include "charts/qt/ChartsFromLogDlg.h"
 #include "receiversetup/qt/CConfigureAlm1BDlg.h"
 #include "receiversetup/qt/CConfigureBrasketBattery.h"
 #include "receiversetup/qt/CConfigureBrasketRadio.h"
@@ -48,6 +50,7 @@ TessaviewParts::TessaviewParts(TessaviewServices& services)
       logFile_(services.LogFile()),
       skyPlotTable_(services.SkyPlotTable()),
       model_(services.Model()),
+      charts_(services.History().Charts()),
       prompter_(services.Windows().prompter),
       sessions_(windows_, io_.Port(), logFile_, io_.Playback(), io_.Tap()),
       receiverPort_(sessions_.ReceiverPort()) {
@@ -86,6 +89,8 @@ ReceiverOptionsLoaders TessaviewParts::MakeReceiverOptionsLoaders(CMainFrame& fr
 }
 
 void TessaviewParts::AddPostProcessingDialogs() {
+    SetToolMaker(ToolId::kChartsFromLog,
+                 [this](CMainFrame& frame) { return new ChartsFromLogDlg(windows_.router, charts_, &frame); });
     SetToolMaker(ToolId::kDataParsing, [this](CMainFrame& frame) { return new DumpZeph(windows_, &frame); });
     SetToolMaker(ToolId::kRinex, [this](CMainFrame& frame) {
         return new CConfigureObsforgeDlg(windows_, frame.GetProfileStore(), &frame);
@@ -157,8 +162,15 @@ TabbedView* TessaviewParts::MakeView(int viewId, CMainFrame& frame) {
     if (maker != viewMakers_.end()) return maker->second(frame.GetTabHost(), frame);
     const TessaviewViews::Row* row = TessaviewViews::Find(viewId);
     if (row == nullptr) return nullptr;
-    const ViewMakerContext context{windows_, model_, skyPlotTable_,
-                                   [this, &frame] { return MakeReceiverOptionsLoaders(frame); }, frame,
+    // Every chart's "Open Log..." shows the one dialog that reads a log for them.
+    const ViewMakerContext context{windows_,
+                                   model_,
+                                   skyPlotTable_,
+                                   [this, &frame] { return MakeReceiverOptionsLoaders(frame); },
+                                   charts_,
+                                   kSteadyClock,
+                                   [&frame](QWidget*) { frame.OnCommand(CommandId::kToolChartsFromLog); },
+                                   frame,
                                    frame.GetTabHost()};
     return row->make(context);
 }

@@ -13,6 +13,7 @@
 #include "views/ReceiverOptionsLoaders.h"
 
 class CConfigureCOMPortDlg;
+class ChartHistorySource;
 class CConfigureLoggingDlg;
 class CMessageTab;
 class CQZTFlexIOConfigurator;
@@ -82,6 +83,7 @@ class TessaviewParts final : public MainFrameParts {
     LogFileDevice& logFile_;
     SkyPlotSatelliteTable& skyPlotTable_;
     ReceiverModel& model_;
+    ChartHistorySource& charts_;
     Prompter& prompter_;
     TessaviewSessions sessions_;
     // The program's one record of the serial port the connection session opened.

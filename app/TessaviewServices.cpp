@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include "app/TessaviewHistory.h"
 #include "platform/qt/QtMessageRouter.h"
 
 TessaviewServices::TessaviewServices(Prompter& prompter)
-    : receiver_(std::make_unique<QtMessageRouter>(), prompter) {}
+    : receiver_(std::make_unique<QtMessageRouter>(), prompter),
+      history_(std::make_unique<TessaviewHistory>(receiver_.Model())) {}
+
+TessaviewServices::~TessaviewServices() = default;

@@ -2,6 +2,11 @@
 
 #include <QColor>
 
+#include "charts/qt/Cn0ChartView.h"
+#include "charts/qt/DopChartView.h"
+#include "charts/qt/PositionChartView.h"
+#include "charts/qt/SkyMapChartView.h"
+#include "charts/qt/SkyTrailChartView.h"
 #include "frameapi/CatalogIds.h"
 #include "shell/CMainFrame.h"
 #include "views/CMessageViewDashBoard.h"
@@ -78,6 +83,38 @@ const std::vector<TessaviewViews::Row>& TessaviewViews::Rows() {
           [] { return CShellArtwork::LargeImage(Glyph::Bytes, QColor(46, 52, 54)); }},
          [](const Context& c) -> TabbedView* {
              return new MessageViewRawData(c.windows, c.model, c.tabHost);
+         }},
+        // The charts of the receiver's history.
+        {{ViewId::kChartCn0, "Cn0ChartView", "C/N0 of each signal over time\nC/N0 over Time", kViewChartCn0,
+          "C/N0 over Time", TaskItemId::kChartCn0,
+          [] { return CShellArtwork::LargeImage(Glyph::Wave, QColor(164, 0, 0)); }},
+         [](const Context& c) -> TabbedView* {
+             return new Cn0ChartView(c.windows, c.model, c.charts, c.clock, c.openChartLog, c.tabHost);
+         }},
+        {{ViewId::kChartSkyTrails, "SkyTrailChartView", "Satellite tracks over the span\nSky Plot with Trails",
+          kViewChartSkyTrails, "Sky Plot with Trails", TaskItemId::kChartSkyTrails,
+          [] { return CShellArtwork::LargeImage(Glyph::Sky, QColor(32, 74, 135)); }},
+         [](const Context& c) -> TabbedView* {
+             return new SkyTrailChartView(c.windows, c.model, c.charts, c.clock, c.openChartLog, c.tabHost);
+         }},
+        {{ViewId::kChartSkyMap, "SkyMapChartView", "Mean C/N0 and multipath by direction\nSky Map",
+          kViewChartSkyMap, "Sky Map of C/N0 and Multipath", TaskItemId::kChartSkyMap,
+          [] { return CShellArtwork::LargeImage(Glyph::Globe, QColor(78, 154, 6)); }},
+         [](const Context& c) -> TabbedView* {
+             return new SkyMapChartView(c.windows, c.model, c.charts, c.clock, c.openChartLog, c.tabHost);
+         }},
+        {{ViewId::kChartPosition, "PositionChartView",
+          "Position scatter and east, north, up over time\nPosition Scatter", kViewChartPosition,
+          "Position Scatter", TaskItemId::kChartPosition,
+          [] { return CShellArtwork::LargeImage(Glyph::Compass, QColor(117, 80, 123)); }},
+         [](const Context& c) -> TabbedView* {
+             return new PositionChartView(c.windows, c.model, c.charts, c.clock, c.openChartLog, c.tabHost);
+         }},
+        {{ViewId::kChartDop, "DopChartView", "DOP and satellites used over time\nDOP and Satellites",
+          kViewChartDop, "DOP and Satellites Used", TaskItemId::kChartDop,
+          [] { return CShellArtwork::LargeImage(Glyph::Bars, QColor(206, 92, 0)); }},
+         [](const Context& c) -> TabbedView* {
+             return new DopChartView(c.windows, c.model, c.charts, c.clock, c.openChartLog, c.tabHost);
          }},
     };
     return rows;

@@ -9,6 +9,8 @@
 #include "shell/ViewToolCatalog.h"
 #include "views/ReceiverOptionsLoaders.h"
 
+class ChartHistorySource;
+class Clock;
 class CMainFrame;
 class ReceiverModel;
 class SkyPlotSatelliteTable;
@@ -22,6 +24,10 @@ struct ViewMakerContext {
     SkyPlotSatelliteTable& skyPlotTable;
     // The loaders the receiver-options view opens.
     std::function<ReceiverOptionsLoaders()> receiverOptionsLoaders;
+    // What the charts show, the clock that paces their redraws, and how they open a log for it.
+    ChartHistorySource& charts;
+    const Clock& clock;
+    std::function<void(QWidget*)> openChartLog;
     CMainFrame& frame;
     QWidget* tabHost;
 };

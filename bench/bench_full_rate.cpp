@@ -9,6 +9,11 @@
 //        bench_full_rate --soak [SECONDS]   eight receiver hours in SECONDS (default 600), GPS
 //                                           midnight half-way: each 50 ms epoch moves the
 //                                           receiver's time 8 h / (20 x SECONDS) on
+//        bench_full_rate --charts [SECONDS] first SECONDS without the charts, then the five charts
+//                                           open (the one in front turning every second, so each
+//                                           draws) for the measured run of SECONDS: the CPU of both
+//                                           side by side
+// The charts of the receiver's history stay closed unless asked for; the history records either way.
 // Prints the program's CPU time in per cent of one core (the log-lag sampler's own left out), the
 // longest lateness of a 10 ms timer on the UI thread, router drops, peak and start/end memory (the soak:
 // memory each receiver hour), bytes the receiver sent against bytes in the log files, how far the log on disk
@@ -32,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -81,6 +87,8 @@ struct Targets {
     static constexpr double kStallMs = 100.0;
     // What was received is in the file within a second.
     static constexpr double kLogLagMs = 1000.0;
+    // The five charts open cost at most a tenth more than the run without them.
+    static constexpr double kChartsCpuRatio = 1.1;
 };
 
 // Runs the event loop until done() or timeoutMs; done()'s last answer.
@@ -133,10 +141,16 @@ class Receiver {
 };
 
 // Every view as its menu command or its "Views" item opens it.
-std::vector<CMessageViewBase*> OpenEveryView(ViewNavigator& navigator) {
+// The charts of the receiver's history.
+constexpr int kChartViews[] = {ViewId::kChartCn0, ViewId::kChartSkyTrails, ViewId::kChartSkyMap, ViewId::kChartPosition,
+                               ViewId::kChartDop};
+bool IsChart(int viewId) { return std::find(std::begin(kChartViews), std::end(kChartViews), viewId) != std::end(kChartViews); }
+
+// Every view as its menu command or its "Views" item opens it; the charts only when asked.
+std::vector<CMessageViewBase*> OpenEveryView(ViewNavigator& navigator, bool charts) {
     std::vector<CMessageViewBase*> views;
     for (const ViewToolCatalog::Row& row : TessaviewViews::Catalog().Rows()) {
-        if (row.kind != ViewToolCatalog::Kind::View) continue;
+        if (row.kind != ViewToolCatalog::Kind::View || IsChart(row.targetId) != charts) continue;
         navigator.ShowView(row.targetId);
         if (TabbedView* view = navigator.FindView(row.targetId))
             if (auto* base = dynamic_cast<CMessageViewBase*>(view->ViewWidget())) views.push_back(base);
@@ -204,6 +218,7 @@ void GrabEveryView(QWidget& window, CMessageTab* tabs) {
         ProcessFor(300);
         QString title = tabs->tabText(i);
         title.replace(QLatin1Char(' '), QLatin1Char('-'));
+        title.replace(QLatin1Char('/'), QLatin1Char('-'));
         const QString path = QStringLiteral("/tmp/fullrate-%1-%2.png").arg(i).arg(title);
         if (!window.grab().save(path)) std::printf("could not save %s\n", qPrintable(path));
     }
@@ -216,14 +231,18 @@ const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
 
 int main(int argc, char** argv) {
     bool soak = false;
+    bool charts = false;
     int argi = 1;
     if (argi < argc && std::string(argv[argi]) == "--soak") {
         soak = true;
         ++argi;
+    } else if (argi < argc && std::string(argv[argi]) == "--charts") {
+        charts = true;
+        ++argi;
     }
     const int seconds = argi < argc ? std::atoi(argv[argi]) : (soak ? 600 : 60);
     if (seconds <= 0) {
-        std::fprintf(stderr, "usage: bench_full_rate [--soak] [SECONDS]\n");
+        std::fprintf(stderr, "usage: bench_full_rate [--soak | --charts] [SECONDS]\n");
         return 2;
     }
     // Real time: 50 ms per epoch from mid-morning. Soak: eight hours from 20:00, so GPS midnight
@@ -260,7 +279,7 @@ int main(int argc, char** argv) {
     QWidget& window = *frame.window;
     ViewNavigator& navigator = *frame.views;
     window.resize(1400, 900);
-    const std::vector<CMessageViewBase*> views = OpenEveryView(navigator);
+    std::vector<CMessageViewBase*> views = OpenEveryView(navigator, false);
     const CMessageViewBase* pvtView = nullptr;
     if (TabbedView* view = navigator.FindView(ViewId::kPvt))
         pvtView = dynamic_cast<CMessageViewBase*>(view->ViewWidget());
@@ -284,6 +303,28 @@ int main(int argc, char** argv) {
                                std::to_string(1.0 / kEpochsPerSecond) + "\r\n");
     // The views settle on the stream before the measurement.
     ProcessFor(2000);
+
+    // Without the charts, then with them: the same stream, one after the other.
+    double cpuPercentWithoutCharts = 0;
+    QTimer chartTurn;
+    if (charts) {
+        const double before = CpuSeconds();
+        QElapsedTimer phase;
+        QEventLoop withoutCharts;
+        QTimer::singleShot(seconds * 1000, &withoutCharts, &QEventLoop::quit);
+        phase.start();
+        withoutCharts.exec();
+        cpuPercentWithoutCharts = 100.0 * (CpuSeconds() - before) / (double(phase.nsecsElapsed()) / 1e9);
+        const std::vector<CMessageViewBase*> chartViews = OpenEveryView(navigator, true);
+        views.insert(views.end(), chartViews.begin(), chartViews.end());
+        // One chart in front at a time, as tabs are; each turn draws it afresh.
+        QObject::connect(&chartTurn, &QTimer::timeout, [&frame, chartViews, turn = size_t(0)]() mutable {
+            if (chartViews.empty()) return;
+            frame.tabs->setCurrentWidget(chartViews[turn++ % chartViews.size()]);
+        });
+        chartTurn.start(1000);
+        ProcessFor(2000);
+    }
 
     // The measured run.
     double maxLateMs = 0;
@@ -355,14 +396,21 @@ int main(int argc, char** argv) {
     const long long sent = sentAfter - sentBefore;
 
     // The figures.
+    chartTurn.stop();
     const double cpuPercent = 100.0 * cpu / elapsed;
     const double cpuTarget = soak ? Targets::kSoakCpuPercent : Targets::kCpuPercent;
+    const bool chartsMet = !charts || cpuPercent <= Targets::kChartsCpuRatio * cpuPercentWithoutCharts;
     std::printf("%s: %.1f s, receiver epochs every %u ms of receiver time\n", soak ? "soak" : "full rate",
                 elapsed, stepMs);
     std::printf(
         "CPU               %6.2f %% of one core (%.2f s; the bench's log-lag sampler's own %.2f s left out)"
         "  [target < %.0f %%: %s]\n",
         cpuPercent, cpu, lag.CpuSeconds(), cpuTarget, Verdict(cpuPercent < cpuTarget));
+    if (charts)
+        std::printf("charts            %6.2f %% of one core with the five charts, %.2f %% without: %.2fx"
+                    "  [target <= %.1fx: %s]\n",
+                    cpuPercent, cpuPercentWithoutCharts, cpuPercent / cpuPercentWithoutCharts,
+                    Targets::kChartsCpuRatio, Verdict(chartsMet));
     std::printf(
         "UI stall          %6.1f ms longest lateness of a %d ms timer (%.1f s into the run), %d over %.0f ms "
         " [%s]\n",
@@ -409,7 +457,7 @@ int main(int argc, char** argv) {
     io.Channel(CQZTFlexIOConfigurator::kReceiverChannel).CloseSerialInput();
     app.ExitInstance();
     receiver.Stop();
-    const bool met = cpuPercent < cpuTarget && maxLateMs <= Targets::kStallMs && drops == 0 && stopped &&
+    const bool met = cpuPercent < cpuTarget && chartsMet && maxLateMs <= Targets::kStallMs && drops == 0 && stopped &&
                      sent >= 0 && uint64_t(sent) == logged && updating && lagMet &&
                      prompter.questions.empty();
     return met ? 0 : 2;

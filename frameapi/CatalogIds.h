@@ -30,6 +30,12 @@ inline constexpr int kViewReceiverOptions = 32866;
 inline constexpr int kViewSkyplot = 32876;
 inline constexpr int kViewNmea = 32875;
 inline constexpr int kViewRawData = 32877;
+// The charts, in "Detailed Views"
+inline constexpr int kViewChartCn0 = 32900;
+inline constexpr int kViewChartSkyTrails = 32901;
+inline constexpr int kViewChartSkyMap = 32902;
+inline constexpr int kViewChartPosition = 32903;
+inline constexpr int kViewChartDop = 32904;
 // "Post Processing"
 inline constexpr int kToolDataParsing = 32871;
 inline constexpr int kToolSimulation = 32829;
@@ -42,6 +48,7 @@ inline constexpr int kToolRadio = 32824;
 inline constexpr int kToolBatteries = 32825;
 inline constexpr int kToolNtripClient = 32826;
 inline constexpr int kToolBaseStation = 32827;
+inline constexpr int kToolChartsFromLog = 32905;
 }  // namespace CommandId
 
 namespace ViewId {
@@ -54,6 +61,11 @@ inline constexpr int kReceiverOptions = 50134;
 inline constexpr int kSkyplot = 50135;
 inline constexpr int kNmea = 50115;
 inline constexpr int kRawData = 50136;
+inline constexpr int kChartCn0 = 50140;
+inline constexpr int kChartSkyTrails = 50141;
+inline constexpr int kChartSkyMap = 50142;
+inline constexpr int kChartPosition = 50143;
+inline constexpr int kChartDop = 50144;
 }  // namespace ViewId
 
 namespace ToolId {
@@ -67,6 +79,7 @@ inline constexpr int kRadio = 51013;
 inline constexpr int kBatteries = 51014;
 inline constexpr int kNtripClient = 51015;
 inline constexpr int kBaseStation = 51016;
+inline constexpr int kChartsFromLog = 51017;
 }  // namespace ToolId
 
 // "Views" pane group captions (string ids) and items (their captions are the strings of the ids).
@@ -92,6 +105,12 @@ inline constexpr int kRadio = 7632;
 inline constexpr int kBatteries = 7633;
 inline constexpr int kNtripClient = 7634;
 inline constexpr int kBaseStation = 7635;
+inline constexpr int kChartCn0 = 7640;
+inline constexpr int kChartSkyTrails = 7641;
+inline constexpr int kChartSkyMap = 7642;
+inline constexpr int kChartPosition = 7643;
+inline constexpr int kChartDop = 7644;
+inline constexpr int kChartsFromLog = 7645;
 // Images of the task panel's strip that belong to no item.
 inline constexpr int kSpareImage1 = 4004;
 inline constexpr int kSpareImage2 = 4009;

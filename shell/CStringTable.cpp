@@ -33,6 +33,7 @@ const std::unordered_map<int, const char*>& Table() {
         {51012, "Navigation Modes"},
         {51013, "Configure KM-7410 Radio"},
         {51014, "Monitor KM-7410 Batteries"},
+        {51017, "Charts from a Log File"},
         {52187, "Tessaview"},
     };
     return table;

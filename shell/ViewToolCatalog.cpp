@@ -1,5 +1,7 @@
 #include "shell/ViewToolCatalog.h"
 
+#include <QColor>
+
 #include "frameapi/CatalogIds.h"
 #include "widgets/CShellArtwork.h"
 
@@ -20,6 +22,9 @@ const std::vector<Row>& ToolRows() {
          TaskItemId::kDataParsing, ToolImageId::kDataParsing, nullptr, nullptr},
         {Kind::Tool, "CConfigureSimulationDlg", ToolId::kSimulation, kPostProcessing, kToolSimulation,
          "Simulation", TaskItemId::kSimulation, ToolImageId::kPlayback, nullptr, nullptr},
+        {Kind::Tool, "ChartsFromLogDlg", ToolId::kChartsFromLog, kPostProcessing, kToolChartsFromLog,
+         "Charts from a Log File...", TaskItemId::kChartsFromLog, ToolImageId::kPlayback, nullptr,
+         [] { return CShellArtwork::LargeImage(CShellArtwork::Glyph::Page, QColor(32, 74, 135)); }},
         {Kind::Tool, "CConfigureAlm1BDlg", ToolId::kAlmanac, kPostProcessing, kToolAlmanac, "Almanac",
          TaskItemId::kAlmanac, ToolImageId::kPlayback, nullptr, nullptr},
         {Kind::Tool, "CConfigureObsforgeDlg", ToolId::kRinex, kPostProcessing, kToolRinex,
@@ -102,6 +107,9 @@ std::vector<int> ViewToolCatalog::TaskImageStrip() const {
     for (const Row& row : rows_)
         if (row.kind == Kind::View && row.taskItem != 0) strip.push_back(row.taskItem);
     strip.insert(strip.end(), ToolImageStrip().begin(), ToolImageStrip().end());
+    // A tool that draws its own image comes after the artwork's.
+    for (const Row& row : rows_)
+        if (row.kind == Kind::Tool && row.taskItem != 0 && row.icon != nullptr) strip.push_back(row.taskItem);
     return strip;
 }
 

@@ -30,7 +30,7 @@ class ViewToolCatalog {
         int taskItem;             // 0 with no "Views" pane item
         int imageId;              // tools: the image id of the registration; views: -1
         const char* title;        // views: a description, then the tab title after a newline; tools: null
-        QPixmap (*icon)();        // views: the item's image; tools: null (the shell's artwork of the item)
+        QPixmap (*icon)();        // the item's image; null for a tool shown with the shell's artwork of its item
     };
 
     // The views' rows from their entries, in order, then the tool dialogs'.

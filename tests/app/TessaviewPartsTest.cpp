@@ -100,16 +100,17 @@ class CatalogRoutingTest : public PartsFixture {
 };
 
 TEST_F(CatalogRoutingTest, EveryRowIsBuiltInCatalogOrderAndTheDashboardIsTheFirstTab) {
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 9u);
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogCount(), 10u);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 14u);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogCount(), 11u);
     ASSERT_EQ(frame->GetTabHost()->count(), 1);
     EXPECT_EQ(frame->GetTabHost()->tabText(0), QStringLiteral("Dashboard"));
     std::vector<int> dialogOrder;
     for (const auto& item : MainFrameTestProbe(*frame).GetDialogItems()) dialogOrder.push_back(item.id);
-    EXPECT_EQ(dialogOrder, (std::vector<int>{51010, 51008, 51007, 51009, 51011, 51012, 51013, 51014, 51015, 51016}));
+    EXPECT_EQ(dialogOrder,
+              (std::vector<int>{51010, 51008, 51017, 51007, 51009, 51011, 51012, 51013, 51014, 51015, 51016}));
     EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogItems()[0].imageId, 214);
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogItems()[7].imageId, 210);
-    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogItems()[8].imageId, 211);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogItems()[8].imageId, 210);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetDialogItems()[9].imageId, 211);
 }
 
 TEST_F(CatalogRoutingTest, TheMadeFrameIsTheFramesWindowNavigatorAndTabHostUntilItGoes) {

@@ -86,6 +86,11 @@
 #include "views/MessageViewRawData.h"
 #include "views/NmeaRateComboBox.h"
 #include "views/NmeaRateReport.h"
+#include "charts/qt/Cn0ChartView.h"
+#include "charts/qt/DopChartView.h"
+#include "charts/qt/PositionChartView.h"
+#include "charts/qt/SkyMapChartView.h"
+#include "charts/qt/SkyTrailChartView.h"
 #include "widgets/CBrowseEdit.h"
 #include "widgets/CDockingPaneTabbedContainer.h"
 #include "widgets/CDockingPaneWnd.h"
@@ -446,6 +451,34 @@ void UserJourneyTest::OpenEveryView() {
                 filled = [raw] {
                     return raw->Panel()->TextBox()->toPlainText().contains(QStringLiteral("[PVT1B]... Len"));
                 };
+                break;
+            }
+            // The charts of what the program recorded of the receiver so far.
+            case ViewId::kChartCn0: {
+                auto* chart = ShownView<Cn0ChartView>(row.targetId);
+                filled = [chart] { return !chart->Data().Lines().empty(); };
+                break;
+            }
+            case ViewId::kChartSkyTrails: {
+                auto* chart = ShownView<SkyTrailChartView>(row.targetId);
+                filled = [chart] { return !chart->Data().Trails().empty(); };
+                break;
+            }
+            case ViewId::kChartSkyMap: {
+                // The simulator's satellites come with no C/N0 of their own in the history's tracks here, so
+                // the map may have no cell: it has drawn the span recorded.
+                auto* chart = ShownView<SkyMapChartView>(row.targetId);
+                filled = [chart] { return chart->RedrawCount() > 0 && chart->ShownRange().has_value(); };
+                break;
+            }
+            case ViewId::kChartPosition: {
+                auto* chart = ShownView<PositionChartView>(row.targetId);
+                filled = [chart] { return chart->Data().Spread().count > 0; };
+                break;
+            }
+            case ViewId::kChartDop: {
+                auto* chart = ShownView<DopChartView>(row.targetId);
+                filled = [chart] { return !chart->Data().Satellites().empty(); };
                 break;
             }
             default:

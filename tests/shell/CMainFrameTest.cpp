@@ -414,12 +414,14 @@ TEST_F(CMainFrameTest, ViewsPaneListsTheThreeGroupsAndTheirItems) {
     EXPECT_EQ(panel->GroupCaption(0), QStringLiteral("Detailed Views"));
     EXPECT_EQ(panel->GroupCaption(1), QStringLiteral("Post Processing"));
     EXPECT_EQ(panel->GroupCaption(2), QStringLiteral("Receiver Setup"));
-    EXPECT_EQ(panel->GroupItems(0), (std::vector<int>{7612, 7613, 7614, 7615, 7616, 7617, 7618, 7619}));
-    EXPECT_EQ(panel->GroupItems(1), (std::vector<int>{7620, 7621, 7601, 7622}));
+    EXPECT_EQ(panel->GroupItems(0), (std::vector<int>{7612, 7613, 7614, 7615, 7616, 7617, 7618, 7619, 7640, 7641,
+                                                      7642, 7643, 7644}));
+    EXPECT_EQ(panel->GroupItems(1), (std::vector<int>{7620, 7621, 7645, 7601, 7622}));
     EXPECT_EQ(panel->GroupItems(2), (std::vector<int>{7623, 7631, 7632, 7633, 7634, 7635}));
     EXPECT_EQ(panel->ItemCaption(7633), QStringLiteral("Monitor KM-7410 Batteries"));
     EXPECT_EQ(panel->ItemCaption(7634), QStringLiteral("NTRIP Client"));
-    for (int id : {7612, 7601, 7633, 7634, 7635, 4004, 4009}) EXPECT_TRUE(panel->HasImage(id)) << id;
+    EXPECT_EQ(panel->ItemCaption(7645), QStringLiteral("Charts from a Log File..."));
+    for (int id : {7612, 7601, 7633, 7634, 7635, 4004, 4009, 7640, 7644, 7645}) EXPECT_TRUE(panel->HasImage(id)) << id;
 }
 
 }  // namespace

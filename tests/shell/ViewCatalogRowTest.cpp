@@ -58,14 +58,16 @@ class ViewCatalogRowTest : public FrameTestFixture<> {
 };
 
 TEST_F(ViewCatalogRowTest, ANewRowIsInTheMenuThePaneAndTheTabsAndItsCommandOpensIt) {
-    // "Detailed Views": the program's eight, then the new one.
+    // "Detailed Views": the program's own, then the new one.
+    int programViews = 0;
+    for (const ViewCatalogEntry& entry : TessaviewViews::Entries()) programViews += entry.menuCommand != 0 ? 1 : 0;
     QMenu* detailed = frame->menuBar()->actions()[1]->menu();
-    ASSERT_EQ(detailed->actions().size(), 9);
+    ASSERT_EQ(detailed->actions().size(), programViews + 1);
     EXPECT_EQ(detailed->actions().back()->data().toInt(), kNewCommand);
     EXPECT_EQ(detailed->actions().back()->text(), QStringLiteral("C/N0 over Time"));
 
     CTaskPanelWnd* panel = MainFrameTestProbe(*frame).GetTaskPanel();
-    ASSERT_EQ(panel->GroupItems(0).size(), 9u);
+    ASSERT_EQ(panel->GroupItems(0).size(), size_t(programViews + 1));
     EXPECT_EQ(panel->GroupItems(0).back(), kNewItem);
     EXPECT_EQ(panel->ItemCaption(kNewItem), QStringLiteral("C/N0 over Time"));
     EXPECT_TRUE(panel->HasImage(kNewItem));
