@@ -11,13 +11,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
+#include "bench/BenchFixtureLog.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexReporter.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "quality/QualityCheck.h"
-#include "tests/support/TempDirectory.h"
-#include "tests/support/rinex/RinexFixtureLog.h"
 
 namespace fs = std::filesystem;
 
@@ -27,31 +26,7 @@ constexpr int kDaySeconds = 86400;
 constexpr int kSatellites = 10;
 constexpr double kTargetSeconds = 2.0;
 
-class SilentReporter : public RinexReporter {
-  public:
-    void Progress(int64_t, int) override {}
-    void Status(const std::string&) override {}
-    void LeapSeconds(const std::string&) override {}
-    void Notice(const std::string& text) override { std::fprintf(stderr, "%s", text.c_str()); }
-    void Result(int) override {}
-};
-
-const fs::path& WorkFolder() {
-    static const TempDirectory folder;
-    return folder.Path();
-}
-
-fs::path MakeDayLog() {
-    const fs::path path = WorkFolder() / "day.log";
-    FixtureLogOptions options;
-    options.repeatToSeconds = kDaySeconds;
-    options.intervalSeconds = 1;
-    options.maxSatellites = kSatellites;
-    std::string error;
-    if (!WriteFixtureLogFile(path, options, &error))
-        throw std::runtime_error("cannot write the log: " + error);
-    return path;
-}
+fs::path MakeDayLog() { return MakeBenchFixtureLog("day.log", kDaySeconds, kSatellites); }
 
 double g_bestCheck = 0, g_bestConvert = 0;
 long g_epochs = 0;
@@ -78,7 +53,7 @@ void BM_QualityCheck(benchmark::State& state, const fs::path& log) {
 }
 
 void BM_Convert(benchmark::State& state, const fs::path& log) {
-    const fs::path out = WorkFolder() / "rinex";
+    const fs::path out = BenchWorkFolder() / "rinex";
     fs::create_directories(out);
     for (auto _ : state) {
         RinexJobParams params;
@@ -87,7 +62,7 @@ void BM_Convert(benchmark::State& state, const fs::path& log) {
         params.outputDirectory = out.string() + "/";
         params.inputTitle = "day.log";
         params.rinex211 = true;
-        SilentReporter reporter;
+        QuietRinexReporter reporter;
         RinexControl control;
         const auto begin = std::chrono::steady_clock::now();
         const int result = ConvertLogToRinex(params, reporter, control);

@@ -29,12 +29,11 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchFixtureLog.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/TempDirectory.h"
-#include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/rinex/RnxcmpTools.h"
 
 namespace fs = std::filesystem;
@@ -46,31 +45,9 @@ constexpr int kHourSeconds = 3600;
 constexpr int kSatellites = 10;
 constexpr int kObsforgePairs = 3;
 
-class SilentReporter : public RinexReporter {
-  public:
-    void Progress(int64_t, int) override {}
-    void Status(const std::string&) override {}
-    void LeapSeconds(const std::string&) override {}
-    void Notice(const std::string& text) override { std::cerr << text; }
-    void Result(int) override {}
-};
-
-const fs::path& WorkFolder() {
-    static const TempDirectory folder;
-    return folder.Path();
-}
-
 // The fixture log covering the seconds at 1 Hz with kSatellites satellites in every epoch.
 fs::path MakeLog(int seconds) {
-    const fs::path path = WorkFolder() / ("day" + std::to_string(seconds) + ".log");
-    FixtureLogOptions options;
-    options.repeatToSeconds = seconds;
-    options.intervalSeconds = 1;
-    options.maxSatellites = kSatellites;
-    std::string error;
-    if (!WriteFixtureLogFile(path, options, &error))
-        throw std::runtime_error("cannot write the benchmark log: " + error);
-    return path;
+    return MakeBenchFixtureLog("day" + std::to_string(seconds) + ".log", seconds, kSatellites);
 }
 
 // An output style: its name in the figures, and its command-line switches.
@@ -103,7 +80,7 @@ int Convert(const fs::path& log, const fs::path& outputFolder, const RinexOutput
     params.outputDirectory = outputFolder.string() + "/";
     params.inputTitle = "site";
     params.markerName = "BENCH";
-    SilentReporter reporter;
+    QuietRinexReporter reporter;
     RinexControl control;
     return ConvertLogToRinex(params, reporter, control);
 }
@@ -129,7 +106,7 @@ void KeepBest(double& best, double seconds) {
 }
 
 // The folder a log's conversion writes into.
-fs::path EngineFolder(const std::string& name) { return WorkFolder() / ("engine-" + name); }
+fs::path EngineFolder(const std::string& name) { return BenchWorkFolder() / ("engine-" + name); }
 
 void BM_Convert(benchmark::State& state, const std::string& name, const fs::path& log) {
     const fs::path out = EngineFolder(name);
@@ -151,7 +128,7 @@ void BM_Convert(benchmark::State& state, const std::string& name, const fs::path
 
 void BM_Convbin(benchmark::State& state, const std::string& name) {
     const fs::path obs = ObsFile(EngineFolder(name));
-    const fs::path other = WorkFolder() / ("convbin-" + name + ".obs");
+    const fs::path other = BenchWorkFolder() / ("convbin-" + name + ".obs");
     for (auto _ : state) {
         const ChildProcessResult run =
             RunChildProcess({"convbin", "-r", "rinex", "-v", "2.11", "-o", other.string(), obs.string()});
@@ -170,7 +147,7 @@ void BM_Convbin(benchmark::State& state, const std::string& name) {
 // this process starts at this process's own: a spawned child shares its parent's memory until it
 // execs, and exec keeps the larger peak.
 long PeakResidentKb(std::vector<std::string> command) {
-    const fs::path report = WorkFolder() / "peak.kb";
+    const fs::path report = BenchWorkFolder() / "peak.kb";
     command.insert(command.begin(), {"/usr/bin/time", "-f", "%M", "-o", report.string()});
     const ChildProcessResult run = RunChildProcess(command);
     if (!run.started || run.exitStatus != 0)
@@ -183,7 +160,7 @@ long PeakResidentKb(std::vector<std::string> command) {
 // Peak resident memory of a fresh process converting the log.
 long ConversionPeakKb(const fs::path& log, const std::string& folderName, const Style& style = kRinex211) {
     std::vector<std::string> command = {fs::read_symlink("/proc/self/exe").string(), "--convert-only",
-                                        log.string(), (WorkFolder() / folderName).string()};
+                                        log.string(), (BenchWorkFolder() / folderName).string()};
     command.insert(command.end(), style.switches.begin(), style.switches.end());
     return PeakResidentKb(command);
 }
@@ -193,7 +170,7 @@ double BestStyleSeconds(const fs::path& log, const Style& style) {
     double best = 0.0;
     for (int run = 0; run < 3; ++run) {
         const auto begin = std::chrono::steady_clock::now();
-        if (Convert(log, WorkFolder() / "styles", StyleFromSwitches(style.switches)) !=
+        if (Convert(log, BenchWorkFolder() / "styles", StyleFromSwitches(style.switches)) !=
             RINEX_RESULT_COMPLETED)
             throw std::runtime_error(std::string("conversion failed: ") + style.name);
         KeepBest(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
@@ -203,7 +180,7 @@ double BestStyleSeconds(const fs::path& log, const Style& style) {
 
 // Whether this build writes RINEX 3.05 when asked (the first line of the observation file).
 bool Writes305(const fs::path& log) {
-    const fs::path out = WorkFolder() / "probe-305";
+    const fs::path out = BenchWorkFolder() / "probe-305";
     fs::remove_all(out);
     if (Convert(log, out, StyleFromSwitches(kRinex305.switches)) != RINEX_RESULT_COMPLETED) return false;
     for (const auto& entry : fs::directory_iterator(out)) {
@@ -238,7 +215,7 @@ void CompareStyles(const std::string& name, const fs::path& log, const fs::path&
 
 // The observation file ("..._MO...") of a 3.05 style's conversion of the log.
 fs::path Obs305File(const fs::path& log, const Style& style, const std::string& folderName) {
-    const fs::path out = WorkFolder() / folderName;
+    const fs::path out = BenchWorkFolder() / folderName;
     fs::remove_all(out);
     if (Convert(log, out, StyleFromSwitches(style.switches)) != RINEX_RESULT_COMPLETED)
         throw std::runtime_error(std::string("conversion failed: ") + style.name);
@@ -268,9 +245,9 @@ void CompareCompactSizes(const std::string& name, const fs::path& log) {
     const fs::path plain = Obs305File(log, kRinex305, "size-plain");
     const uintmax_t ours = fs::file_size(Obs305File(log, crx, "size-crx"));
     const uintmax_t oursGzip = fs::file_size(Obs305File(log, kRinex305CrxGzip, "size-crx-gz"));
-    const fs::path theirs = WorkFolder() / "size-rnx2crx.crx";
+    const fs::path theirs = BenchWorkFolder() / "size-rnx2crx.crx";
     RunInto({rnxcmp.Rnx2crx(), "-f", plain.string(), "-"}, theirs);
-    const fs::path theirsGzip = WorkFolder() / "size-rnx2crx.crx.gz";
+    const fs::path theirsGzip = BenchWorkFolder() / "size-rnx2crx.crx.gz";
     RunInto({"gzip", "-6", "-c", theirs.string()}, theirsGzip);
     std::printf("%s log, .rnx %.2f MB; .crx: ours %.2f MB, rnx2crx %.2f MB, ours / rnx2crx = %.3f\n",
                 name.c_str(), double(fs::file_size(plain)) / 1e6, double(ours) / 1e6,
@@ -311,11 +288,12 @@ double RunConvbin(const fs::path& obs, const fs::path& output) {
 // Pairs of whole processes, obsforge then convbin on obsforge's output; prints each pair and the
 // median of convbin / obsforge.
 void CompareObsforgeWithConvbin(const std::string& name, const fs::path& log) {
-    const fs::path out = WorkFolder() / ("obsforge-" + name);
+    const fs::path out = BenchWorkFolder() / ("obsforge-" + name);
     std::vector<double> ratios;
     for (int pair = 0; pair < kObsforgePairs; ++pair) {
         const double obsforgeSeconds = RunObsforge(log, out).seconds;
-        const double convbinSeconds = RunConvbin(ObsFile(out), WorkFolder() / ("convbin-obsforge-" + name));
+        const double convbinSeconds =
+            RunConvbin(ObsFile(out), BenchWorkFolder() / ("convbin-obsforge-" + name));
         ratios.push_back(convbinSeconds / obsforgeSeconds);
         std::printf("%s log, pair %d: obsforge %.3f s, convbin %.3f s, convbin / obsforge = %.2f\n",
                     name.c_str(), pair + 1, obsforgeSeconds, convbinSeconds, ratios.back());
@@ -378,8 +356,8 @@ void CompareWithOtherObsforge(const std::string& other, const std::string& name,
     constexpr int kRuns = 11;
     const Style styles[] = {{"2.10", {}}, kRinex211Switch, kRinex305};
     for (const Style& style : styles) {
-        const fs::path ours = WorkFolder() / "obsforge-ours";
-        const fs::path theirs = WorkFolder() / "obsforge-other";
+        const fs::path ours = BenchWorkFolder() / "obsforge-ours";
+        const fs::path theirs = BenchWorkFolder() / "obsforge-other";
         std::vector<double> ourSeconds;
         std::vector<double> otherSeconds;
         for (int run = 0; run < kRuns; ++run) {
@@ -461,9 +439,9 @@ int main(int argc, char** argv) {
         for (const auto& [name, log] : logs) CompareObsforgeWithConvbin(name, log);
         const fs::path threeDays = MakeLog(3 * kDaySeconds);
         std::printf("peak memory of obsforge: 1 h log %ld kB, 24 h log %ld kB, 72 h log %ld kB\n",
-                    PeakResidentKb(ObsforgeCommand(logs[0].second, WorkFolder() / "obsforge-memory")),
-                    PeakResidentKb(ObsforgeCommand(logs[1].second, WorkFolder() / "obsforge-memory")),
-                    PeakResidentKb(ObsforgeCommand(threeDays, WorkFolder() / "obsforge-memory")));
+                    PeakResidentKb(ObsforgeCommand(logs[0].second, BenchWorkFolder() / "obsforge-memory")),
+                    PeakResidentKb(ObsforgeCommand(logs[1].second, BenchWorkFolder() / "obsforge-memory")),
+                    PeakResidentKb(ObsforgeCommand(threeDays, BenchWorkFolder() / "obsforge-memory")));
 
         std::printf("\n");
         CompareStyles(logs[1].first, logs[1].second, logs[0].second);

@@ -11,12 +11,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/BenchFixtureLog.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "rinexread/RinexObservationReader.h"
-#include "tests/support/TempDirectory.h"
-#include "tests/support/rinex/RinexFixtureLog.h"
 
 namespace fs = std::filesystem;
 
@@ -25,31 +24,8 @@ namespace {
 constexpr int kDaySeconds = 86400;
 constexpr int kSatellites = 10;
 
-class QuietReporter : public RinexReporter {
-  public:
-    void Progress(int64_t, int) override {}
-    void Status(const std::string&) override {}
-    void LeapSeconds(const std::string&) override {}
-    void Notice(const std::string&) override {}
-    void Result(int) override {}
-};
-
-const fs::path& WorkFolder() {
-    static const TempDirectory folder;
-    return folder.Path();
-}
-
 const fs::path& DayLog() {
-    static const fs::path path = [] {
-        const fs::path log = WorkFolder() / "day.log";
-        FixtureLogOptions options;
-        options.repeatToSeconds = kDaySeconds;
-        options.intervalSeconds = 1;
-        options.maxSatellites = kSatellites;
-        std::string error;
-        if (!WriteFixtureLogFile(log, options, &error)) throw std::runtime_error("cannot write the log: " + error);
-        return log;
-    }();
+    static const fs::path path = MakeBenchFixtureLog("day.log", kDaySeconds, kSatellites);
     return path;
 }
 
@@ -58,7 +34,7 @@ fs::path DayFile(bool compact, bool gzip) {
     static std::map<std::pair<bool, bool>, fs::path> made;
     const auto found = made.find({compact, gzip});
     if (found != made.end()) return found->second;
-    const fs::path folder = WorkFolder() / ("style" + std::to_string(compact) + std::to_string(gzip));
+    const fs::path folder = BenchWorkFolder() / ("style" + std::to_string(compact) + std::to_string(gzip));
     fs::create_directories(folder);
     RinexJobParams params;
     params.style.rinex305 = true;
@@ -69,7 +45,7 @@ fs::path DayFile(bool compact, bool gzip) {
     params.outputDirectory = folder.string() + "/";
     params.inputTitle = "site";
     params.markerName = "BENCH";
-    QuietReporter reporter;
+    QuietRinexReporter reporter;
     RinexControl control;
     ConvertLogToRinex(params, reporter, control);
     for (const auto& entry : fs::directory_iterator(folder)) {

@@ -40,7 +40,7 @@ class NavigationFile {
     struct Record {
         char system = 'G';
         int prn = 0;
-        RinexCalendar time;
+        RinexEpochCalendar time;
         std::array<double, kValuesPerRecord> values{};  // line 0's three after the time, then four a line
         long firstLine = 0;
     };

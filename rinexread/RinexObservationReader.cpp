@@ -40,7 +40,7 @@ class RinexObservationFileReader : public RinexObservationReader {
     bool ApplyHeaderLine(std::string_view line);
     bool ReadTypesLine(std::string_view line, std::string_view label);
     void PublishSignalCodes();
-    bool ReadCalendar(std::string_view line, bool rinex2, RinexCalendar& time);
+    bool ReadCalendar(std::string_view line, bool rinex2, RinexEpochCalendar& time);
     bool ReadEventRecords(int count);
     bool ReadSatelliteId(std::string_view text, SatelliteId& id);
     bool ReadValues(std::string_view line, size_t first, size_t count, size_t typeOffset,
@@ -255,7 +255,7 @@ bool RinexObservationFileReader::ReadHeader(std::string& error) {
     return true;
 }
 
-bool RinexObservationFileReader::ReadCalendar(std::string_view line, bool rinex2, RinexCalendar& time) {
+bool RinexObservationFileReader::ReadCalendar(std::string_view line, bool rinex2, RinexEpochCalendar& time) {
     int year = 0;
     const size_t yearAt = rinex2 ? 1 : 2;
     const size_t yearWidth = rinex2 ? 2 : 4;
@@ -375,7 +375,7 @@ bool RinexObservationFileReader::NextRinex2(RinexObservationEpoch& epoch) {
             return FailAt(epochLine, "bad epoch flag");
         if (ReadInt(FieldAt(line, 29, 3), count) == FieldRead::Bad || count < 0 || count > kMaxSatellitesInEpoch)
             return FailAt(epochLine, "bad number of satellites");
-        RinexCalendar time;
+        RinexEpochCalendar time;
         const bool timed = ReadCalendar(line, true, time);
         if (flag >= 2 && flag <= 5) {
             epoch.flag = flag;
@@ -441,7 +441,7 @@ bool RinexObservationFileReader::NextRinex3(RinexObservationEpoch& epoch) {
             return FailAt(epochLine, "bad epoch flag");
         if (ReadInt(FieldAt(line, 32, 3), count) == FieldRead::Bad || count < 0 || count > kMaxSatellitesInEpoch)
             return FailAt(epochLine, "bad number of satellites");
-        RinexCalendar time;
+        RinexEpochCalendar time;
         const bool timed = ReadCalendar(line, false, time);
         if (flag >= 2 && flag <= 5) {
             epoch.flag = flag;

@@ -20,14 +20,14 @@ int DaysInMonth(int year, int month) {
 
 int FourDigitYear(int twoDigitYear) { return twoDigitYear >= 80 ? 1900 + twoDigitYear : 2000 + twoDigitYear; }
 
-bool IsValidCalendar(const RinexCalendar& time) {
+bool IsValidCalendar(const RinexEpochCalendar& time) {
     if (time.year < 1980 || time.year > 2200 || time.month < 1 || time.month > 12) return false;
     if (time.day < 1 || time.day > DaysInMonth(time.year, time.month)) return false;
     return time.hour >= 0 && time.hour <= 23 && time.minute >= 0 && time.minute <= 59 && time.second >= 0 &&
            time.second < 61;
 }
 
-double SecondsSinceGpsEpoch(const RinexCalendar& time) {
+double SecondsSinceGpsEpoch(const RinexEpochCalendar& time) {
     static const int64_t kGpsEpochDays = DaysFromCivil(1980, 1, 6);
     const int64_t days = DaysFromCivil(time.year, time.month, time.day) - kGpsEpochDays;
     return double(days) * kDaySeconds + time.hour * 3600.0 + time.minute * 60.0 + time.second;

@@ -6,7 +6,7 @@
 inline constexpr double kDaySeconds = 86400.0;
 inline constexpr double kWeekSeconds = 604800.0;
 
-struct RinexCalendar {
+struct RinexEpochCalendar {
     int year = 0;  // four digits
     int month = 0;
     int day = 0;
@@ -21,10 +21,10 @@ enum class RinexTimeSystem { Gps, Glonass, Galileo, BeiDou, Qzss, Irnss };
 int FourDigitYear(int twoDigitYear);
 
 // False when a field is out of its range (month 13, minute 60, a second of 61 or more).
-bool IsValidCalendar(const RinexCalendar& time);
+bool IsValidCalendar(const RinexEpochCalendar& time);
 
 // Seconds of the calendar counted from 1980-01-06 00:00 as they stand (no time system applied).
-double SecondsSinceGpsEpoch(const RinexCalendar& time);
+double SecondsSinceGpsEpoch(const RinexEpochCalendar& time);
 
 // "GPS", "GLO", "GAL", "BDT", "QZS", "IRN"; false for anything else.
 bool ParseTimeSystem(std::string_view text, RinexTimeSystem& system);
