@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/LogFrameReader.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexLossOfLock.h"
 #include "logtools/rinex/RinexNavWriter.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "message/BroadcastOrbit.h"
 #include "message/CZephEPHEM1B.h"
 #include "message/CZephMEAS1B.h"
@@ -122,8 +122,10 @@ bool QualityLogInput::Next(RinexObservationEpoch& epoch, std::string& error) {
             return false;
         }
         if (result != 0) continue;
-        BuildEpochFromMeas(*meas_, false, rinexEpoch_, *program_, true);
-        if (filter_->Check(rinexEpoch_) != EpochVerdict::kAccept) continue;
+        BuildEpochFromMeas(*meas_, measurements_, false, rinexEpoch_, *program_, true);
+        if (filter_->Check(rinexEpoch_.week, rinexEpoch_.seconds, rinexEpoch_.hasObservations) !=
+            EpochVerdict::kAccept)
+            continue;
         TakeEpoch(epoch);
         return true;
     }

@@ -14,6 +14,7 @@
 #include "logtools/rinex/RinexEpochFilter.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/GlonassChannelTable.h"
+#include "message/ReceiverMeasurements.h"
 #include "message/Wgs84.h"
 #include "rinexread/RinexObservationReader.h"
 
@@ -48,6 +49,7 @@ class QualityLogInput {
     std::unique_ptr<CZephMEAS1B> meas_;
     RinexJobParams job_;
     std::unique_ptr<RinexEpochFilter> filter_;
+    ReceiverMeasurements measurements_;  // the frame's signals, kept from frame to frame
     RinexEpoch rinexEpoch_;
     // Each signal's last slip counter and the time of week it came, by system, number and slot,
     // for its loss of lock as the conversion writes it.

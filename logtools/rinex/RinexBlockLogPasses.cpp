@@ -50,7 +50,7 @@ bool RinexConversion::ScanGlassbrookHeader() {
             }
         } else if (id == kGlassbrookMeasurements) {
             if (!DecodeMeasBlock(block.buffer)) continue;
-            const EpochVerdict verdict = filter.Check(epoch_);
+            const EpochVerdict verdict = filter.Check(epoch_.week, epoch_.seconds, epoch_.hasObservations);
             if (verdict == EpochVerdict::kEndOfPass) break;
             if (verdict == EpochVerdict::kAccept) NoteHeaderEpoch(filter);
         }
@@ -77,7 +77,7 @@ void RinexConversion::ProcessGlassbrookData() {
             }
         } else if (id == kGlassbrookMeasurements) {
             if (!DecodeMeasBlock(block.buffer)) continue;
-            const EpochVerdict verdict = filter.Check(epoch_);
+            const EpochVerdict verdict = filter.Check(epoch_.week, epoch_.seconds, epoch_.hasObservations);
             if (verdict == EpochVerdict::kEndOfPass) break;
             if (verdict == EpochVerdict::kAccept) WriteEpoch();
         }

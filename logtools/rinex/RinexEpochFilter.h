@@ -19,7 +19,6 @@ class RinexEpochFilter {
     // In log order. An epoch is taken when it has observations, lies in the time window, is at
     // least one interval (less 10 ms) and strictly after the previous one taken, and - for the
     // first one, with an interval of 1..30 s - within 10 ms of a multiple of the interval.
-    EpochVerdict Check(const RinexEpoch& epoch) { return Check(epoch.week, epoch.seconds, epoch.hasObservations); }
     EpochVerdict Check(int week, double seconds, bool hasObservations);
 
     // True when an epoch dt seconds after another follows it by one interval: up to 10 ms short

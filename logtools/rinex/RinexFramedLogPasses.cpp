@@ -228,7 +228,7 @@ void RinexConversion::WriteObservationEpochs() {
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
         BuildEpochFromMeas(*meas, measurements_, params_.rinex211, epoch_, *policy_, params_.style.rinex305);
-        const EpochVerdict verdict = filter.Check(epoch_);
+        const EpochVerdict verdict = filter.Check(epoch_.week, epoch_.seconds, epoch_.hasObservations);
         if (verdict == EpochVerdict::kEndOfPass) break;
         if (verdict == EpochVerdict::kAccept) WriteEpoch();
     }

@@ -40,11 +40,8 @@ TEST_P(EpochFilterTable, DecidesEachEpochInLogOrder) {
     RinexEpochFilter filter(params);
     for (size_t i = 0; i < c.steps.size(); ++i) {
         const Step& step = c.steps[i];
-        RinexEpoch epoch;
-        epoch.week = static_cast<uint16_t>(step.week);
-        epoch.seconds = step.seconds;
-        epoch.hasObservations = step.observed;
-        EXPECT_EQ(filter.Check(epoch), step.expected) << c.name << ", epoch " << i;
+        EXPECT_EQ(filter.Check(step.week, step.seconds, step.observed), step.expected)
+            << c.name << ", epoch " << i;
     }
 }
 
@@ -134,21 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RinexEpochFilter, ReportsTheDifferenceToThePreviousAcceptedEpoch) {
     RinexJobParams params;
     RinexEpochFilter filter(params);
-    RinexEpoch epoch;
-    epoch.week = 1600;
-    epoch.hasObservations = true;
-    epoch.seconds = 10.0;
-    ASSERT_EQ(filter.Check(epoch), kAccept);
+    ASSERT_EQ(filter.Check(1600, 10.0, true), kAccept);
     EXPECT_EQ(filter.LastDifference(), 0.0);
-    epoch.seconds = 12.5;
-    ASSERT_EQ(filter.Check(epoch), kAccept);
+    ASSERT_EQ(filter.Check(1600, 12.5, true), kAccept);
     EXPECT_DOUBLE_EQ(filter.LastDifference(), 2.5);
-    epoch.seconds = 12.0;
-    ASSERT_EQ(filter.Check(epoch), kSkip);
+    ASSERT_EQ(filter.Check(1600, 12.0, true), kSkip);
     EXPECT_DOUBLE_EQ(filter.LastDifference(), 2.5);
-    epoch.week = 1601;
-    epoch.seconds = 1.0;
-    ASSERT_EQ(filter.Check(epoch), kAccept);
+    ASSERT_EQ(filter.Check(1601, 1.0, true), kAccept);
     EXPECT_DOUBLE_EQ(filter.LastDifference(), 604800.0 - 12.5 + 1.0);
 }
 
