@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -104,8 +105,18 @@ const RealHourCase kRealHour[] = {
          auto& view = dynamic_cast<Cn0ChartView&>(chart);
          // Eight GPS satellites on L1 C/A and L2 P(Y) at the start of the hour.
          ASSERT_GE(view.Data().Lines().size(), 16u);
-         for (const Cn0ChartData::Line& line : view.Data().Lines())
+         // Satellites rise and set within the hour, and their C/N0 with them.
+         float widest = 0;
+         for (const Cn0ChartData::Line& line : view.Data().Lines()) {
              EXPECT_FALSE(line.series.buckets.empty()) << line.series.name;
+             float low = 99, high = 0;
+             for (const HistoryBucket& bucket : line.series.buckets) {
+                 low = std::min(low, bucket.min);
+                 high = std::max(high, bucket.max);
+             }
+             widest = std::max(widest, high - low);
+         }
+         EXPECT_GE(widest, 5.0f);
      }},
     {"chart-sky-trails.png", ViewId::kChartSkyTrails,
      [](ChartViewBase& chart) {
@@ -120,7 +131,21 @@ const RealHourCase kRealHour[] = {
     {"chart-sky-map.png", ViewId::kChartSkyMap,
      [](ChartViewBase& chart) {
          auto& view = dynamic_cast<SkyMapChartView&>(chart);
-         EXPECT_NEAR(view.Data().Grid().Cells().front().mean, kFixtureDefaultCn0, 0.01);
+         // Strong overhead, weak near the horizon.
+         double lowSum = 0, highSum = 0;
+         int lowCells = 0, highCells = 0;
+         for (const SkyCellGrid::Cell& cell : view.Data().Grid().Cells()) {
+             if (cell.elevationIndex * 5 < 20) {
+                 lowSum += cell.mean;
+                 ++lowCells;
+             } else if (cell.elevationIndex * 5 >= 60) {
+                 highSum += cell.mean;
+                 ++highCells;
+             }
+         }
+         ASSERT_GT(lowCells, 0);
+         ASSERT_GT(highCells, 0);
+         EXPECT_GE(highSum / highCells - lowSum / lowCells, 8.0);
          const uint64_t before = view.RedrawCount();
          view.SetQuantity(SkyMapData::Quantity::kMultipath);
          ASSERT_TRUE(PumpUntil([&] { return view.RedrawCount() > before; }));
@@ -134,6 +159,16 @@ const RealHourCase kRealHour[] = {
          ASSERT_FALSE(view.Data().Satellites().empty());
          EXPECT_EQ(view.Data().Satellites().front().name, "All used");
          EXPECT_GE(view.Data().Satellites().front().buckets.front().max, 6.0f);
+         // The DOPs move as the satellites do.
+         ASSERT_FALSE(view.Data().Dops().empty());
+         EXPECT_EQ(view.Data().Dops().front().name, "HDOP");
+         float low = 99, high = 0;
+         for (const HistoryBucket& bucket : view.Data().Dops().front().buckets) {
+             low = std::min(low, bucket.min);
+             high = std::max(high, bucket.max);
+         }
+         EXPECT_GT(low, 0.5f);
+         EXPECT_GE(high - low, 0.1f);
      }},
 };
 

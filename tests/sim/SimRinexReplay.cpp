@@ -17,6 +17,7 @@ bool SimRinexReplay::Open(const std::string& obsPath, const std::string& navPath
     options_.repeatToSeconds = repeatToSeconds;
     auto frames = std::make_unique<FixtureEpochFrames>(obs_, nav_, options_);
     if (!frames->Prepare(error)) return false;
+    frames->FollowSky();
     frames_ = std::move(frames);
     return true;
 }

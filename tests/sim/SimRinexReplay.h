@@ -5,7 +5,9 @@
 // file's approximate position with the epoch's satellites used ("[PVT1B]") and the epoch's
 // measurements ("[MEAS1B]", packed; RinexFixtureLog.h says to what resolution each value comes
 // back). The almanac goes with every epoch, so a program that starts listening at any epoch has
-// the leap seconds before the measurements. Only GPS and SBAS satellites are carried.
+// the leap seconds before the measurements. Only GPS and SBAS satellites are carried. Where the
+// file gives no signal strength the C/N0 follows each satellite's elevation, and the fix's DOPs
+// come from the geometry of the satellites it uses (FixtureEpochFrames::FollowSky).
 
 #include <cstdint>
 #include <memory>

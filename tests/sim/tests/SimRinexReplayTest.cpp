@@ -4,17 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "logtools/rinex/LogFrameReader.h"
 #include "message/ByteCodec.h"
 #include "message/CZephALM1B.h"
+#include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
 #include "message/GlonassChannelTable.h"
+#include "message/MeasurementsFromMeas.h"
 #include "model/FixFromPvt.h"
 #include "platform/UniqueFile.h"
 #include "tests/sim/SimReplayPacer.h"
@@ -24,7 +29,9 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/EcefToGeodetic.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/rinex/FixtureSkyGeometry.h"
 #include "tests/support/rinex/RinexTextReader.h"
+#include "tests/support/rinex/RtklibChecks.h"
 
 namespace {
 
@@ -70,6 +77,36 @@ std::vector<std::string> FixtureLogMeasurements(const std::string& obsPath, cons
     for (const Frame& frame : FramesOf(bytes))
         if (frame.name == "[MEAS1B]") frames.push_back(frame.bytes);
     return frames;
+}
+
+ReceiverMeasurements MeasurementsOf(const std::string& frame) {
+    GlonassChannelTable channels;
+    CZephMEAS1B meas(channels);
+    EXPECT_TRUE(DecodeExact(meas, frame));
+    return MeasurementsFromMeas(meas);
+}
+
+// The replay sends the log's measurements, save the C/N0 of signals the file gives no strength
+// for: the log keeps those at its default, the replay makes them follow the sky.
+void ExpectTheLoggedMeasurements(const std::string& replayed, const std::string& logged) {
+    const ReceiverMeasurements ours = MeasurementsOf(replayed), theirs = MeasurementsOf(logged);
+    ASSERT_TRUE(ours.epoch && theirs.epoch);
+    EXPECT_EQ(ours.epoch->week, theirs.epoch->week);
+    EXPECT_EQ(ours.epoch->millisecondsOfWeek, theirs.epoch->millisecondsOfWeek);
+    ASSERT_EQ(ours.bySignal.size(), theirs.bySignal.size());
+    for (size_t i = 0; i < ours.bySignal.size(); ++i) {
+        const SignalMeasurement &a = ours.bySignal[i], &b = theirs.bySignal[i];
+        EXPECT_EQ(a.prn, b.prn);
+        EXPECT_EQ(a.measurementType, b.measurementType);
+        EXPECT_EQ(a.pseudorangeM, b.pseudorangeM);
+        EXPECT_EQ(a.carrierPhaseCycles, b.carrierPhaseCycles);
+        EXPECT_EQ(a.dopplerHz, b.dopplerHz);
+        EXPECT_EQ(a.slipCount, b.slipCount);
+        ASSERT_TRUE(a.cn0DbHz && b.cn0DbHz);
+        if (*b.cn0DbHz != kFixtureDefaultCn0) {
+            EXPECT_EQ(*a.cn0DbHz, *b.cn0DbHz);
+        }
+    }
 }
 
 int64_t EpochMs(const RinexTextEpoch& epoch) {
@@ -120,7 +157,7 @@ void ExpectTheReplayOf(const std::string& obsPath, const std::string& navPath) {
         EXPECT_NEAR(pvt.GetLatitude(), station.latitude, 1e-8);
         EXPECT_NEAR(pvt.GetLongitude(), station.longitude, 1e-8);
         EXPECT_EQ(pvt.GetGPSNumUsedPos(), obs.epochs[k].satellites.size());
-        EXPECT_EQ(frames.back().bytes, logged[k]);
+        ExpectTheLoggedMeasurements(frames.back().bytes, logged[k]);
     }
     EXPECT_GT(ephemerides, 0u);
     EXPECT_TRUE(replay.Done());
@@ -152,6 +189,112 @@ TEST(SimRinexReplayTest, ANavigationFileWithoutLeapSecondsIsRefused) {
     EXPECT_FALSE(replay.Open(FixtureObservationPath(), path, &error));
     EXPECT_EQ(error, path + ": no leap seconds in its header");
     EXPECT_TRUE(replay.Done());
+}
+
+// The file gives no signal strengths: the replay's C/N0 must rise with the elevation rnx2rtkp
+// finds for each satellite, L2 below L1, as a real receiver reads them.
+TEST(SimRinexReplayTest, WithoutStrengthsTheCn0FollowsTheElevationRtklibFinds) {
+    constexpr int kTraceIntervalS = 600;
+    constexpr int kC1 = 0, kP2 = 2;  // the log's measurement types
+    TempDirectory work;
+    RtklibSatelliteTrace rtklib;
+    std::string error;
+    ASSERT_TRUE(TraceRtklibSatellites(FixtureObservationPath(), FixtureNavigationPath(), work.Path().string(),
+                                      kTraceIntervalS, rtklib, &error))
+        << error;
+    SimRinexReplay replay;
+    ASSERT_TRUE(replay.Open(FixtureObservationPath(), FixtureNavigationPath(), &error)) << error;
+    size_t epochs = 0, pairs = 0, low = 0, high = 0;
+    while (!replay.Done()) {
+        std::string bytes;
+        ASSERT_TRUE(replay.TakeNext(bytes, &error)) << error;
+        const std::vector<Frame> frames = FramesOf(bytes);
+        ASSERT_FALSE(frames.empty());
+        ASSERT_EQ(frames.back().name, "[MEAS1B]");
+        const long long epoch = frames.back().ms / 1000;
+        if (epoch % kTraceIntervalS != 0) continue;
+        SCOPED_TRACE(epoch);
+        ++epochs;
+        struct Reading {
+            double elevationDeg = 0, l1 = 0, l2 = 0;
+        };
+        std::map<int, Reading> readings;
+        for (const SignalMeasurement& s : MeasurementsOf(frames.back().bytes).bySignal) {
+            const auto look = rtklib.looks.find({epoch, s.prn});
+            if (look == rtklib.looks.end() || !s.cn0DbHz) continue;
+            Reading& r = readings[s.prn];
+            r.elevationDeg = look->second.elevationDeg;
+            if (s.measurementType == kC1) r.l1 = *s.cn0DbHz;
+            if (s.measurementType == kP2) r.l2 = *s.cn0DbHz;
+        }
+        ASSERT_GE(readings.size(), 5u);
+        for (const auto& [prn, r] : readings) {
+            SCOPED_TRACE(prn);
+            ASSERT_GT(r.l1, 0);
+            if (r.l2 > 0) {
+                EXPECT_LT(r.l2, r.l1);
+            }
+            EXPECT_GE(r.l1, 25);
+            EXPECT_LE(r.l1, 52);
+            if (r.elevationDeg < 15) {
+                EXPECT_LE(r.l1, 38) << r.elevationDeg;
+                ++low;
+            }
+            if (r.elevationDeg > 60) {
+                EXPECT_GE(r.l1, 45) << r.elevationDeg;
+                ++high;
+            }
+            for (const auto& [otherPrn, other] : readings) {
+                if (other.elevationDeg - r.elevationDeg < 20 || r.elevationDeg > 50) continue;
+                EXPECT_GT(other.l1, r.l1) << "G" << prn << " at " << r.elevationDeg << " against G" << otherPrn
+                                          << " at " << other.elevationDeg;
+                ++pairs;
+            }
+        }
+    }
+    EXPECT_GE(epochs, 5u);
+    EXPECT_GE(pairs, 20u);
+    EXPECT_GT(low, 0u);
+    EXPECT_GT(high, 0u);
+}
+
+// The fix's DOPs come from the geometry of the satellites it uses, so they move as they move.
+TEST(SimRinexReplayTest, TheFixsDopsFollowTheSatellitesGeometry) {
+    SimRinexReplay replay;
+    std::string error;
+    ASSERT_TRUE(replay.Open(FixtureObservationPath(), FixtureNavigationPath(), &error)) << error;
+    std::set<long> hdops;
+    while (!replay.Done()) {
+        std::string bytes;
+        ASSERT_TRUE(replay.TakeNext(bytes, &error)) << error;
+        const std::vector<Frame> frames = FramesOf(bytes);
+        const auto position = std::find_if(frames.begin(), frames.end(),
+                                           [](const Frame& f) { return f.name == "[PVT1B]"; });
+        ASSERT_NE(position, frames.end());
+        CZephPVT1B pvt;
+        ASSERT_TRUE(DecodeExact(pvt, position->bytes));
+        // Seven or more satellites spread over a mid-latitude sky.
+        EXPECT_GT(pvt.GetHDop(), 0.5);
+        EXPECT_LT(pvt.GetHDop(), 3.0);
+        EXPECT_GT(pvt.GetVDop(), pvt.GetHDop() * 0.8);
+        EXPECT_LT(pvt.GetVDop(), 6.0);
+        hdops.insert(std::lround(pvt.GetHDop() * 100));
+    }
+    EXPECT_GE(hdops.size(), 10u);
+}
+
+// Directions whose DOPs are known in closed form.
+TEST(FixtureSkyGeometryTest, DopsOfKnownGeometries) {
+    // One satellite overhead and three on the horizon 120° apart: the normal matrix is
+    // diag(1.5, 1.5) across, and [[1, -1], [-1, 4]] for up and clock, whose inverse has 4/3 for up.
+    const std::optional<FixtureDops> star = FixtureDopsOf({{0, 90}, {0, 0}, {120, 0}, {240, 0}});
+    ASSERT_TRUE(star);
+    EXPECT_NEAR(star->north, std::sqrt(2.0 / 3.0), 1e-9);
+    EXPECT_NEAR(star->east, std::sqrt(2.0 / 3.0), 1e-9);
+    EXPECT_NEAR(star->up, std::sqrt(4.0 / 3.0), 1e-9);
+    // Too few, or all in one direction: nothing is fixed.
+    EXPECT_FALSE(FixtureDopsOf({{0, 90}, {0, 0}, {120, 0}}));
+    EXPECT_FALSE(FixtureDopsOf({{45, 30}, {45, 30}, {45, 30}, {45, 30}, {45, 30}}));
 }
 
 TEST(SimReplayPacerTest, StartsAtTheFirstCommandHeardThenKeepsItsStepOrTheFilesSpacing) {

@@ -1,6 +1,7 @@
 #include "tests/support/rinex/FixtureEpochFrames.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "message/TextHelpers.h"
 #include "tests/support/rinex/EcefToGeodetic.h"
@@ -37,6 +38,19 @@ bool FixtureEpochFrames::Prepare(std::string* error) {
     return true;
 }
 
+void FixtureEpochFrames::FollowSky() { sky_.emplace(obs_, nav_); }
+
+std::map<uint8_t, LookAngles> FixtureEpochFrames::LooksOf(const RinexTextEpoch& epoch,
+                                                          const FixtureSatellites& selection) const {
+    std::map<uint8_t, LookAngles> looks;
+    if (!sky_) return looks;
+    for (const auto& [number, satellite] : selection) {
+        if (satellite->system != 'G') continue;
+        if (const std::optional<LookAngles> look = sky_->Look(satellite->number, epoch)) looks[number] = *look;
+    }
+    return looks;
+}
+
 int64_t FixtureEpochFrames::StartMs() const {
     return records_.empty() ? schedule_.TimeMs(0) : std::min(records_[0].ms, schedule_.TimeMs(0));
 }
@@ -44,8 +58,18 @@ int64_t FixtureEpochFrames::StartMs() const {
 void FixtureEpochFrames::AppendPosition(int64_t ms, int64_t k, std::string& bytes) const {
     if (obs_.approxX == 0.0 && obs_.approxY == 0.0 && obs_.approxZ == 0.0) return;
     const EcefGeodeticPosition position = EcefToGeodetic(obs_.approxX, obs_.approxY, obs_.approxZ);
-    const uint32_t mask = FixtureGpsMask(SelectFixtureSatellites(schedule_.Epoch(k), options_.maxSatellites));
-    bytes += BuildPositionFrame(HeaderAt(ms), position, mask);
+    const RinexTextEpoch& epoch = schedule_.Epoch(k);
+    const FixtureSatellites selection = SelectFixtureSatellites(epoch, options_.maxSatellites);
+    const uint32_t mask = FixtureGpsMask(selection);
+    std::optional<FixtureDops> dops;
+    if (sky_) {
+        std::vector<LookAngles> used;
+        for (const auto& [number, look] : LooksOf(epoch, selection)) {
+            if ((mask >> (number - 1)) & 1u) used.push_back(look);
+        }
+        dops = FixtureDopsOf(used);
+    }
+    bytes += BuildPositionFrame(HeaderAt(ms), position, mask, dops);
 }
 
 bool FixtureEpochFrames::AppendIonoUtc(int64_t ms, std::string& bytes, std::string* error) const {
@@ -85,8 +109,17 @@ bool FixtureEpochFrames::AppendEphemeris(const RinexTextNavRecord& record, std::
 
 bool FixtureEpochFrames::AppendMeasurements(int64_t k, std::string& bytes, std::string* error) {
     if (schedule_.StartsOver(k)) encoder_.RestartArcs();
-    const std::vector<PackedMeasSatellite> satellites =
-        encoder_.Encode(SelectFixtureSatellites(schedule_.Epoch(k), options_.maxSatellites));
+    const RinexTextEpoch& epoch = schedule_.Epoch(k);
+    const FixtureSatellites selection = SelectFixtureSatellites(epoch, options_.maxSatellites);
+    FixtureUnknownCn0 unknownCn0;
+    if (sky_) {
+        unknownCn0 = [looks = LooksOf(epoch, selection)](uint8_t number, uint8_t frequency) {
+            const auto look = looks.find(number);
+            return look == looks.end() ? kFixtureDefaultCn0
+                                       : FixtureCn0ForElevation(number, frequency, look->second.elevationDeg);
+        };
+    }
+    const std::vector<PackedMeasSatellite> satellites = encoder_.Encode(selection, unknownCn0);
     if (satellites.empty()) return true;
     std::string frame;
     std::string problem;

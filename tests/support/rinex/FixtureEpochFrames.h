@@ -4,11 +4,14 @@
 // fixture log writes them to a file; the simulated receiver's replay sends them as they fall due.
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/rinex/FixtureEpochSchedule.h"
 #include "tests/support/rinex/FixtureMeasurements.h"
+#include "tests/support/rinex/FixtureSkyGeometry.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/support/rinex/RinexTextReader.h"
 
@@ -22,6 +25,10 @@ class FixtureEpochFrames {
     // not usable.
     bool Prepare(std::string* error);
     const FixtureEpochSchedule& Schedule() const { return schedule_; }
+    // From now on as a receiver in the file's sky: a signal without a strength digit gets the C/N0
+    // of its satellite's elevation (FixtureCn0ForElevation), and the fix the DOPs of the used
+    // satellites that have an ephemeris. Without it the values stay fixed, as the logs keep them.
+    void FollowSky();
     // GPS time (ms since week 0) of the first frame: the first epoch's, or an earlier ephemeris's.
     int64_t StartMs() const;
 
@@ -47,12 +54,16 @@ class FixtureEpochFrames {
     };
 
     bool AppendEphemeris(const RinexTextNavRecord& record, std::string& bytes, std::string* error) const;
+    // The look angles of the selection's GPS satellites that have an ephemeris, by the number
+    // each is sent under.
+    std::map<uint8_t, LookAngles> LooksOf(const RinexTextEpoch& epoch, const FixtureSatellites& selection) const;
 
     const RinexTextObsFile& obs_;
     const RinexTextNavFile& nav_;
     const FixtureLogOptions& options_;
     FixtureEpochSchedule schedule_;
     FixtureMeasurementEncoder encoder_;
+    std::optional<FixtureSkyGeometry> sky_;
     std::vector<TimedRecord> records_;
     size_t nextRecord_ = 0;
 };
