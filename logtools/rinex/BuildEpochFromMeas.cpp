@@ -10,8 +10,8 @@
 #include "logtools/rinex/RinexProgramPolicy.h"
 #include "message/CZephMEAS1B.h"
 #include "message/GnssSignalTable.h"
-#include "message/MeasTypeIndex.h"
 #include "message/GpsTime.h"
+#include "message/MeasTypeIndex.h"
 #include "message/MeasurementsFromMeas.h"
 #include "message/ReceiverMeasurements.h"
 
