@@ -49,6 +49,7 @@ ReceiverMeasurements MeasurementsFromMeas(const CZephMEAS1B& meas) {
 
 void MeasurementsFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements) {
     measurements.epoch.reset();
+    measurements.observed = false;
     if (meas.GetTowMs() < kGpsMsPerWeek)
         measurements.epoch = GpsTime{int32_t(meas.GetTowMs()), int32_t(meas.GetWeek())};
     const int count = meas.GetNumMeasBlocks();

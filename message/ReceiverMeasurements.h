@@ -40,5 +40,8 @@ inline void ResolveSignal(SignalMeasurement& measurement) {
 // The signals of one measurement frame and its epoch.
 struct ReceiverMeasurements {
     std::optional<GpsTime> epoch;
+    // The receiver reported a valid measurement, even one no signal was made of (a block log's
+    // single-frequency entry); a reader whose signals alone tell it leaves this false.
+    bool observed = false;
     std::vector<SignalMeasurement> bySignal;
 };

@@ -10,8 +10,10 @@
 #include "logtools/rinex/RinexProgramPolicy.h"
 #include "message/CZephMEAS1B.h"
 #include "message/GnssSignalTable.h"
+#include "message/GpsTime.h"
 #include "message/MeasTypeIndex.h"
 #include "message/MeasurementsFromMeas.h"
+#include "message/ReceiverMeasurements.h"
 
 namespace {
 
@@ -234,21 +236,11 @@ void ApplySignal(SatObservation& sat, int slot, const SignalMeasurement& measure
     signal.halfCycle = measurement.phaseQualityLow;
 }
 
-}  // namespace
-
-void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch,
-                        const RinexProgramPolicy& program, bool allSignals) {
-    ReceiverMeasurements measurements;
-    BuildEpochFromMeas(meas, measurements, rinex211, epoch, program, allSignals);
-}
-
-void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements, bool rinex211,
-                        RinexEpoch& epoch, const RinexProgramPolicy& program, bool allSignals) {
-    TakeEpochTime(meas, program, epoch.week, epoch.seconds);
-    MeasurementsFromMeas(meas, measurements);
-    const ProgramReading reading(program);
-    epoch.hasObservations = false;
-
+// Fills the records from the measurements' signals, by the program's rules: every presence mark
+// goes first, and a satellite no signal observed any longer goes after.
+void FillRecords(const ReceiverMeasurements& measurements, bool rinex211, RinexEpoch& epoch,
+                 const ProgramReading& reading, bool allSignals) {
+    epoch.hasObservations = measurements.observed;
     for (int system = 0; system < kRinexSystemCount; ++system) ClearMarks(epoch.Map(system));
 
     SatObservation* last = nullptr;
@@ -284,6 +276,30 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measureme
     for (int system = 0; system < kRinexSystemCount; ++system) {
         RemoveUnobserved(epoch.Map(system), system != kRinexSbas);
     }
+}
+
+}  // namespace
+
+void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch,
+                        const RinexProgramPolicy& program, bool allSignals) {
+    ReceiverMeasurements measurements;
+    BuildEpochFromMeas(meas, measurements, rinex211, epoch, program, allSignals);
+}
+
+void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements, bool rinex211,
+                        RinexEpoch& epoch, const RinexProgramPolicy& program, bool allSignals) {
+    TakeEpochTime(meas, program, epoch.week, epoch.seconds);
+    MeasurementsFromMeas(meas, measurements);
+    FillRecords(measurements, rinex211, epoch, ProgramReading(program), allSignals);
+}
+
+void BuildEpochFromBlockMeasurements(const ReceiverMeasurements& measurements, bool rinex211, RinexEpoch& epoch,
+                                     const RinexProgramPolicy& program) {
+    const GpsTime time = measurements.epoch.value_or(GpsTime{0, 0});
+    epoch.week = static_cast<uint16_t>(program.FrameWeek(static_cast<uint16_t>(time.week)));
+    epoch.seconds = time.millisecondsOfWeek / 1000.0;
+    for (int system = 0; system < kRinexSystemCount; ++system) epoch.Map(system).clear();
+    FillRecords(measurements, rinex211, epoch, ProgramReading(program), true);
 }
 
 void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,

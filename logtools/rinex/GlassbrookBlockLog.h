@@ -7,6 +7,7 @@
 
 #include "logtools/rinex/RinexTypes.h"
 #include "message/GpsSubframes.h"
+#include "message/ReceiverMeasurements.h"
 
 class RinexControl;
 class RinexProgramPolicy;
@@ -58,10 +59,15 @@ int GlassbrookPayloadSize(const uint8_t* block);
 // read. Each returns false, leaving its outputs untouched, when the payload is too short for its
 // fixed part. A satellite number above 32 is no GPS PRN: such a measurement entry is not stored
 // and such an ephemeris is refused; a position that is not finite is refused.
-bool DecodeGlassbrookMeas(const uint8_t* payload, int payloadSize, RinexEpoch& epoch);    // 16-byte entries
-bool DecodeGlassbrookMeasL1(const uint8_t* payload, int payloadSize, RinexEpoch& epoch);  // 18-byte entries
+// A measurement block gives the one measurement epoch afresh: its time normalised into the week,
+// each valid entry marks it observed, and a dual-frequency entry (16 bytes) gives the satellite's
+// C/A with L1, L1 P and L2 P with L2, an 18-byte entry its C/A with L1, each with its C/N0.
+bool DecodeGlassbrookMeas(const uint8_t* payload, int payloadSize,
+                          ReceiverMeasurements& measurements);  // 16-byte entries
+bool DecodeGlassbrookMeasL1(const uint8_t* payload, int payloadSize,
+                            ReceiverMeasurements& measurements);  // 18-byte entries
 // Dispatches on the entry-size bit of the measurement block.
-bool DecodeGlassbrookMeasBlock(const uint8_t* payload, int payloadSize, RinexEpoch& epoch);
+bool DecodeGlassbrookMeasBlock(const uint8_t* payload, int payloadSize, ReceiverMeasurements& measurements);
 // Alpha, beta, A0, A1, reference time and week, leap seconds into header (sets ionoUtcKnown).
 bool DecodeGlassbrookIonoUtc(const uint8_t* payload, int payloadSize, RinexHeaderInfo& header);
 // Latitude and longitude in radians and height in metres from a 0x85/0xC5 or 0xB1 block.

@@ -1,12 +1,14 @@
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
-#include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
 #include "message/ByteCodec.h"
-#include "message/GnssSignalTable.h"
+#include "message/GnssSystem.h"
+#include "message/GpsTime.h"
 #include "message/NavWordBits.h"
+#include "message/ReceiverMeasurements.h"
 
 namespace {
 
@@ -14,6 +16,10 @@ constexpr double kL1Wavelength = 0.19029367279836487;  // m
 constexpr double kL2CyclesPerL1Cycle = 60.0 / 77.0;
 constexpr uint32_t kWeekMs = 604800000u;
 constexpr int kHighestGpsPrn = 32;
+// The receiver's measurement types of the block's GPS signals.
+constexpr int kGpsCoarseType = 0;
+constexpr int kGpsL1PType = 1;
+constexpr int kGpsL2PType = 2;
 
 // Measurement block: week, time of week, a spare byte and the entry layout byte.
 constexpr int kMeasFixedSize = 8;
@@ -53,39 +59,41 @@ int GpsPrn(int stored) {
 double PhaseOffsetCycles(const UInt24& field) { return (field.SignedValue() >> 4) / 256.0; }
 uint8_t SlipCounter(const UInt24& field) { return uint8_t(field.Value() & 0x0F); }
 
-// Reads the block's time and entry count and starts an empty epoch at that time; false (the
-// epoch untouched) when the fixed part is missing.
-bool BeginMeasEpoch(ByteCursor& cursor, RinexEpoch& epoch, int& entryCount) {
+// Reads the block's time and entry count and starts measurements without a signal at that time;
+// false (the measurements untouched) when the fixed part is missing.
+bool BeginMeasEpoch(ByteCursor& cursor, ReceiverMeasurements& measurements, int& entryCount) {
     const uint16_t week = cursor.U16();
     const uint32_t towMs = cursor.U32();
     cursor.Skip(1);
     const uint8_t layout = cursor.U8();
     if (!cursor.Ok()) return false;
-    epoch.week = uint16_t(week + towMs / kWeekMs);
-    epoch.seconds = (towMs % kWeekMs) / 1000.0;
-    epoch.hasObservations = false;
-    for (int system = 0; system < kRinexSystemCount; ++system) epoch.Map(system).clear();
+    measurements.epoch = GpsTime{int32_t(towMs % kWeekMs), int32_t(week + towMs / kWeekMs)};
+    measurements.observed = false;
+    measurements.bySignal.clear();
     entryCount = layout & kEntryCountMask;
     return true;
 }
 
-// The RINEX 3 signal of a GPS code, beside the RINEX 2 types: its range, phase (if any) and C/N0.
-void SetSignal(SatObservation& sat, const char* code, const RinexValue& range, const RinexValue& phase,
-               double cn0, uint8_t slipCount) {
-    const int slot = GnssSignalSlot(kRinexGps, code);
-    if (sat.rinexSignals.empty()) sat.rinexSignals.resize(size_t(GnssSignalSlotCount(kRinexGps)));
-    RinexSignalObservation& signal = sat.rinexSignals[size_t(slot)];
-    signal.range = range;
-    signal.phase = phase;
-    signal.strength = {true, cn0};
+// A GPS signal of the satellite by the receiver's type code (0 C/A, 1 L1 P, 2 L2 P): its range,
+// phase (if any), C/N0 and the phase's slip counter.
+void AddSignal(ReceiverMeasurements& measurements, int prn, int measurementType, double rangeM,
+               std::optional<double> phaseCycles, double cn0, uint8_t slipCount) {
+    SignalMeasurement& signal = measurements.bySignal.emplace_back();
+    signal.system = GnssSystem::kGps;
+    signal.prn = prn;
+    signal.measurementType = measurementType;
+    ResolveSignal(signal);
+    signal.pseudorangeM = rangeM;
+    signal.carrierPhaseCycles = phaseCycles;
+    signal.cn0DbHz = cn0;
     signal.slipCount = slipCount;
 }
 
-void DecodeShortEntry(ByteCursor entry, RinexEpoch& epoch) {
+void DecodeShortEntry(ByteCursor entry, ReceiverMeasurements& measurements) {
     const uint8_t flags = entry.U8();
     if ((flags & kShortValid) == 0) return;
-    epoch.hasObservations = true;
-    // Only dual-frequency entries become satellites of the epoch.
+    measurements.observed = true;
+    // Only dual-frequency entries become signals.
     if ((flags & kShortHasP1) == 0 || (flags & kShortHasP2L2) == 0) return;
 
     const int signal = entry.U8() >> 4;
@@ -95,32 +103,23 @@ void DecodeShortEntry(ByteCursor entry, RinexEpoch& epoch) {
     const int16_t p2MinusC1 = entry.S16();
     const UInt24 l2Field = entry.U24();
 
-    SatObservation sat;
-    sat.key = {uint8_t(GpsPrn(flags & kShortPrnMask)), kRinexGps};
+    const int prn = GpsPrn(flags & kShortPrnMask);
     const double codeCycles = code / 16.0;
-    sat.c1 = {true, codeCycles * kL1Wavelength};
-    sat.l1 = {true, codeCycles + PhaseOffsetCycles(l1Field)};
-    sat.l1SlipCount = SlipCounter(l1Field);
-    sat.l1Strength = uint8_t(CnoToStrengthIndex(float(signal + kL1CnoBase)));
-    sat.p1Strength = uint8_t(CnoToStrengthIndex(float(signal + kP1CnoBase)));
-    sat.l2Strength = uint8_t(CnoToStrengthIndex(float(signal + kL2CnoBase)));
-
-    sat.p1 = {true, (double(code) + p1MinusC1) / 16.0 * kL1Wavelength};
     const double p2Cycles = (double(code) + p2MinusC1) / 16.0;
-    sat.p2 = {true, p2Cycles * kL1Wavelength};
-    sat.l2 = {true, p2Cycles * kL2CyclesPerL1Cycle + PhaseOffsetCycles(l2Field)};
-    sat.l2SlipCount = SlipCounter(l2Field);
     // C/A with L1, the L1 P code, and the L2 P code with L2, each semi-codeless.
-    SetSignal(sat, "1C", sat.c1, sat.l1, signal + kL1CnoBase, sat.l1SlipCount);
-    SetSignal(sat, "1W", sat.p1, {}, signal + kP1CnoBase, 0);
-    SetSignal(sat, "2W", sat.p2, sat.l2, signal + kL2CnoBase, sat.l2SlipCount);
-    epoch.gps[sat.key] = sat;
+    AddSignal(measurements, prn, kGpsCoarseType, codeCycles * kL1Wavelength,
+              codeCycles + PhaseOffsetCycles(l1Field), signal + kL1CnoBase, SlipCounter(l1Field));
+    AddSignal(measurements, prn, kGpsL1PType, (double(code) + p1MinusC1) / 16.0 * kL1Wavelength,
+              std::nullopt, signal + kP1CnoBase, 0);
+    AddSignal(measurements, prn, kGpsL2PType, p2Cycles * kL1Wavelength,
+              p2Cycles * kL2CyclesPerL1Cycle + PhaseOffsetCycles(l2Field), signal + kL2CnoBase,
+              SlipCounter(l2Field));
 }
 
-void DecodeLongEntry(ByteCursor entry, RinexEpoch& epoch) {
+void DecodeLongEntry(ByteCursor entry, ReceiverMeasurements& measurements) {
     const uint8_t flags = entry.U8();
     if ((flags & kLongValid) == 0) return;
-    epoch.hasObservations = true;
+    measurements.observed = true;
 
     const int prn = GpsPrn(entry.U8());
     const uint32_t code = entry.U32();
@@ -130,41 +129,36 @@ void DecodeLongEntry(ByteCursor entry, RinexEpoch& epoch) {
     const uint8_t cnoQuarters = entry.U8();
     if (prn == 0) return;  // a number no GPS satellite has cannot be written
 
-    SatObservation sat;
-    sat.key = {uint8_t(prn), kRinexGps};
-    sat.c1 = {true, code / 50.0};
-    sat.l1 = {true, (double(phaseHigh) * 4294967296.0 + phaseLow) / 256.0};
-    sat.l1Strength = uint8_t(CnoToStrengthIndex(float(cnoQuarters >> 2)));
-    SetSignal(sat, "1C", sat.c1, sat.l1, cnoQuarters / 4.0, 0);
-    epoch.gps[sat.key] = sat;
+    AddSignal(measurements, prn, kGpsCoarseType, code / 50.0,
+              (double(phaseHigh) * 4294967296.0 + phaseLow) / 256.0, cnoQuarters / 4.0, 0);
 }
 
-bool DecodeEntries(const uint8_t* payload, int payloadSize, RinexEpoch& epoch, size_t entrySize,
-                   void (*decodeEntry)(ByteCursor, RinexEpoch&)) {
+bool DecodeEntries(const uint8_t* payload, int payloadSize, ReceiverMeasurements& measurements, size_t entrySize,
+                   void (*decodeEntry)(ByteCursor, ReceiverMeasurements&)) {
     ByteCursor cursor = PayloadCursor(payload, payloadSize);
     int entryCount = 0;
-    if (!BeginMeasEpoch(cursor, epoch, entryCount)) return false;
+    if (!BeginMeasEpoch(cursor, measurements, entryCount)) return false;
     for (int i = 0; i < entryCount && cursor.Remaining() >= entrySize; ++i) {
-        decodeEntry(cursor.Sub(entrySize), epoch);
+        decodeEntry(cursor.Sub(entrySize), measurements);
     }
     return true;
 }
 
 }  // namespace
 
-bool DecodeGlassbrookMeas(const uint8_t* payload, int payloadSize, RinexEpoch& epoch) {
-    return DecodeEntries(payload, payloadSize, epoch, kShortEntrySize, DecodeShortEntry);
+bool DecodeGlassbrookMeas(const uint8_t* payload, int payloadSize, ReceiverMeasurements& measurements) {
+    return DecodeEntries(payload, payloadSize, measurements, kShortEntrySize, DecodeShortEntry);
 }
 
-bool DecodeGlassbrookMeasL1(const uint8_t* payload, int payloadSize, RinexEpoch& epoch) {
-    return DecodeEntries(payload, payloadSize, epoch, kLongEntrySize, DecodeLongEntry);
+bool DecodeGlassbrookMeasL1(const uint8_t* payload, int payloadSize, ReceiverMeasurements& measurements) {
+    return DecodeEntries(payload, payloadSize, measurements, kLongEntrySize, DecodeLongEntry);
 }
 
-bool DecodeGlassbrookMeasBlock(const uint8_t* payload, int payloadSize, RinexEpoch& epoch) {
+bool DecodeGlassbrookMeasBlock(const uint8_t* payload, int payloadSize, ReceiverMeasurements& measurements) {
     if (payload == nullptr || payloadSize < kMeasFixedSize) return false;
     const bool longEntries = (payload[kMeasFixedSize - 1] & kLongEntries) != 0;
-    return longEntries ? DecodeGlassbrookMeasL1(payload, payloadSize, epoch)
-                       : DecodeGlassbrookMeas(payload, payloadSize, epoch);
+    return longEntries ? DecodeGlassbrookMeasL1(payload, payloadSize, measurements)
+                       : DecodeGlassbrookMeas(payload, payloadSize, measurements);
 }
 
 bool DecodeGlassbrookIonoUtc(const uint8_t* payload, int payloadSize, RinexHeaderInfo& header) {

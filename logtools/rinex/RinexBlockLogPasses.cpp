@@ -1,4 +1,5 @@
 #include "logtools/rinex/RinexConversion.h"
+#include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexEpochFilter.h"
 #include "logtools/rinex/RinexNavWriter.h"
 #include "logtools/rinex/RinexTime.h"
@@ -16,10 +17,11 @@ struct GlassbrookBlock {
 }  // namespace
 
 bool RinexConversion::DecodeMeasBlock(const uint8_t* block) {
-    if (!DecodeGlassbrookMeasBlock(block + kGlassbrookPayloadOffset, GlassbrookPayloadSize(block), epoch_)) {
+    if (!DecodeGlassbrookMeasBlock(block + kGlassbrookPayloadOffset, GlassbrookPayloadSize(block),
+                                   measurements_)) {
         return false;
     }
-    epoch_.week = static_cast<uint16_t>(policy_->FrameWeek(epoch_.week));
+    BuildEpochFromBlockMeasurements(measurements_, params_.rinex211, epoch_, *policy_);
     return true;
 }
 

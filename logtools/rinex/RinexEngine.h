@@ -40,6 +40,12 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoc
 // filled from it. A pass over a log keeps one and reuses its storage frame after frame.
 void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements, bool rinex211,
                         RinexEpoch& epoch, const RinexProgramPolicy& program, bool allSignals = false);
+// A block log's epoch from the measurements its decoder gave (DecodeGlassbrookMeasBlock): the
+// records start afresh at every block (no record and no loss-of-lock memory carries over), dated
+// by the measurements' time in the program's week; each signal fills the satellite's RINEX 2 types
+// and its RINEX 3 signals, and the epoch counts as observed when the measurements say so.
+void BuildEpochFromBlockMeasurements(const ReceiverMeasurements& measurements, bool rinex211, RinexEpoch& epoch,
+                                     const RinexProgramPolicy& program);
 
 // What BuildEpochFromMeas would give the header scan from the message, without building the
 // epoch: by the same rules, only which satellites carry which types. The decoder may have left

@@ -3,12 +3,19 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <iterator>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
+#include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
+#include "message/GnssSignalTable.h"
+#include "message/GnssSystem.h"
+#include "message/GpsTime.h"
+#include "message/ReceiverMeasurements.h"
 #include "tests/support/FrameWriter.h"
 
 namespace {
@@ -90,6 +97,27 @@ size_t SatelliteCount(RinexEpoch& epoch) {
     return count;
 }
 
+// Measurements holding what an earlier block left.
+ReceiverMeasurements StaleMeasurements() {
+    ReceiverMeasurements measurements;
+    measurements.epoch = GpsTime{2000, 1};
+    measurements.observed = true;
+    SignalMeasurement signal;
+    signal.system = GnssSystem::kGps;
+    signal.prn = 3;
+    signal.pseudorangeM = 1.0;
+    measurements.bySignal.push_back(signal);
+    return measurements;
+}
+
+void ExpectStale(const ReceiverMeasurements& measurements) {
+    ASSERT_TRUE(measurements.epoch.has_value());
+    EXPECT_EQ(measurements.epoch->week, 1);
+    EXPECT_EQ(measurements.epoch->millisecondsOfWeek, 2000);
+    EXPECT_TRUE(measurements.observed);
+    EXPECT_EQ(measurements.bySignal.size(), 1u);
+}
+
 std::string IonoUtcPayload() {
     PayloadBuilder b;
     b.Bytes("\x11\x22\x33\x44\x55\x66");
@@ -143,9 +171,46 @@ TEST(DecodeGlassbrookMeas, DualFrequencyEntryGivesEveryValue) {
     f.l2Offset = 64;
     f.l2Slip = 9;
     const auto payload = Exact(MeasPayload(1500, 345600000, 0x01, ShortEntry(f)));
-    RinexEpoch epoch;
-    ASSERT_TRUE(DecodeGlassbrookMeas(payload.data(), int(payload.size()), epoch));
+    ReceiverMeasurements measurements = StaleMeasurements();
+    ASSERT_TRUE(DecodeGlassbrookMeas(payload.data(), int(payload.size()), measurements));
 
+    EXPECT_TRUE(measurements.observed);
+    struct Expected {
+        int type;
+        const char* code;
+        double range;
+        std::optional<double> phase;
+        double cn0;
+        int slips;
+    };
+    const Expected expected[] = {
+        {0, "1C", 19029367.279836487, 99999999.5, 45.0, 5},
+        {1, "1W", 19029367.660423834, std::nullopt, 43.0, 0},
+        {2, "2W", 19029366.70895547, 77922075.83441558, 41.0, 9},
+    };
+    ASSERT_EQ(measurements.bySignal.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].code);
+        const SignalMeasurement& signal = measurements.bySignal[i];
+        EXPECT_EQ(signal.system, GnssSystem::kGps);
+        EXPECT_EQ(signal.prn, 32);
+        EXPECT_EQ(signal.measurementType, expected[i].type);
+        EXPECT_EQ(signal.SignalCode(), expected[i].code);
+        ASSERT_TRUE(signal.pseudorangeM.has_value());
+        EXPECT_NEAR(*signal.pseudorangeM, expected[i].range, 1e-6);
+        ASSERT_EQ(signal.carrierPhaseCycles.has_value(), expected[i].phase.has_value());
+        if (expected[i].phase) {
+            EXPECT_NEAR(*signal.carrierPhaseCycles, *expected[i].phase, 1e-6);
+        }
+        EXPECT_FALSE(signal.dopplerHz.has_value());
+        EXPECT_EQ(signal.cn0DbHz, expected[i].cn0);
+        EXPECT_EQ(signal.slipCount, expected[i].slips);
+    }
+
+    // The satellite's record from them.
+    RinexEpoch epoch = StaleEpoch();
+    BuildEpochFromBlockMeasurements(measurements, false, epoch, TessaviewRinexPolicy());
+    ASSERT_EQ(SatelliteCount(epoch), 1u);
     ASSERT_EQ(epoch.gps.size(), 1u);
     const SatObservation& sat = epoch.gps.begin()->second;
     EXPECT_EQ(sat.key.number, 32);
@@ -163,6 +228,8 @@ TEST(DecodeGlassbrookMeas, DualFrequencyEntryGivesEveryValue) {
     EXPECT_EQ(sat.p1Strength, 6);  // 43
     EXPECT_EQ(sat.l2Strength, 5);  // 41
     EXPECT_TRUE(epoch.hasObservations);
+    EXPECT_EQ(epoch.week, 1500);
+    EXPECT_DOUBLE_EQ(epoch.seconds, 345600.0);
 }
 
 TEST(DecodeGlassbrookMeas, OnlyDualFrequencyEntriesBecomeSatellites) {
@@ -181,8 +248,15 @@ TEST(DecodeGlassbrookMeas, OnlyDualFrequencyEntriesBecomeSatellites) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.flags));
         const auto payload = Exact(MeasPayload(1500, 1000, 0x01, ShortEntryOf(c.flags)));
+        ReceiverMeasurements measurements = StaleMeasurements();
+        ASSERT_TRUE(DecodeGlassbrookMeas(payload.data(), int(payload.size()), measurements));
+        EXPECT_EQ(measurements.observed, c.observed);
+        EXPECT_EQ(measurements.bySignal.size(), c.stored ? 3u : 0u);
+
+        // A block's epoch keeps nothing of an earlier one, and a valid entry observes it even
+        // when it gives no satellite.
         RinexEpoch epoch = StaleEpoch();
-        ASSERT_TRUE(DecodeGlassbrookMeas(payload.data(), int(payload.size()), epoch));
+        BuildEpochFromBlockMeasurements(measurements, false, epoch, TessaviewRinexPolicy());
         EXPECT_EQ(epoch.hasObservations, c.observed);
         EXPECT_EQ(SatelliteCount(epoch), c.stored ? 1u : 0u);
         if (c.stored) {
@@ -195,19 +269,28 @@ TEST(DecodeGlassbrookMeas, TimeIsNormalisedIntoTheWeek) {
     struct Case {
         uint32_t towMs;
         uint16_t week;
+        int32_t millisecondsOfWeek;
         double seconds;
     };
     const Case cases[] = {
-        {345600123, 1500, 345600.123},
-        {604799999, 1500, 604799.999},
-        {604800000, 1501, 0.0},
-        {604800500, 1501, 0.5},
+        {345600123, 1500, 345600123, 345600.123},
+        {604799999, 1500, 604799999, 604799.999},
+        {604800000, 1501, 0, 0.0},
+        {604800500, 1501, 500, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.towMs);
         const auto payload = Exact(MeasPayload(1500, c.towMs, 0x00, ""));
+        ReceiverMeasurements measurements = StaleMeasurements();
+        ASSERT_TRUE(DecodeGlassbrookMeas(payload.data(), int(payload.size()), measurements));
+        ASSERT_TRUE(measurements.epoch.has_value());
+        EXPECT_EQ(measurements.epoch->week, c.week);
+        EXPECT_EQ(measurements.epoch->millisecondsOfWeek, c.millisecondsOfWeek);
+        EXPECT_FALSE(measurements.observed);
+        EXPECT_TRUE(measurements.bySignal.empty());
+
         RinexEpoch epoch = StaleEpoch();
-        ASSERT_TRUE(DecodeGlassbrookMeas(payload.data(), int(payload.size()), epoch));
+        BuildEpochFromBlockMeasurements(measurements, false, epoch, TessaviewRinexPolicy());
         EXPECT_EQ(epoch.week, c.week);
         EXPECT_DOUBLE_EQ(epoch.seconds, c.seconds);
         EXPECT_FALSE(epoch.hasObservations);
@@ -229,9 +312,12 @@ TEST(DecodeGlassbrookMeas, EntriesBeyondThePayloadAreNotRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entryBytes);
         const auto payload = Exact(MeasPayload(1500, 1000, c.count, three.substr(0, c.entryBytes)));
-        RinexEpoch epoch;
-        ASSERT_TRUE(DecodeGlassbrookMeas(payload.data(), int(payload.size()), epoch));
-        EXPECT_EQ(epoch.gps.size(), c.satellites);
+        ReceiverMeasurements measurements;
+        ASSERT_TRUE(DecodeGlassbrookMeas(payload.data(), int(payload.size()), measurements));
+        EXPECT_EQ(measurements.bySignal.size(), 3 * c.satellites);  // three signals each
+        for (size_t i = 0; i < measurements.bySignal.size(); ++i) {
+            EXPECT_EQ(measurements.bySignal[i].prn, int(1 + i / 3));
+        }
     }
 }
 
@@ -240,9 +326,24 @@ TEST(DecodeGlassbrookMeasL1, ValidEntriesGiveCodeAndPhase) {
                                 LongEntry(0xEF, 5, 2000, 1, 200) +                   // not valid
                                 LongEntry(0x10, 17, 50, 0xFFFFFFFFFFull, 119);
     const auto payload = Exact(MeasPayload(1600, 7000, 0x13, entries));
-    RinexEpoch epoch = StaleEpoch();
-    ASSERT_TRUE(DecodeGlassbrookMeasL1(payload.data(), int(payload.size()), epoch));
+    ReceiverMeasurements measurements = StaleMeasurements();
+    ASSERT_TRUE(DecodeGlassbrookMeasL1(payload.data(), int(payload.size()), measurements));
 
+    EXPECT_TRUE(measurements.observed);
+    ASSERT_EQ(measurements.bySignal.size(), 2u);
+    for (const SignalMeasurement& signal : measurements.bySignal) {
+        EXPECT_EQ(signal.system, GnssSystem::kGps);
+        EXPECT_EQ(signal.SignalCode(), "1C");
+        EXPECT_EQ(signal.slipCount, 0);
+        EXPECT_FALSE(signal.dopplerHz.has_value());
+    }
+    EXPECT_EQ(measurements.bySignal[0].prn, 32);
+    EXPECT_EQ(measurements.bySignal[0].cn0DbHz, 45.25);  // quarter dB kept
+    EXPECT_EQ(measurements.bySignal[1].prn, 17);
+    EXPECT_EQ(measurements.bySignal[1].cn0DbHz, 29.75);
+
+    RinexEpoch epoch = StaleEpoch();
+    BuildEpochFromBlockMeasurements(measurements, false, epoch, TessaviewRinexPolicy());
     EXPECT_TRUE(epoch.hasObservations);
     EXPECT_EQ(epoch.week, 1600);
     EXPECT_DOUBLE_EQ(epoch.seconds, 7.0);
@@ -250,8 +351,11 @@ TEST(DecodeGlassbrookMeasL1, ValidEntriesGiveCodeAndPhase) {
     const SatObservation& first = epoch.gps.at(SatelliteKey{32, kRinexGps});
     EXPECT_DOUBLE_EQ(first.c1.value, 20000.0);
     EXPECT_DOUBLE_EQ(first.l1.value, 16777217.0);
-    EXPECT_EQ(first.l1Strength, 7);  // 45 dB-Hz
+    EXPECT_EQ(first.l1Strength, 7);  // 45 dB-Hz: RINEX 2 strength by whole dB
     EXPECT_FALSE(first.p1.present || first.p2.present || first.l2.present);
+    const int slot = GnssSignalSlot(kRinexGps, "1C");
+    ASSERT_GT(first.rinexSignals.size(), size_t(slot));
+    EXPECT_DOUBLE_EQ(first.rinexSignals[size_t(slot)].strength.value, 45.25);  // RINEX 3 by quarter dB
     const SatObservation& second = epoch.gps.at(SatelliteKey{17, kRinexGps});
     EXPECT_DOUBLE_EQ(second.c1.value, 1.0);
     EXPECT_DOUBLE_EQ(second.l1.value, 1099511627775.0 / 256.0);
@@ -268,8 +372,13 @@ TEST(DecodeGlassbrookMeasL1, EntryWithoutValidBitOrGpsNumberIsNotStored) {
          {Case{0x00, 5, false}, Case{0xEF, 5, false}, Case{0x10, 33, true}, Case{0x10, 120, true}}) {
         SCOPED_TRACE(int(c.prn));
         const auto payload = Exact(MeasPayload(1600, 7000, 0x11, LongEntry(c.flags, c.prn, 100, 100, 160)));
+        ReceiverMeasurements measurements = StaleMeasurements();
+        ASSERT_TRUE(DecodeGlassbrookMeasL1(payload.data(), int(payload.size()), measurements));
+        EXPECT_EQ(measurements.observed, c.observed);
+        EXPECT_TRUE(measurements.bySignal.empty());
+
         RinexEpoch epoch;
-        ASSERT_TRUE(DecodeGlassbrookMeasL1(payload.data(), int(payload.size()), epoch));
+        BuildEpochFromBlockMeasurements(measurements, false, epoch, TessaviewRinexPolicy());
         EXPECT_EQ(epoch.hasObservations, c.observed);
         EXPECT_TRUE(epoch.gps.empty());
     }
@@ -280,14 +389,14 @@ TEST(DecodeGlassbrookMeasBlock, EntrySizeBitChoosesTheLayout) {
     f.code = 16 * 50;
     const auto shortPayload = Exact(MeasPayload(1600, 0, 0x01, ShortEntry(f)));
     const auto longPayload = Exact(MeasPayload(1600, 0, 0x11, LongEntry(0x10, 32, 16 * 50, 0, 0)));
-    RinexEpoch epoch;
+    ReceiverMeasurements measurements;
 
-    ASSERT_TRUE(DecodeGlassbrookMeasBlock(shortPayload.data(), int(shortPayload.size()), epoch));
-    ASSERT_EQ(epoch.gps.size(), 1u);
-    EXPECT_DOUBLE_EQ(epoch.gps.begin()->second.c1.value, 50 * 0.19029367279836487);
-    ASSERT_TRUE(DecodeGlassbrookMeasBlock(longPayload.data(), int(longPayload.size()), epoch));
-    ASSERT_EQ(epoch.gps.size(), 1u);
-    EXPECT_DOUBLE_EQ(epoch.gps.begin()->second.c1.value, 16.0);
+    ASSERT_TRUE(DecodeGlassbrookMeasBlock(shortPayload.data(), int(shortPayload.size()), measurements));
+    ASSERT_EQ(measurements.bySignal.size(), 3u);
+    EXPECT_DOUBLE_EQ(measurements.bySignal[0].pseudorangeM.value_or(0.0), 50 * 0.19029367279836487);
+    ASSERT_TRUE(DecodeGlassbrookMeasBlock(longPayload.data(), int(longPayload.size()), measurements));
+    ASSERT_EQ(measurements.bySignal.size(), 1u);
+    EXPECT_DOUBLE_EQ(measurements.bySignal[0].pseudorangeM.value_or(0.0), 16.0);
 }
 
 TEST(DecodeGlassbrookIonoUtc, FieldsAreScaled) {
@@ -406,20 +515,20 @@ TEST(GlassbrookDecoders, TruncatedPayloadsAreRefusedWithinTheirBytes) {
     const Case cases[] = {
         {"short measurements", MeasPayload(1500, 1000, 0x02, ShortEntryOf(0xE1) + ShortEntryOf(0xE2)), 8,
          [](const uint8_t* p, int n) {
-             RinexEpoch epoch = StaleEpoch();
-             const bool ok = DecodeGlassbrookMeas(p, n, epoch);
+             ReceiverMeasurements measurements = StaleMeasurements();
+             const bool ok = DecodeGlassbrookMeas(p, n, measurements);
              if (!ok) {
-                 EXPECT_EQ(SatelliteCount(epoch), size_t(kRinexSystemCount));
+                 ExpectStale(measurements);
              }
              return ok;
          }},
         {"long measurements",
          MeasPayload(1500, 1000, 0x12, LongEntry(0x10, 1, 1, 1, 1) + LongEntry(0x10, 2, 1, 1, 1)), 8,
          [](const uint8_t* p, int n) {
-             RinexEpoch epoch = StaleEpoch();
-             const bool ok = DecodeGlassbrookMeasBlock(p, n, epoch);
+             ReceiverMeasurements measurements = StaleMeasurements();
+             const bool ok = DecodeGlassbrookMeasBlock(p, n, measurements);
              if (!ok) {
-                 EXPECT_EQ(SatelliteCount(epoch), size_t(kRinexSystemCount));
+                 ExpectStale(measurements);
              }
              return ok;
          }},
