@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexEpochView.h"
+#include "logtools/rinex/RinexPhaseMemory.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "message/ReceiverMeasurements.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
@@ -192,6 +194,58 @@ TEST(ObsforgeEpoch, QzssPrnsOfFormZeroRecordsAreFiledAsQzss) {
     BuildEpochFromMeas(tessaviewMeas, tessaview.measurements, true, tessaview.view, TessaviewRinexPolicy());
     EXPECT_EQ(Describe(tessaview),
               (std::vector<std::string>{"G5:C1 L1 D1", "G193:C1 L1 D1", "G197:C1 L1 D1", "G198:C1 L1 D1"}));
+}
+
+// GPS PRN 193 is filed as QZSS J01. A frame whose only J01 signal is the P code on L2 with its phase
+// keeps J01 in the epoch, though that signal has no QZSS code in RINEX 3: its phases are still
+// remembered for the loss-of-lock digit of the next epoch written, two frames on. Without J01 in
+// that frame, it starts afresh.
+TEST(ObsforgeEpoch, QzssSatelliteWithOnlyAnL2PhaseStaysInTheEpoch) {
+    const auto signal = [](uint8_t type, uint8_t slip) {
+        TestSignal s;
+        s.prn = 193;
+        s.measType = type;
+        s.slip = slip;
+        return s;
+    };
+    const SatelliteKey j01{1, kRinexQzss};
+    for (const bool allSignals : {false, true}) {
+        SCOPED_TRACE(allSignals ? "RINEX 3" : "RINEX 2");
+        for (const bool l2InMiddleFrame : {true, false}) {
+            SCOPED_TRACE(l2InMiddleFrame ? "L2 alone in the middle frame" : "nothing in the middle frame");
+            const std::vector<TestSignal> middle =
+                l2InMiddleFrame ? std::vector<TestSignal>{signal(kMeasGpsL2Code1, 0)} : std::vector<TestSignal>{};
+            const std::string frames[] = {
+                MeasFrame(2250, 1000, {signal(kMeasGpsL1CA, 0), signal(kMeasGpsL2Code1, 0)}),
+                MeasFrame(2250, 2000, middle),
+                MeasFrame(2250, 3000, {signal(kMeasGpsL1CA, 1), signal(kMeasGpsL2Code1, 1)}),
+            };
+            RinexPhaseMemory phases;
+            Epoch epoch;
+            int lossOfLock = -1;
+            for (size_t f = 0; f < std::size(frames); ++f) {
+                GlonassChannelTable glonassChannels;
+                CMultiSystemMEAS1B meas(glonassChannels);
+                ASSERT_TRUE(DecodeExact(meas, frames[f]));
+                BuildEpochFromMeas(meas, epoch.measurements, true, epoch.view, ObsforgeRinexPolicy(), allSignals);
+                phases.Observe(epoch.view);
+                if (f == 1) {
+                    ASSERT_EQ(epoch.view.satellites.count(j01), l2InMiddleFrame ? 1u : 0u);
+                    if (!l2InMiddleFrame) continue;
+                    const RinexSatelliteView& sat = epoch.view.satellites.at(j01);
+                    EXPECT_EQ(sat.PresentTypes(), 1u << kObsL2 | 1u << kObsP2 | 1u << kObsD2);
+                    EXPECT_FALSE(sat.HasSignal());
+                }
+                if (f == 0) {
+                    EXPECT_EQ(phases.LossOfLock(j01, 0, true, 0, epoch.view.seconds, 2.0), 0);
+                } else if (f == 2) {
+                    lossOfLock = phases.LossOfLock(j01, 0, true, 1, epoch.view.seconds, 2.0);
+                }
+            }
+            // Written at 1 s and 3 s with a 2 s interval: the counter moved.
+            EXPECT_EQ(lossOfLock, l2InMiddleFrame ? 1 : 0);
+        }
+    }
 }
 
 TEST(ObsforgeEpoch, FrameWeekFollowsTheProgramsWeekRule) {
