@@ -35,8 +35,7 @@ bool IsFrameOf(const CZephMessageBase& decoder, const char* frame, int length) {
 
 }  // namespace
 
-QualityLogInput::QualityLogInput()
-    : program_(ObsforgeRinexProgram()), file_(nullptr, std::fclose) {}
+QualityLogInput::QualityLogInput() : program_(ObsforgeRinexProgram()), file_(nullptr, std::fclose) {}
 
 QualityLogInput::~QualityLogInput() = default;
 
@@ -117,7 +116,8 @@ bool QualityLogInput::Next(RinexObservationEpoch& epoch, std::string& error) {
         if (result != 0) continue;
         BuildEpochFromMeas(*meas_, measurements_, false, view_, *program_, true);
         phases_.Observe(view_);
-        if (filter_->Check(view_.week, view_.seconds, view_.hasObservations) != EpochVerdict::kAccept) continue;
+        if (filter_->Check(view_.week, view_.seconds, view_.hasObservations) != EpochVerdict::kAccept)
+            continue;
         TakeEpoch(epoch);
         return true;
     }

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
-#include "logtools/rinex/RinexFileBuffer.h"
 #include "logtools/rinex/RinexEpochView.h"
+#include "logtools/rinex/RinexFileBuffer.h"
 #include "logtools/rinex/RinexFormats.h"
 #include "logtools/rinex/RinexFrameSpool.h"
 #include "logtools/rinex/RinexOutputFiles.h"

@@ -104,8 +104,8 @@ RinexObs305Writer::LossOfLockBits RinexObs305Writer::TakeLossOfLock(const Listed
     for (int slot = 0; slot < slots; ++slot) {
         const SignalMeasurement* signal = sat.bySlot[slot];
         const bool present = signal != nullptr && signal->carrierPhaseCycles.has_value();
-        const int lost = phases.LossOfLock(sat.key, slot, present,
-                                           present ? static_cast<uint8_t>(signal->slipCount) : 0, now, interval);
+        const int lost = phases.LossOfLock(
+            sat.key, slot, present, present ? static_cast<uint8_t>(signal->slipCount) : 0, now, interval);
         bits[size_t(slot)] = lost | (present && signal->phaseQualityLow ? 2 : 0);
     }
     return bits;
@@ -153,8 +153,8 @@ char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry,
                 out = PutObs305Value(out, signal->pseudorangeM, ' ', strength);
                 break;
             case 'L':
-                out = PutObs305Value(out, signal->carrierPhaseCycles, Obs305Digit(lossOfLock[size_t(type.slot)]),
-                                     strength);
+                out = PutObs305Value(out, signal->carrierPhaseCycles,
+                                     Obs305Digit(lossOfLock[size_t(type.slot)]), strength);
                 break;
             case 'D':
                 out = PutObs305Value(out, signal->dopplerHz, ' ', strength);

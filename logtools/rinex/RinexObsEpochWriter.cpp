@@ -7,9 +7,9 @@
 
 #include "logtools/rinex/FixedField.h"
 #include "logtools/rinex/RinexObsWriter.h"
-#include "logtools/rinex/RinexWrittenTypes.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/RinexTime.h"
+#include "logtools/rinex/RinexWrittenTypes.h"
 
 namespace {
 
@@ -81,8 +81,24 @@ constexpr Column kColumns[kObsD2 + 1] = {
     {&SignalMeasurement::dopplerHz, true, true, Column::kL2Digits},
 };
 
-}  // namespace
+// The value of the measurement (none: blanks) in its column, with the digits of its frequency.
+char* PutObservation(char* out, const SignalMeasurement* measurement, const Column& column, bool dual,
+                     bool doppler, const int (&lossOfLock)[2], const int (&strength)[2]) {
+    const bool allowed = (dual || !column.secondFrequency) && (doppler || !column.doppler);
+    if (!allowed || measurement == nullptr) return PutBlank(out);
+    const std::optional<double>& value = measurement->*column.value;
+    if (!value || !FormatFixedField<kDecimals, kNumberWidth>(*value, out)) return PutBlank(out);
+    if (column.digits == Column::kBlanks) {
+        out[kNumberWidth] = ' ';
+        out[kNumberWidth + 1] = ' ';
+    } else {
+        out[kNumberWidth] = Digit(lossOfLock[column.digits]);
+        out[kNumberWidth + 1] = Digit(strength[column.digits]);
+    }
+    return out + kValueWidth;
+}
 
+}  // namespace
 
 // Satellites with C1, in list order (G, R, S, C, E, J). With ephemeris-only, every system but SBAS
 // keeps the satellites of its ephemeris set. Ids that RINEX 2 cannot show in two digits are left out.
@@ -136,38 +152,24 @@ char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, co
     for (int i = 0; i < typeCount_; ++i) {
         if (i % kValuesPerLine == 0) out = PutLineEnd(out);
         const int type = types_[i];
-        const Column& column = kColumns[type];
-        const SignalMeasurement* measurement = sat.byType[type];
-        const bool allowed = (entry.dualFrequency || !column.secondFrequency) && (doppler || !column.doppler);
-        if (!allowed || measurement == nullptr || !(measurement->*column.value) ||
-            !FormatFixedField<kDecimals, kNumberWidth>(*(measurement->*column.value), out)) {
-            out = PutBlank(out);
-            continue;
-        }
-        if (column.digits == Column::kBlanks) {
-            out[kNumberWidth] = ' ';
-            out[kNumberWidth + 1] = ' ';
-        } else {
-            out[kNumberWidth] = Digit(digits.lossOfLock[column.digits]);
-            out[kNumberWidth + 1] = Digit(digits.strength[column.digits]);
-        }
-        out += kValueWidth;
+        out = PutObservation(out, sat.byType[type], kColumns[type], entry.dualFrequency, doppler,
+                             digits.lossOfLock, digits.strength);
     }
     return out;
 }
 
 // The loss-of-lock digit of each phase of a listed satellite (an SBAS satellite's first only: its
 // second frequency is never written, nor remembered), and the strength digits.
-RinexObsEpochWriter::PhaseDigits RinexObsEpochWriter::TakeDigits(const ListedSatellite& entry, RinexPhaseMemory& phases,
-                                                                 double now, double interval) {
+RinexObsEpochWriter::PhaseDigits RinexObsEpochWriter::TakeDigits(const ListedSatellite& entry,
+                                                                 RinexPhaseMemory& phases, double now,
+                                                                 double interval) {
     PhaseDigits digits{};
     const RinexSatelliteView& sat = *entry.satellite;
     for (int frequency = 0; frequency < (entry.dualFrequency ? 2 : 1); ++frequency) {
         const SignalMeasurement* phase = sat.byType[frequency == 0 ? kObsL1 : kObsL2];
         const bool present = phase != nullptr && phase->carrierPhaseCycles.has_value();
-        digits.lossOfLock[frequency] =
-            phases.LossOfLock(sat.key, frequency, present,
-                              present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
+        digits.lossOfLock[frequency] = phases.LossOfLock(
+            sat.key, frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
     }
     digits.strength[0] = Strength(sat.byType[kObsL1]);
     digits.strength[1] = Strength(sat.byType[kObsL2]);

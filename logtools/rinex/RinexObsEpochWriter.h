@@ -16,8 +16,8 @@ class RinexObsEpochWriter {
     // One epoch; phases, which observed the epoch's frame, gives and takes the memory of the
     // loss-of-lock digits. False when the stream refused a byte. Nothing is written for an epoch
     // without a satellite to list.
-    bool Write(FILE* obs, const RinexHeaderInfo& header, const RinexEpochView& epoch, RinexPhaseMemory& phases,
-               const RinexObsOptions& options);
+    bool Write(FILE* obs, const RinexHeaderInfo& header, const RinexEpochView& epoch,
+               RinexPhaseMemory& phases, const RinexObsOptions& options);
 
   private:
     struct ListedSatellite {

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "message/CMultiSystemMEAS1B.h"
-#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexEpochView.h"
 #include "logtools/rinex/RinexPhaseMemory.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
+#include "message/CMultiSystemMEAS1B.h"
 #include "message/ReceiverMeasurements.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/ExactDecode.h"
@@ -213,8 +213,9 @@ TEST(ObsforgeEpoch, QzssSatelliteWithOnlyAnL2PhaseStaysInTheEpoch) {
         SCOPED_TRACE(allSignals ? "RINEX 3" : "RINEX 2");
         for (const bool l2InMiddleFrame : {true, false}) {
             SCOPED_TRACE(l2InMiddleFrame ? "L2 alone in the middle frame" : "nothing in the middle frame");
-            const std::vector<TestSignal> middle =
-                l2InMiddleFrame ? std::vector<TestSignal>{signal(kMeasGpsL2Code1, 0)} : std::vector<TestSignal>{};
+            const std::vector<TestSignal> middle = l2InMiddleFrame
+                                                       ? std::vector<TestSignal>{signal(kMeasGpsL2Code1, 0)}
+                                                       : std::vector<TestSignal>{};
             const std::string frames[] = {
                 MeasFrame(2250, 1000, {signal(kMeasGpsL1CA, 0), signal(kMeasGpsL2Code1, 0)}),
                 MeasFrame(2250, 2000, middle),
@@ -227,7 +228,8 @@ TEST(ObsforgeEpoch, QzssSatelliteWithOnlyAnL2PhaseStaysInTheEpoch) {
                 GlonassChannelTable glonassChannels;
                 CMultiSystemMEAS1B meas(glonassChannels);
                 ASSERT_TRUE(DecodeExact(meas, frames[f]));
-                BuildEpochFromMeas(meas, epoch.measurements, true, epoch.view, ObsforgeRinexPolicy(), allSignals);
+                BuildEpochFromMeas(meas, epoch.measurements, true, epoch.view, ObsforgeRinexPolicy(),
+                                   allSignals);
                 phases.Observe(epoch.view);
                 if (f == 1) {
                     ASSERT_EQ(epoch.view.satellites.count(j01), l2InMiddleFrame ? 1u : 0u);

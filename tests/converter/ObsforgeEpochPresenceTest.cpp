@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "message/CMultiSystemMEAS1B.h"
-#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/LogFrameReader.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexEpochView.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
+#include "message/CMultiSystemMEAS1B.h"
 #include "message/ReceiverMeasurements.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/TempDirectory.h"

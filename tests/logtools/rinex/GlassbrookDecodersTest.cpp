@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string>

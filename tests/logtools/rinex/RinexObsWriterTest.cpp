@@ -287,12 +287,12 @@ TEST(WriteObsEpoch, EphemerisOnlyKeepsSatellitesWithANavigationMessage) {
     header.gpsEphemeris = {7};
     header.glonassEphemeris = {4};
     RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
-    for (const auto& [system, number, type] : std::vector<std::tuple<GnssSystem, int, int>>{
-             {kGps, 5, kMeasGpsL1CA},
-             {kGps, 7, kMeasGpsL1CA},
-             {kGlonass, 3, kMeasGlonassG1Code0},
-             {kGlonass, 4, kMeasGlonassG1Code0},
-             {kSbas, 133, kMeasGpsL1CA}}) {
+    for (const auto& [system, number, type] :
+         std::vector<std::tuple<GnssSystem, int, int>>{{kGps, 5, kMeasGpsL1CA},
+                                                       {kGps, 7, kMeasGpsL1CA},
+                                                       {kGlonass, 3, kMeasGlonassG1Code0},
+                                                       {kGlonass, 4, kMeasGlonassG1Code0},
+                                                       {kSbas, 133, kMeasGpsL1CA}}) {
         epoch.Add(system, number, type, 1000.0 * number);
     }
 
@@ -392,7 +392,8 @@ TEST(WriteObsEpoch, LeavesAValueThatDoesNotFitItsFieldBlank) {
     SignalMeasurement& gps = epoch.Add(kGps, 3, kMeasGpsL1CA, 21000000.0);
     gps.carrierPhaseCycles = -12345678901.0;
     gps.cn0DbHz = 41.0;
-    EXPECT_EQ(SplitCrLf(EpochText(header, epoch.View(), RinexObsOptions{}))[2], "  21000000.000  " + kBlankValue);
+    EXPECT_EQ(SplitCrLf(EpochText(header, epoch.View(), RinexObsOptions{}))[2],
+              "  21000000.000  " + kBlankValue);
 }
 
 // One satellite through a run of epochs: the L1 and D1 flag digits of each.
