@@ -164,11 +164,17 @@ const GnssSignalRow* SignalOf(const MeasBlock& block, const ProgramReading& read
 }
 
 // The view of the measurements' signals by the program's rules; a satellite the epoch does not
-// list (RinexSatelliteView::Observed) goes after.
+// list (RinexSatelliteView::Observed), or one no signal named, goes after.
 void FillView(const ReceiverMeasurements& measurements, bool rinex211, RinexEpochView& view,
               const ProgramReading& reading, bool allSignals) {
     view.hasObservations = measurements.observed;
-    view.satellites.clear();
+    // The satellites of the frame before keep their places, each without a measurement: a frame
+    // mostly has the same ones, found in place rather than inserted.
+    for (auto& entry : view.satellites) {
+        RinexSatelliteView& sat = entry.second;
+        std::fill(std::begin(sat.byType), std::end(sat.byType), nullptr);
+        std::fill(std::begin(sat.bySlot), std::end(sat.bySlot), nullptr);
+    }
 
     RinexSatelliteView* last = nullptr;
     for (const SignalMeasurement& measurement : measurements.bySignal) {

@@ -1,6 +1,6 @@
 #include "logtools/rinex/RinexPhaseMemory.h"
 
-#include "logtools/rinex/RinexLossOfLock.h"
+#include <cstddef>
 
 namespace {
 
@@ -24,9 +24,3 @@ void RinexPhaseMemory::Observe(const RinexEpochView& view) {
 }
 
 void RinexPhaseMemory::ForgetAll() { ++frame_; }
-
-int RinexPhaseMemory::LossOfLock(const SatelliteKey& key, int phase, bool present, uint8_t slipCount,
-                                 double now, double interval) {
-    Phase& memory = satellites_[key.Ordinal()].phases[phase];
-    return RinexPhaseLossOfLock(present, slipCount, memory.slipCount, memory.lastTime, now, interval);
-}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logtools/rinex/RinexEpochView.h"
+#include "logtools/rinex/RinexLossOfLock.h"
 
 class RinexPhaseMemory {
   public:
@@ -22,7 +23,10 @@ class RinexPhaseMemory {
     // The phase's loss-of-lock digit by RinexPhaseLossOfLock, for a satellite of the frame last
     // observed; remembers the phase (or forgets it, when absent).
     int LossOfLock(const SatelliteKey& key, int phase, bool present, uint8_t slipCount, double now,
-                   double interval);
+                   double interval) {
+        Phase& memory = satellites_[key.Ordinal()].phases[phase];
+        return RinexPhaseLossOfLock(present, slipCount, memory.slipCount, memory.lastTime, now, interval);
+    }
 
   private:
     struct Phase {
