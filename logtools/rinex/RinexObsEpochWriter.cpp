@@ -146,34 +146,26 @@ char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpochView& epoch) 
     return out;
 }
 
-char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, const PhaseDigits& digits,
-                                     bool doppler) const {
+// The loss-of-lock digit of each phase (an SBAS satellite's first only: its second frequency is
+// never written, nor remembered) and the strength digits come first, then the values.
+char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases,
+                                     double now, double interval, bool doppler) const {
     const RinexSatelliteView& sat = *entry.satellite;
-    for (int i = 0; i < typeCount_; ++i) {
-        if (i % kValuesPerLine == 0) out = PutLineEnd(out);
-        const int type = types_[i];
-        out = PutObservation(out, sat.byType[type], kColumns[type], entry.dualFrequency, doppler,
-                             digits.lossOfLock, digits.strength);
-    }
-    return out;
-}
-
-// The loss-of-lock digit of each phase of a listed satellite (an SBAS satellite's first only: its
-// second frequency is never written, nor remembered), and the strength digits.
-RinexObsEpochWriter::PhaseDigits RinexObsEpochWriter::TakeDigits(const ListedSatellite& entry,
-                                                                 RinexPhaseMemory& phases, double now,
-                                                                 double interval) {
-    PhaseDigits digits{};
-    const RinexSatelliteView& sat = *entry.satellite;
+    int lossOfLock[2] = {};
     for (int frequency = 0; frequency < (entry.dualFrequency ? 2 : 1); ++frequency) {
         const SignalMeasurement* phase = sat.byType[frequency == 0 ? kObsL1 : kObsL2];
         const bool present = phase != nullptr && phase->carrierPhaseCycles.has_value();
-        digits.lossOfLock[frequency] = phases.LossOfLock(
+        lossOfLock[frequency] = phases.LossOfLock(
             sat.key, frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
     }
-    digits.strength[0] = Strength(sat.byType[kObsL1]);
-    digits.strength[1] = Strength(sat.byType[kObsL2]);
-    return digits;
+    const int strength[2] = {Strength(sat.byType[kObsL1]), Strength(sat.byType[kObsL2])};
+    for (int i = 0; i < typeCount_; ++i) {
+        if (i % kValuesPerLine == 0) out = PutLineEnd(out);
+        const int type = types_[i];
+        out = PutObservation(out, sat.byType[type], kColumns[type], entry.dualFrequency, doppler, lossOfLock,
+                             strength);
+    }
+    return out;
 }
 
 bool RinexObsEpochWriter::Write(FILE* obs, const RinexHeaderInfo& header, const RinexEpochView& epoch,
@@ -193,8 +185,7 @@ bool RinexObsEpochWriter::Write(FILE* obs, const RinexHeaderInfo& header, const 
     char* const begin = text_.data();
     char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
-        const PhaseDigits digits = TakeDigits(entry, phases, epoch.seconds, header.interval);
-        out = PutRecord(out, entry, digits, options.doppler);
+        out = PutRecord(out, entry, phases, epoch.seconds, header.interval, options.doppler);
     }
     const size_t length = size_t(out - begin);
     return std::fwrite(begin, 1, length, obs) == length;

@@ -26,18 +26,13 @@ class RinexObsEpochWriter {
         char letter;
         int number;  // as listed, 1..99
     };
-    // The two digits after each phase's and Doppler's value, of L1 and of L2.
-    struct PhaseDigits {
-        int lossOfLock[2];
-        int strength[2];
-    };
 
     void CollectSatellites(const RinexHeaderInfo& header, const RinexEpochView& epoch,
                            const RinexObsOptions& options);
     char* PutEpochLine(char* out, const RinexEpochView& epoch) const;
-    static PhaseDigits TakeDigits(const ListedSatellite& entry, RinexPhaseMemory& phases, double now,
-                                  double interval);
-    char* PutRecord(char* out, const ListedSatellite& entry, const PhaseDigits& digits, bool doppler) const;
+    // The satellite's record; phases gives and takes its phases' memory.
+    char* PutRecord(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases, double now,
+                    double interval, bool doppler) const;
 
     std::vector<ListedSatellite> listed_;
     int types_[kObsD2 + 1] = {};

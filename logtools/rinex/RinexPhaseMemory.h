@@ -29,12 +29,13 @@ class RinexPhaseMemory {
     }
 
   private:
+    // Plain data, so the table starts as zeros in one sweep (a value-initialized vector).
     struct Phase {
-        uint8_t slipCount = 0;
-        double lastTime = 0.0;  // 0 when none
+        uint8_t slipCount;
+        double lastTime;  // 0 when none
     };
     struct Satellite {
-        uint64_t lastFrame = 0;  // the frame that last observed it
+        uint64_t lastFrame;  // the frame that last observed it
         Phase phases[kGnssMaxSignalSlots];
     };
 
