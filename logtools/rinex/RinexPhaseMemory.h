@@ -1,7 +1,7 @@
 #pragma once
 // What the loss-of-lock rule remembers of each phase between epochs, kept apart from the epochs:
 // by satellite and phase (a RINEX 2 frequency, 0 for L1 and 1 for L2, or a RINEX 3 slot) the slip
-// counter and time of the phase last flagged. A satellite that one frame does not observe, written
+// counter and time of the phase last written. A satellite that one frame does not observe, written
 // or not, starts afresh when it is back.
 
 #include <cstdint>
