@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "logtools/rinex/LogFrameReader.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
-#include "logtools/rinex/RinexLossOfLock.h"
 #include "logtools/rinex/RinexNavWriter.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
 #include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
@@ -25,7 +25,6 @@
 namespace {
 
 constexpr char kSystemLetters[kRinexSystemCount] = {'G', 'R', 'S', 'C', 'E', 'J'};
-constexpr int kNumbers = 256;
 // Frames between two looks at the stop hook.
 constexpr int kStopCheckFrames = 4096;
 
@@ -34,16 +33,9 @@ bool IsFrameOf(const CZephMessageBase& decoder, const char* frame, int length) {
     return size_t(length) >= nameLength && std::memcmp(frame, decoder.GetFrameName(), nameLength) == 0;
 }
 
-size_t SlipIndex(int system, int number, int slot) {
-    return (size_t(system) * kNumbers + size_t(number)) * kGnssMaxSignalSlots + size_t(slot);
-}
-
 }  // namespace
 
-QualityLogInput::QualityLogInput()
-    : program_(ObsforgeRinexProgram()),
-      file_(nullptr, std::fclose),
-      phases_(size_t(kRinexSystemCount) * kNumbers * kGnssMaxSignalSlots) {}
+QualityLogInput::QualityLogInput() : program_(ObsforgeRinexProgram()), file_(nullptr, std::fclose) {}
 
 QualityLogInput::~QualityLogInput() = default;
 
@@ -122,9 +114,9 @@ bool QualityLogInput::Next(RinexObservationEpoch& epoch, std::string& error) {
             return false;
         }
         if (result != 0) continue;
-        BuildEpochFromMeas(*meas_, measurements_, false, rinexEpoch_, *program_, true);
-        if (filter_->Check(rinexEpoch_.week, rinexEpoch_.seconds, rinexEpoch_.hasObservations) !=
-            EpochVerdict::kAccept)
+        BuildEpochFromMeas(*meas_, measurements_, false, view_, *program_, true);
+        phases_.Observe(view_);
+        if (filter_->Check(view_.week, view_.seconds, view_.hasObservations) != EpochVerdict::kAccept)
             continue;
         TakeEpoch(epoch);
         return true;
@@ -132,37 +124,35 @@ bool QualityLogInput::Next(RinexObservationEpoch& epoch, std::string& error) {
 }
 
 void QualityLogInput::TakeEpoch(RinexObservationEpoch& epoch) {
-    epoch.gpsSeconds = rinexEpoch_.week * 604800.0 + rinexEpoch_.seconds;
+    epoch.gpsSeconds = view_.week * 604800.0 + view_.seconds;
     epoch.flag = 0;
     epoch.clockOffsetS.reset();
     epoch.signals.clear();
     // The conversion's loss-of-lock rule, with the step from the last epoch as the interval: a
     // counter that moved since the phase's last epoch, when that was the last epoch.
-    const double now = rinexEpoch_.seconds;
+    const double now = view_.seconds;
     const double step = previousSeconds_ ? GetTowDifference(*previousSeconds_, now) : 0.0;
     previousSeconds_ = now;
-    for (int system = 0; system < kRinexSystemCount; ++system) {
-        for (auto& entry : rinexEpoch_.Map(system)) {
-            const SatObservation& sat = entry.second;
-            for (size_t slot = 0; slot < sat.rinexSignals.size(); ++slot) {
-                const RinexSignalObservation& value = sat.rinexSignals[slot];
-                PhaseMemory& memory = phases_[SlipIndex(system, sat.key.number, int(slot))];
-                const int lost = RinexPhaseLossOfLock(value.phase.present, value.slipCount, memory.slipCount,
-                                                      memory.lastTime, now, step);
-                if (!value.Present()) continue;
-                RinexObservedSignal signal;
-                signal.system = kSystemLetters[system];
-                signal.prn = sat.key.number;
-                const char* code = GnssSignalCodeAt(system, int(slot));
-                signal.code[0] = code[0];
-                signal.code[1] = code[1];
-                if (value.range.present) signal.pseudorangeM = value.range.value;
-                if (value.phase.present) signal.phaseCycles = value.phase.value;
-                if (value.doppler.present) signal.dopplerHz = value.doppler.value;
-                if (value.strength.present) signal.cn0DbHz = value.strength.value;
-                signal.lli = lost | (value.phase.present && value.halfCycle ? 2 : 0);
-                epoch.signals.push_back(signal);
-            }
+    for (const auto& [key, sat] : view_.satellites) {
+        const int slots = GnssSignalSlotCount(key.system);
+        for (int slot = 0; slot < slots; ++slot) {
+            const SignalMeasurement* value = sat.bySlot[slot];
+            const bool phase = value != nullptr && value->carrierPhaseCycles.has_value();
+            const int lost =
+                phases_.LossOfLock(key, slot, phase, phase ? uint8_t(value->slipCount) : 0, now, step);
+            if (value == nullptr) continue;
+            RinexObservedSignal signal;
+            signal.system = kSystemLetters[key.system];
+            signal.prn = key.number;
+            const char* code = GnssSignalCodeAt(key.system, slot);
+            signal.code[0] = code[0];
+            signal.code[1] = code[1];
+            signal.pseudorangeM = value->pseudorangeM;
+            signal.phaseCycles = value->carrierPhaseCycles;
+            signal.dopplerHz = value->dopplerHz;
+            signal.cn0DbHz = value->cn0DbHz;
+            signal.lli = lost | (phase && value->phaseQualityLow ? 2 : 0);
+            epoch.signals.push_back(signal);
         }
     }
 }

@@ -9,9 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "logtools/rinex/RinexEpochFilter.h"
+#include "logtools/rinex/RinexEpochView.h"
+#include "logtools/rinex/RinexPhaseMemory.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/GlonassChannelTable.h"
 #include "message/ReceiverMeasurements.h"
@@ -50,13 +51,8 @@ class QualityLogInput {
     RinexJobParams job_;
     std::unique_ptr<RinexEpochFilter> filter_;
     ReceiverMeasurements measurements_;  // the frame's signals, kept from frame to frame
-    RinexEpoch rinexEpoch_;
-    // Each signal's last slip counter and the time of week it came, by system, number and slot,
-    // for its loss of lock as the conversion writes it.
-    struct PhaseMemory {
-        uint8_t slipCount = 0;
-        double lastTime = 0;
-    };
-    std::vector<PhaseMemory> phases_;
+    RinexEpochView view_;                // the conversion's view of them
+    // Each phase's memory, for its loss of lock as the conversion writes it.
+    RinexPhaseMemory phases_;
     std::optional<double> previousSeconds_;  // the last epoch's time of week
 };

@@ -2,11 +2,9 @@
 #include <climits>
 #include <cstdint>
 #include <iterator>
-#include <optional>
-#include <utility>
 
 #include "logtools/rinex/RinexEngine.h"
-#include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexEpochView.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
 #include "message/CZephMEAS1B.h"
 #include "message/GnssSignalTable.h"
@@ -19,19 +17,19 @@ namespace {
 
 constexpr uint32_t kMillisecondsPerWeek = 604800000;
 
-// The parts of a satellite's record a measurement fills, as bits: a fill is a set of independent
-// tests rather than a jump, which the records' repeating order of types would keep mispredicting.
+// The RINEX 2 types a measurement gives its satellite, as bits: a fill is a set of independent
+// tests rather than a jump, which the satellites' repeating order of types would keep mispredicting.
 enum FillPart : uint8_t {
     kFillC1 = 1 << 0,
-    kFillL1 = 1 << 1,  // L1, D1, the L1 slip counter and strength
-    kFillP1 = 1 << 2,  // P1 and its strength
+    kFillL1 = 1 << 1,  // L1 and D1, whose digits are the measurement's
+    kFillP1 = 1 << 2,
     kFillP2 = 1 << 3,
-    kFillL2 = 1 << 4,      // L2, D2, the L2 slip counter and strength
-    kFillC2 = 1 << 5,      // C2 and its strength, RINEX 2.11 only
-    kFillC2Mark = 1 << 6,  // C2 and its strength, marked absent for RINEX 2.10
+    kFillL2 = 1 << 4,      // L2 and D2, whose digits are the measurement's
+    kFillC2 = 1 << 5,      // C2, RINEX 2.11 only
+    kFillC2Mark = 1 << 6,  // C2, and none for RINEX 2.10
 };
 
-// What a measurement fills in its satellite's record: a set of FillParts.
+// What a measurement gives its satellite: a set of FillParts.
 using Fill = uint8_t;
 constexpr Fill kFirstFrequency = kFillC1 | kFillL1;
 constexpr Fill kP1 = kFillP1;
@@ -114,61 +112,17 @@ SatelliteKey KeyOf(uint8_t number, int system, const ProgramReading& reading) {
     return key;
 }
 
-void Set(RinexValue& target, const std::optional<double>& value) {
-    target.present = value.has_value();
-    target.value = value.value_or(0.0);
-}
-
-// The decoder's C/N0 is a float: the digit of the same float the frame held.
-uint8_t Strength(const SignalMeasurement& signal) {
-    return signal.cn0DbHz ? static_cast<uint8_t>(CnoToStrengthIndex(float(*signal.cn0DbHz))) : 0;
-}
-
-// Every presence mark goes at each message, so a signal that stops arriving is never written
-// with an older epoch's value.
-void ClearMarks(SatObservationMap& satellites) {
-    for (auto& entry : satellites) {
-        SatObservation& sat = entry.second;
-        sat.c1.present = sat.p1.present = sat.l1.present = sat.d1.present = false;
-        sat.c2.present = sat.p2.present = sat.l2.present = sat.d2.present = false;
-        for (RinexSignalObservation& signal : sat.rinexSignals) {
-            signal.range.present = signal.phase.present = signal.doppler.present = signal.strength.present =
-                false;
-        }
-    }
-}
-
 // The RINEX 2 types take the measurement's values as they are: none of the types with a rule is
-// decoded on a neighbouring band's carrier, so its phase and Doppler are the decoder's.
-void Apply(Fill fill, SatObservation& sat, const SignalMeasurement& signal, bool rinex211) {
-    const uint8_t strength = Strength(signal);
-    const auto slips = static_cast<uint8_t>(signal.slipCount);
-    if (fill & kFillC1) Set(sat.c1, signal.pseudorangeM);
-    if (fill & kFillL1) {
-        Set(sat.l1, signal.carrierPhaseCycles);
-        Set(sat.d1, signal.dopplerHz);
-        sat.l1SlipCount = slips;
-        sat.l1Strength = strength;
-    }
-    if (fill & kFillP1) {
-        Set(sat.p1, signal.pseudorangeM);
-        sat.p1Strength = strength;
-    }
-    if (fill & kFillP2) Set(sat.p2, signal.pseudorangeM);
-    if (fill & kFillL2) {
-        Set(sat.l2, signal.carrierPhaseCycles);
-        Set(sat.d2, signal.dopplerHz);
-        sat.l2SlipCount = slips;
-        sat.l2Strength = strength;
-    }
-    if ((fill & kFillC2) && rinex211) {
-        Set(sat.c2, signal.pseudorangeM);
-        sat.c2Strength = strength;
-    }
-    if (fill & kFillC2Mark) {
-        Set(sat.c2, rinex211 ? signal.pseudorangeM : std::nullopt);
-        sat.c2Strength = strength;
-    }
+// decoded on a neighbouring band's carrier, so its phase and Doppler are the decoder's. A later
+// measurement of the same type takes the type over.
+void Apply(Fill fill, RinexSatelliteView& sat, const SignalMeasurement& measurement, bool rinex211) {
+    if (fill & kFillC1) sat.byType[kObsC1] = &measurement;
+    if (fill & kFillL1) sat.byType[kObsL1] = sat.byType[kObsD1] = &measurement;
+    if (fill & kFillP1) sat.byType[kObsP1] = &measurement;
+    if (fill & kFillP2) sat.byType[kObsP2] = &measurement;
+    if (fill & kFillL2) sat.byType[kObsL2] = sat.byType[kObsD2] = &measurement;
+    if ((fill & kFillC2) && rinex211) sat.byType[kObsC2] = &measurement;
+    if (fill & kFillC2Mark) sat.byType[kObsC2] = rinex211 ? &measurement : nullptr;
 }
 
 // Apply's presence marks alone, as bits by RinexObsType code: what the fill leaves of types.
@@ -202,19 +156,6 @@ void TakeEpochTime(const CZephMEAS1B& meas, const RinexProgramPolicy& program, u
     seconds = (towMs % kMillisecondsPerWeek) / 1000.0;
 }
 
-// SBAS keeps a satellite with C1 or L1, every other system one with a code or phase on either
-// frequency; any system one with a RINEX 3 signal.
-void RemoveUnobserved(SatObservationMap& satellites, bool dualFrequency) {
-    for (auto it = satellites.begin(); it != satellites.end();) {
-        const SatObservation& sat = it->second;
-        const bool observed =
-            sat.c1.present || sat.l1.present || (dualFrequency && (sat.c2.present || sat.l2.present)) ||
-            std::any_of(sat.rinexSignals.begin(), sat.rinexSignals.end(),
-                        [](const RinexSignalObservation& signal) { return signal.Present(); });
-        it = observed ? std::next(it) : satellites.erase(it);
-    }
-}
-
 // The RINEX 3 signal of a record of a constellation the program measures.
 const GnssSignalRow* SignalOf(const MeasBlock& block, const ProgramReading& reading) {
     const unsigned constellation = block.GetConstType();
@@ -222,28 +163,20 @@ const GnssSignalRow* SignalOf(const MeasBlock& block, const ProgramReading& read
     return GnssSignalOf(int(constellation), block.GetMeasType());
 }
 
-// Every value of the measurement, which is on the signal's own carrier already; the slip counter
-// for the writer's loss-of-lock rule, which is the one of the RINEX 2 phases.
-void ApplySignal(SatObservation& sat, int slot, const SignalMeasurement& measurement) {
-    const size_t slots = size_t(GnssSignalSlotCount(sat.key.system));
-    if (sat.rinexSignals.size() < slots) sat.rinexSignals.resize(slots);
-    RinexSignalObservation& signal = sat.rinexSignals[size_t(slot)];
-    Set(signal.range, measurement.pseudorangeM);
-    Set(signal.phase, measurement.carrierPhaseCycles);
-    Set(signal.doppler, measurement.dopplerHz);
-    Set(signal.strength, measurement.cn0DbHz);
-    signal.slipCount = static_cast<uint8_t>(measurement.slipCount);
-    signal.halfCycle = measurement.phaseQualityLow;
-}
+// The view of the measurements' signals by the program's rules; a satellite the epoch does not
+// list (RinexSatelliteView::Observed), or one no signal named, goes after.
+void FillView(const ReceiverMeasurements& measurements, bool rinex211, RinexEpochView& view,
+              const ProgramReading& reading, bool allSignals) {
+    view.hasObservations = measurements.observed;
+    // The satellites of the frame before keep their places, each without a measurement: a frame
+    // mostly has the same ones, found in place rather than inserted.
+    for (auto& entry : view.satellites) {
+        RinexSatelliteView& sat = entry.second;
+        std::fill(std::begin(sat.byType), std::end(sat.byType), nullptr);
+        std::fill(std::begin(sat.bySlot), std::end(sat.bySlot), nullptr);
+    }
 
-// Fills the records from the measurements' signals, by the program's rules: every presence mark
-// goes first, and a satellite no signal observed any longer goes after.
-void FillRecords(const ReceiverMeasurements& measurements, bool rinex211, RinexEpoch& epoch,
-                 const ProgramReading& reading, bool allSignals) {
-    epoch.hasObservations = measurements.observed;
-    for (int system = 0; system < kRinexSystemCount; ++system) ClearMarks(epoch.Map(system));
-
-    SatObservation* last = nullptr;
+    RinexSatelliteView* last = nullptr;
     for (const SignalMeasurement& measurement : measurements.bySignal) {
         // A number 0 cannot be listed in a record, nor a number past a record's byte.
         if (!measurement.pseudorangeM || measurement.prn <= 0 || measurement.prn > UINT8_MAX) continue;
@@ -256,50 +189,42 @@ void FillRecords(const ReceiverMeasurements& measurements, bool rinex211, RinexE
             KeyOf(static_cast<uint8_t>(measurement.prn), RinexSystemOfConstellation(constellation), reading);
         const int slot = signal == nullptr ? -1 : GnssSignalSlotOf(*signal, key.system);
         if (rule == nullptr && slot < 0) continue;
-        // A satellite's signals come together: the record looked up last is nearly always the one.
+        // A satellite's signals come together: the one looked up last is nearly always the one.
         // It stays in place until a look-up for another satellite, which may insert.
         if (last == nullptr || !(last->key == key)) {
-            last = &epoch.Map(key.system)[key];
+            last = &view.satellites[key];
             last->key = key;
         }
-        SatObservation& sat = *last;
         if (rule != nullptr) {
-            Apply(rule->fill, sat, measurement, rinex211);
-            if (rule->observes) epoch.hasObservations = true;
+            Apply(rule->fill, *last, measurement, rinex211);
+            if (rule->observes) view.hasObservations = true;
         }
         if (slot >= 0) {
-            ApplySignal(sat, slot, measurement);
-            if (signal->observes) epoch.hasObservations = true;
+            last->bySlot[slot] = &measurement;
+            if (signal->observes) view.hasObservations = true;
         }
     }
 
-    for (int system = 0; system < kRinexSystemCount; ++system) {
-        RemoveUnobserved(epoch.Map(system), system != kRinexSbas);
+    for (auto it = view.satellites.begin(); it != view.satellites.end();) {
+        it = it->second.Observed() ? std::next(it) : view.satellites.erase(it);
     }
 }
 
 }  // namespace
 
-void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch,
-                        const RinexProgramPolicy& program, bool allSignals) {
-    ReceiverMeasurements measurements;
-    BuildEpochFromMeas(meas, measurements, rinex211, epoch, program, allSignals);
-}
-
 void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements, bool rinex211,
-                        RinexEpoch& epoch, const RinexProgramPolicy& program, bool allSignals) {
-    TakeEpochTime(meas, program, epoch.week, epoch.seconds);
+                        RinexEpochView& view, const RinexProgramPolicy& program, bool allSignals) {
+    TakeEpochTime(meas, program, view.week, view.seconds);
     MeasurementsFromMeas(meas, measurements);
-    FillRecords(measurements, rinex211, epoch, ProgramReading(program), allSignals);
+    FillView(measurements, rinex211, view, ProgramReading(program), allSignals);
 }
 
-void BuildEpochFromBlockMeasurements(const ReceiverMeasurements& measurements, bool rinex211, RinexEpoch& epoch,
-                                     const RinexProgramPolicy& program) {
+void BuildEpochFromBlockMeasurements(const ReceiverMeasurements& measurements, bool rinex211,
+                                     RinexEpochView& view, const RinexProgramPolicy& program) {
     const GpsTime time = measurements.epoch.value_or(GpsTime{0, 0});
-    epoch.week = static_cast<uint16_t>(program.FrameWeek(static_cast<uint16_t>(time.week)));
-    epoch.seconds = time.millisecondsOfWeek / 1000.0;
-    for (int system = 0; system < kRinexSystemCount; ++system) epoch.Map(system).clear();
-    FillRecords(measurements, rinex211, epoch, ProgramReading(program), true);
+    view.week = static_cast<uint16_t>(program.FrameWeek(static_cast<uint16_t>(time.week)));
+    view.seconds = time.millisecondsOfWeek / 1000.0;
+    FillView(measurements, rinex211, view, ProgramReading(program), true);
 }
 
 void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,
@@ -352,15 +277,4 @@ void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpo
               [](const RinexEpochPresence::Satellite& a, const RinexEpochPresence::Satellite& b) {
                   return a.key < b.key;
               });
-}
-
-unsigned RinexPresentTypes(const SatObservation& sat) {
-    const std::pair<int, const RinexValue*> values[] = {
-        {kObsC1, &sat.c1}, {kObsC2, &sat.c2}, {kObsL1, &sat.l1}, {kObsL2, &sat.l2},
-        {kObsP2, &sat.p2}, {kObsP1, &sat.p1}, {kObsD1, &sat.d1}, {kObsD2, &sat.d2}};
-    unsigned types = 0;
-    for (const auto& [type, value] : values) {
-        if (value->present) types |= 1u << type;
-    }
-    return types;
 }

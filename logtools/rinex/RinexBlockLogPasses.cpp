@@ -21,7 +21,10 @@ bool RinexConversion::DecodeMeasBlock(const uint8_t* block) {
                                    measurements_)) {
         return false;
     }
-    BuildEpochFromBlockMeasurements(measurements_, params_.rinex211, epoch_, *policy_);
+    BuildEpochFromBlockMeasurements(measurements_, params_.rinex211, view_, *policy_);
+    // No phase is remembered from one block to the next.
+    phases_.ForgetAll();
+    phases_.Observe(view_);
     return true;
 }
 
@@ -52,7 +55,7 @@ bool RinexConversion::ScanGlassbrookHeader() {
             }
         } else if (id == kGlassbrookMeasurements) {
             if (!DecodeMeasBlock(block.buffer)) continue;
-            const EpochVerdict verdict = filter.Check(epoch_.week, epoch_.seconds, epoch_.hasObservations);
+            const EpochVerdict verdict = filter.Check(view_.week, view_.seconds, view_.hasObservations);
             if (verdict == EpochVerdict::kEndOfPass) break;
             if (verdict == EpochVerdict::kAccept) NoteHeaderEpoch(filter);
         }
@@ -65,7 +68,6 @@ void RinexConversion::ProcessGlassbrookData() {
     RewindInput();
     GlassbrookBlock block;
     RinexEpochFilter filter(params_);
-    epoch_ = RinexEpoch{};
     for (;;) {
         const int read = blockReader_.ReadGlassbrookBlock(log, block.buffer);
         if (read == kGlassbrookEndOfFile) break;
@@ -79,7 +81,7 @@ void RinexConversion::ProcessGlassbrookData() {
             }
         } else if (id == kGlassbrookMeasurements) {
             if (!DecodeMeasBlock(block.buffer)) continue;
-            const EpochVerdict verdict = filter.Check(epoch_.week, epoch_.seconds, epoch_.hasObservations);
+            const EpochVerdict verdict = filter.Check(view_.week, view_.seconds, view_.hasObservations);
             if (verdict == EpochVerdict::kEndOfPass) break;
             if (verdict == EpochVerdict::kAccept) WriteEpoch();
         }

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
+#include "logtools/rinex/RinexEpochView.h"
 #include "logtools/rinex/RinexFileBuffer.h"
 #include "logtools/rinex/RinexFormats.h"
 #include "logtools/rinex/RinexFrameSpool.h"
 #include "logtools/rinex/RinexOutputFiles.h"
+#include "logtools/rinex/RinexPhaseMemory.h"
 #include "logtools/rinex/RinexProgramPolicy.h"
 #include "logtools/rinex/RinexTypes.h"
 #include "message/GlonassChannelTable.h"
@@ -76,7 +78,8 @@ class RinexConversion {
     // Block log.
     bool ScanGlassbrookHeader();
     void ProcessGlassbrookData();
-    // A measurement block (from its id on) into the epoch, with the program's week rule.
+    // A measurement block (from its id on) into the epoch and its view, with the program's week
+    // rule.
     bool DecodeMeasBlock(const uint8_t* block);
 
     // The first pass's account of an epoch the filter took: satellites, types, first and last
@@ -114,10 +117,12 @@ class RinexConversion {
     // The job's own: its almanacs set the wavelengths its measurements are read with.
     GlonassChannelTable glonassChannels_;
     RinexHeaderInfo header_;
-    // The measurement frame being converted, as the one epoch every output reads; the records
-    // (epoch_) are filled from it.
+    // The measurement frame being converted, as the one epoch every output reads, and the writers'
+    // view of it.
     ReceiverMeasurements measurements_;
-    RinexEpoch epoch_;
+    RinexEpochView view_;
+    // The data pass's memory of every phase for its loss-of-lock digits.
+    RinexPhaseMemory phases_;
     RinexObsOptions obsOptions_;
     RinexFormats formats_;
     int headerEpochs_ = 0;

@@ -9,6 +9,7 @@
 
 class CZephMEAS1B;
 struct ReceiverMeasurements;
+struct RinexEpochView;
 class GlonassChannelTable;
 class RinexControl;
 class RinexProgramPolicy;
@@ -29,29 +30,22 @@ bool DetectZephLog(FILE* log, GlonassChannelTable& channels);
 // 40960 bytes to the end of the log. Passes the control's cancel point (if any) at every step.
 bool DetectZephLogInWholeLog(FILE* log, CZephMEAS1B& meas, const RinexControl* control);
 
-// Turns one decoded measurement message into the epoch (the satellite maps carry over): the
-// records of the constellations the program measures, filed and dated by its rules. With
-// allSignals every record with a RINEX 3 signal also fills the satellite's signals
-// (SatObservation::rinexSignals), beside the RINEX 2 types.
-void BuildEpochFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpoch& epoch,
-                        const RinexProgramPolicy& program, bool allSignals = false);
-// The same through measurements, the one measurement epoch every output reads: the frame's signals
-// are read into it (MeasurementsFromMeas, each with its signal table row), and the records are
-// filled from it. A pass over a log keeps one and reuses its storage frame after frame.
+// Reads one decoded measurement message into measurements, the one measurement epoch every output
+// reads (MeasurementsFromMeas, each signal with its signal table row), and gives the writers' view
+// of it: the satellites of the constellations the program measures, filed and dated by its rules,
+// each with its RINEX 2 types and, with allSignals, its RINEX 3 signals. A pass over a log keeps
+// one of each and reuses their storage frame after frame; the view names the measurements' signals.
 void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements, bool rinex211,
-                        RinexEpoch& epoch, const RinexProgramPolicy& program, bool allSignals = false);
-// A block log's epoch from the measurements its decoder gave (DecodeGlassbrookMeasBlock): the
-// records start afresh at every block (no record and no loss-of-lock memory carries over), dated
-// by the measurements' time in the program's week; each signal fills the satellite's RINEX 2 types
-// and its RINEX 3 signals, and the epoch counts as observed when the measurements say so.
-void BuildEpochFromBlockMeasurements(const ReceiverMeasurements& measurements, bool rinex211, RinexEpoch& epoch,
-                                     const RinexProgramPolicy& program);
+                        RinexEpochView& view, const RinexProgramPolicy& program, bool allSignals = false);
+// The view of a block log's measurements (DecodeGlassbrookMeasBlock), dated by their time in the
+// program's week: each signal gives its satellite's RINEX 2 types and its RINEX 3 signals, and the
+// epoch counts as observed when the measurements say so.
+void BuildEpochFromBlockMeasurements(const ReceiverMeasurements& measurements, bool rinex211,
+                                     RinexEpochView& view, const RinexProgramPolicy& program);
 
-// What BuildEpochFromMeas would give the header scan from the message, without building the
-// epoch: by the same rules, only which satellites carry which types. The decoder may have left
+// What BuildEpochFromMeas would give the header scan from the message, without reading its
+// values: by the same rules, only which satellites carry which types. The decoder may have left
 // its values out (CZephMEAS1B::SetValuesWanted).
 // With allSignals it also gives each satellite's RINEX 3 signals and keeps every satellite with one.
 void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,
                                 const RinexProgramPolicy& program, bool allSignals = false);
-// The types present in a satellite's record, as bits by RinexObsType code.
-unsigned RinexPresentTypes(const SatObservation& sat);

@@ -220,15 +220,16 @@ void RinexConversion::WriteObservationEpochs() {
     const int64_t size = RewindInput();
     const std::unique_ptr<CZephMEAS1B> meas = policy_->Messages().MakeMeasurements(glonassChannels_);
     RinexEpochFilter filter(params_);
-    epoch_ = RinexEpoch{};
+    phases_.ForgetAll();
     int percent = 0;
     for (;;) {
         const int result = meas->ReadFromFile(log, -1);
         if (result == kReadFrameEndOfFile) break;
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
-        BuildEpochFromMeas(*meas, measurements_, params_.rinex211, epoch_, *policy_, params_.style.rinex305);
-        const EpochVerdict verdict = filter.Check(epoch_.week, epoch_.seconds, epoch_.hasObservations);
+        BuildEpochFromMeas(*meas, measurements_, params_.rinex211, view_, *policy_, params_.style.rinex305);
+        phases_.Observe(view_);
+        const EpochVerdict verdict = filter.Check(view_.week, view_.seconds, view_.hasObservations);
         if (verdict == EpochVerdict::kEndOfPass) break;
         if (verdict == EpochVerdict::kAccept) WriteEpoch();
     }

@@ -3,8 +3,11 @@
 #include "logtools/rinex/RinexConversion.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexEpochFilter.h"
-#include "logtools/rinex/RinexSatelliteListing.h"
+#include "logtools/rinex/RinexEpochView.h"
 #include "logtools/rinex/RinexReporter.h"
+#include "logtools/rinex/RinexSatelliteListing.h"
+#include "message/GnssSignalTable.h"
+#include "message/ReceiverMeasurements.h"
 #include "message/TextHelpers.h"
 
 namespace {
@@ -25,16 +28,17 @@ unsigned TypesOf(unsigned present, bool secondFrequency, bool doppler, bool rine
     return (present & kept) | 1u << kObsC1;
 }
 
-// The signals of a satellite's record as the header scan of a measurement message gives them.
-RinexEpochPresence::Satellite SignalPresence(const SatelliteKey& key, const SatObservation& sat) {
-    RinexEpochPresence::Satellite presence{key, 0};
-    for (size_t slot = 0; slot < sat.rinexSignals.size(); ++slot) {
-        const RinexSignalObservation& signal = sat.rinexSignals[slot];
+// The signals of a satellite as the header scan of a measurement message gives them.
+RinexEpochPresence::Satellite SignalPresence(const RinexSatelliteView& sat) {
+    RinexEpochPresence::Satellite presence{sat.key, 0};
+    for (int slot = 0; slot < kGnssMaxSignalSlots; ++slot) {
+        const SignalMeasurement* signal = sat.bySlot[slot];
+        if (signal == nullptr) continue;
         const auto bit = uint16_t(1u << slot);
-        if (signal.range.present) presence.ranges |= bit;
-        if (signal.phase.present) presence.phases |= bit;
-        if (signal.doppler.present) presence.dopplers |= bit;
-        if (signal.strength.present) presence.strengths |= bit;
+        if (signal->pseudorangeM) presence.ranges |= bit;
+        if (signal->carrierPhaseCycles) presence.phases |= bit;
+        if (signal->dopplerHz) presence.dopplers |= bit;
+        if (signal->cn0DbHz) presence.strengths |= bit;
     }
     return presence;
 }
@@ -42,13 +46,11 @@ RinexEpochPresence::Satellite SignalPresence(const SatelliteKey& key, const SatO
 }  // namespace
 
 void RinexConversion::NoteHeaderEpoch(const RinexEpochFilter& filter) {
-    for (int system = 0; system < kRinexSystemCount; ++system) {
-        for (const auto& [key, sat] : epoch_.Map(system)) {
-            if (sat.c1.present) NoteHeaderSatellite(key, RinexPresentTypes(sat));
-            if (params_.style.rinex305) NoteHeaderSignals(SignalPresence(key, sat));
-        }
+    for (const auto& [key, sat] : view_.satellites) {
+        if (sat.byType[kObsC1] != nullptr) NoteHeaderSatellite(key, sat.PresentTypes());
+        if (params_.style.rinex305) NoteHeaderSignals(SignalPresence(sat));
     }
-    NoteHeaderTime(filter, epoch_.week, epoch_.seconds);
+    NoteHeaderTime(filter, view_.week, view_.seconds);
 }
 
 void RinexConversion::NoteHeaderPresence(const RinexEpochPresence& presence, const RinexEpochFilter& filter) {
@@ -118,7 +120,7 @@ bool RinexConversion::IsListable(const SatelliteKey& key) {
 }
 
 void RinexConversion::WriteEpoch() {
-    if (!formats_.obs->WriteEpoch(files_.Get(RinexOutput::kObs), header_, epoch_, obsOptions_)) {
+    if (!formats_.obs->WriteEpoch(files_.Get(RinexOutput::kObs), header_, view_, phases_, obsOptions_)) {
         files_.MarkFailed(RinexOutput::kObs);
     }
 }

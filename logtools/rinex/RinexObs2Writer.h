@@ -7,8 +7,8 @@
 class RinexObs2Writer : public RinexObsFormat {
   public:
     bool WriteHeader(FILE* obs, const RinexHeaderInfo& header) override;
-    bool WriteEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
-                    const RinexObsOptions& options) override;
+    bool WriteEpoch(FILE* obs, const RinexHeaderInfo& header, const RinexEpochView& epoch,
+                    RinexPhaseMemory& phases, const RinexObsOptions& options) override;
     bool Finish(FILE* obs) override;
 
   private:

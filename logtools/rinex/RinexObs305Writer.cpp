@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "logtools/rinex/FixedField.h"
-#include "logtools/rinex/RinexLossOfLock.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/RinexTime.h"
 #include "message/GnssSignalTable.h"
@@ -33,9 +33,9 @@ char* PutZeroPaddedPair(char* out, int value) {
 // RINEX keeps numbers, not their text: a value under 1 is written as the reference restorer gives
 // it back, without the zero before the point (".125", "-.125"), and one that rounds to zero as
 // ".000", never with a sign it could not give back.
-char* PutObs305Value(char* out, const RinexValue& value, char lossOfLock, char strength) {
-    const double number = std::fabs(value.value) < 0.0005 ? 0.0 : value.value;
-    if (!value.present || !FormatFixedField<3, kObs305NumberWidth>(number, out)) {
+char* PutObs305Value(char* out, const std::optional<double>& value, char lossOfLock, char strength) {
+    const double number = value && !(std::fabs(*value) < 0.0005) ? *value : 0.0;
+    if (!value || !FormatFixedField<3, kObs305NumberWidth>(number, out)) {
         std::memset(out, ' ', kObs305ValueWidth);
         return out + kObs305ValueWidth;
     }
@@ -52,22 +52,12 @@ char* PutObs305Value(char* out, const RinexValue& value, char lossOfLock, char s
 // A digit 1-9, or a blank for 0 (none, or not known).
 char Obs305Digit(int value) { return value > 0 ? char('0' + std::min(value, 9)) : ' '; }
 
-bool HasObs305Value(const SatObservation& sat, const std::vector<RinexObs305Type>& types) {
+// A satellite's signal has a range whenever it is there.
+bool HasObs305Value(const RinexSatelliteView& sat, const std::vector<RinexObs305Type>& types) {
     for (const RinexObs305Type& type : types) {
-        if (size_t(type.slot) < sat.rinexSignals.size() && sat.rinexSignals[size_t(type.slot)].Present())
-            return true;
+        if (sat.bySlot[type.slot] != nullptr) return true;
     }
     return false;
-}
-
-// RINEX 3 loss-of-lock bits of each present phase: bit 0 as the RINEX 2 rule sets it, bit 1 when
-// a half cycle may have slipped.
-void UpdateSignalLossOfLock(SatObservation& sat, double now, double interval) {
-    for (RinexSignalObservation& signal : sat.rinexSignals) {
-        const int lost = RinexPhaseLossOfLock(signal.phase.present, signal.slipCount, signal.lastSlipCount,
-                                              signal.lastTime, now, interval);
-        signal.lossOfLock = lost | (signal.phase.present && signal.halfCycle ? 2 : 0);
-    }
 }
 
 }  // namespace
@@ -87,23 +77,41 @@ void RinexObs305Writer::TakeTypes(const RinexHeaderInfo& header) {
 
 // Satellites with a value of a type their system lists, in key order (G, R, S, C, E, J). With
 // ephemeris-only, every system but SBAS keeps the satellites of its ephemeris set.
-void RinexObs305Writer::CollectSatellites(const RinexHeaderInfo& header, RinexEpoch& epoch,
+void RinexObs305Writer::CollectSatellites(const RinexHeaderInfo& header, const RinexEpochView& epoch,
                                           const RinexObsOptions& options) {
     listed_.clear();
-    for (int system = 0; system < kRinexSystemCount; ++system) {
+    for (const auto& [key, satellite] : epoch.satellites) {
+        const int system = key.system;
         const std::vector<RinexObs305Type>& types = types_[size_t(system)];
         if (types.empty()) continue;
         const std::set<int>* ephemeris = options.ephemerisOnly ? header.Ephemeris(system) : nullptr;
-        for (auto& [key, observation] : epoch.Map(system)) {
-            if (ephemeris != nullptr && ephemeris->count(key.number) == 0) continue;
-            const int number = RinexListedNumber(key);
-            if (number == 0 || !HasObs305Value(observation, types)) continue;
-            listed_.push_back({&observation, system, number});
-        }
+        if (ephemeris != nullptr && ephemeris->count(key.number) == 0) continue;
+        const int number = RinexListedNumber(key);
+        if (number == 0 || !HasObs305Value(satellite, types)) continue;
+        listed_.push_back({&satellite, system, number});
     }
 }
 
-char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpoch& epoch) const {
+// The loss-of-lock bits of every phase of a listed satellite: bit 0 as the RINEX 2 rule sets it,
+// bit 1 when the receiver marks the phase of reduced quality (a half cycle may slip). A signal
+// that is not there forgets its phase.
+RinexObs305Writer::LossOfLockBits RinexObs305Writer::TakeLossOfLock(const ListedSatellite& entry,
+                                                                    RinexPhaseMemory& phases, double now,
+                                                                    double interval) {
+    LossOfLockBits bits{};
+    const RinexSatelliteView& sat = *entry.satellite;
+    const int slots = GnssSignalSlotCount(entry.system);
+    for (int slot = 0; slot < slots; ++slot) {
+        const SignalMeasurement* signal = sat.bySlot[slot];
+        const bool present = signal != nullptr && signal->carrierPhaseCycles.has_value();
+        const int lost = phases.LossOfLock(
+            sat.key, slot, present, present ? static_cast<uint8_t>(signal->slipCount) : 0, now, interval);
+        bits[size_t(slot)] = lost | (present && signal->phaseQualityLow ? 2 : 0);
+    }
+    return bits;
+}
+
+char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) const {
     RinexCalendar time;
     RinexGpsToCalendar(epoch.week, epoch.seconds, time);
     *out++ = '>';
@@ -127,38 +135,40 @@ char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpoch& epoch) const 
     return EndObs305Line(out);
 }
 
-char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry) const {
-    const SatObservation& sat = *entry.observation;
+char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry,
+                                      const LossOfLockBits& lossOfLock) const {
+    const RinexSatelliteView& sat = *entry.satellite;
     *out++ = RinexSystemLetter(entry.system);
     out = PutZeroPaddedPair(out, entry.number);
     for (const RinexObs305Type& type : types_[size_t(entry.system)]) {
-        if (size_t(type.slot) >= sat.rinexSignals.size()) {
+        const SignalMeasurement* signal = sat.bySlot[type.slot];
+        if (signal == nullptr) {
             std::memset(out, ' ', kObs305ValueWidth);
             out += kObs305ValueWidth;
             continue;
         }
-        const RinexSignalObservation& signal = sat.rinexSignals[size_t(type.slot)];
-        const char strength = Obs305Digit(RinexSignalStrengthIndicator(signal.strength.value));
+        const char strength = Obs305Digit(RinexSignalStrengthIndicator(signal->cn0DbHz.value_or(0.0)));
         switch (type.kind) {
             case 'C':
-                out = PutObs305Value(out, signal.range, ' ', strength);
+                out = PutObs305Value(out, signal->pseudorangeM, ' ', strength);
                 break;
             case 'L':
-                out = PutObs305Value(out, signal.phase, Obs305Digit(signal.lossOfLock), strength);
+                out = PutObs305Value(out, signal->carrierPhaseCycles,
+                                     Obs305Digit(lossOfLock[size_t(type.slot)]), strength);
                 break;
             case 'D':
-                out = PutObs305Value(out, signal.doppler, ' ', strength);
+                out = PutObs305Value(out, signal->dopplerHz, ' ', strength);
                 break;
             default:
-                out = PutObs305Value(out, signal.strength, ' ', ' ');
+                out = PutObs305Value(out, signal->cn0DbHz, ' ', ' ');
                 break;
         }
     }
     return EndObs305Line(out);
 }
 
-bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
-                                   const RinexObsOptions& options) {
+bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, const RinexEpochView& epoch,
+                                   RinexPhaseMemory& phases, const RinexObsOptions& options) {
     if (!typesTaken_) TakeTypes(header);
     CollectSatellites(header, epoch, options);
     if (listed_.empty()) return true;
@@ -171,8 +181,7 @@ bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, Rin
     char* const begin = text_.data();
     char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
-        UpdateSignalLossOfLock(*entry.observation, epoch.seconds, header.interval);
-        out = PutSatellite(out, entry);
+        out = PutSatellite(out, entry, TakeLossOfLock(entry, phases, epoch.seconds, header.interval));
     }
     const size_t length = size_t(out - begin);
     return std::fwrite(begin, 1, length, obs) == length;

@@ -12,24 +12,29 @@
 class RinexObs305Writer : public RinexObsFormat {
   public:
     bool WriteHeader(FILE* obs, const RinexHeaderInfo& header) override;
-    // One epoch; updates each phase's memory for its loss-of-lock bit. Nothing is written for an
-    // epoch without a satellite to list.
-    bool WriteEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
-                    const RinexObsOptions& options) override;
+    // One epoch; phases, which observed the epoch's frame, gives and takes each phase's memory for
+    // its loss-of-lock bit. Nothing is written for an epoch without a satellite to list.
+    bool WriteEpoch(FILE* obs, const RinexHeaderInfo& header, const RinexEpochView& epoch,
+                    RinexPhaseMemory& phases, const RinexObsOptions& options) override;
     // Every line already ends with its own line end.
     bool Finish(FILE* obs) override;
 
   private:
     struct ListedSatellite {
-        SatObservation* observation;
+        const RinexSatelliteView* satellite;
         int system;
         int number;  // as listed, 1..99
     };
+    // The RINEX 3 loss-of-lock bits of a satellite's phases, by slot.
+    using LossOfLockBits = std::array<int, kGnssMaxSignalSlots>;
 
     void TakeTypes(const RinexHeaderInfo& header);
-    void CollectSatellites(const RinexHeaderInfo& header, RinexEpoch& epoch, const RinexObsOptions& options);
-    char* PutEpochLine(char* out, const RinexEpoch& epoch) const;
-    char* PutSatellite(char* out, const ListedSatellite& entry) const;
+    void CollectSatellites(const RinexHeaderInfo& header, const RinexEpochView& epoch,
+                           const RinexObsOptions& options);
+    static LossOfLockBits TakeLossOfLock(const ListedSatellite& entry, RinexPhaseMemory& phases, double now,
+                                         double interval);
+    char* PutEpochLine(char* out, const RinexEpochView& epoch) const;
+    char* PutSatellite(char* out, const ListedSatellite& entry, const LossOfLockBits& lossOfLock) const;
 
     bool typesTaken_ = false;
     std::array<std::vector<RinexObs305Type>, kRinexSystemCount> types_;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "logtools/rinex/FixedField.h"
-#include "logtools/rinex/RinexLossOfLock.h"
-#include "logtools/rinex/RinexWrittenTypes.h"
+#include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/RinexTime.h"
+#include "logtools/rinex/RinexWrittenTypes.h"
 
 namespace {
 
@@ -44,13 +45,10 @@ char* PutInt(char* out, int value, int width, int precision = 1) {
     return out;
 }
 
-void UpdateLossOfLock(SatObservation& sat, bool dualFrequency, double now, double interval) {
-    sat.l1LossOfLock = RinexPhaseLossOfLock(sat.l1.present, sat.l1SlipCount, sat.l1LastSlipCount,
-                                            sat.l1LastTime, now, interval);
-    if (dualFrequency) {
-        sat.l2LossOfLock = RinexPhaseLossOfLock(sat.l2.present, sat.l2SlipCount, sat.l2LastSlipCount,
-                                                sat.l2LastTime, now, interval);
-    }
+// The decoder's C/N0 is a float: the digit of the same float the frame held.
+int Strength(const SignalMeasurement* measurement) {
+    return measurement != nullptr && measurement->cn0DbHz ? CnoToStrengthIndex(float(*measurement->cn0DbHz))
+                                                          : 0;
 }
 
 char* PutBlank(char* out) {
@@ -60,40 +58,42 @@ char* PutBlank(char* out) {
 
 char Digit(int value) { return char('0' + std::clamp(value, 0, 9)); }
 
-// How the column of a type is written: its value, whether the satellite needs the second frequency
-// and the job Doppler for it, and whose digits follow the number (a code has two blanks).
+// How the column of a type is written: the value it reads of its measurement, whether the
+// satellite needs the second frequency and the job Doppler for it, and whose digits follow the
+// number (a code has two blanks).
 struct Column {
-    RinexValue SatObservation::*value;
+    std::optional<double> SignalMeasurement::*value;
     bool secondFrequency;
     bool doppler;
-    enum Digits : uint8_t { kBlanks, kL1Digits, kL2Digits } digits;
+    enum Digits : int8_t { kBlanks = -1, kL1Digits = 0, kL2Digits = 1 } digits;
 };
 
 // By type code: C1, C2, L1, L2, P2, P1, D1, D2. Looked up in a table rather than switched on, so
 // the record of a satellite is one pattern of predictable tests.
 constexpr Column kColumns[kObsD2 + 1] = {
-    {&SatObservation::c1, false, false, Column::kBlanks},
-    {&SatObservation::c2, true, false, Column::kBlanks},
-    {&SatObservation::l1, false, false, Column::kL1Digits},
-    {&SatObservation::l2, true, false, Column::kL2Digits},
-    {&SatObservation::p2, true, false, Column::kBlanks},
-    {&SatObservation::p1, true, false, Column::kBlanks},
-    {&SatObservation::d1, false, true, Column::kL1Digits},
-    {&SatObservation::d2, true, true, Column::kL2Digits},
+    {&SignalMeasurement::pseudorangeM, false, false, Column::kBlanks},
+    {&SignalMeasurement::pseudorangeM, true, false, Column::kBlanks},
+    {&SignalMeasurement::carrierPhaseCycles, false, false, Column::kL1Digits},
+    {&SignalMeasurement::carrierPhaseCycles, true, false, Column::kL2Digits},
+    {&SignalMeasurement::pseudorangeM, true, false, Column::kBlanks},
+    {&SignalMeasurement::pseudorangeM, true, false, Column::kBlanks},
+    {&SignalMeasurement::dopplerHz, false, true, Column::kL1Digits},
+    {&SignalMeasurement::dopplerHz, true, true, Column::kL2Digits},
 };
 
-char* PutObservation(char* out, const SatObservation& sat, const Column& column, bool dual, bool doppler) {
-    const RinexValue& value = sat.*column.value;
+// The value of the measurement (none: blanks) in its column, with the digits of its frequency.
+char* PutObservation(char* out, const SignalMeasurement* measurement, const Column& column, bool dual,
+                     bool doppler, const int (&lossOfLock)[2], const int (&strength)[2]) {
     const bool allowed = (dual || !column.secondFrequency) && (doppler || !column.doppler);
-    if (!allowed || !value.present || !FormatFixedField<kDecimals, kNumberWidth>(value.value, out))
-        return PutBlank(out);
+    if (!allowed || measurement == nullptr) return PutBlank(out);
+    const std::optional<double>& value = measurement->*column.value;
+    if (!value || !FormatFixedField<kDecimals, kNumberWidth>(*value, out)) return PutBlank(out);
     if (column.digits == Column::kBlanks) {
         out[kNumberWidth] = ' ';
         out[kNumberWidth + 1] = ' ';
     } else {
-        const bool l1 = column.digits == Column::kL1Digits;
-        out[kNumberWidth] = Digit(l1 ? sat.l1LossOfLock : sat.l2LossOfLock);
-        out[kNumberWidth + 1] = Digit(l1 ? sat.l1Strength : sat.l2Strength);
+        out[kNumberWidth] = Digit(lossOfLock[column.digits]);
+        out[kNumberWidth + 1] = Digit(strength[column.digits]);
     }
     return out + kValueWidth;
 }
@@ -102,22 +102,21 @@ char* PutObservation(char* out, const SatObservation& sat, const Column& column,
 
 // Satellites with C1, in list order (G, R, S, C, E, J). With ephemeris-only, every system but SBAS
 // keeps the satellites of its ephemeris set. Ids that RINEX 2 cannot show in two digits are left out.
-void RinexObsEpochWriter::CollectSatellites(const RinexHeaderInfo& header, RinexEpoch& epoch,
+void RinexObsEpochWriter::CollectSatellites(const RinexHeaderInfo& header, const RinexEpochView& epoch,
                                             const RinexObsOptions& options) {
     listed_.clear();
-    for (int system = 0; system < kRinexSystemCount; ++system) {
+    for (const auto& [key, satellite] : epoch.satellites) {
+        if (satellite.byType[kObsC1] == nullptr) continue;
+        const int system = key.system;
         const std::set<int>* ephemeris = options.ephemerisOnly ? header.Ephemeris(system) : nullptr;
-        for (auto& [key, observation] : epoch.Map(system)) {
-            if (!observation.c1.present) continue;
-            if (ephemeris != nullptr && ephemeris->count(key.number) == 0) continue;
-            const int number = RinexListedNumber(key);
-            if (number == 0) continue;
-            listed_.push_back({&observation, system != kRinexSbas, RinexSystemLetter(system), number});
-        }
+        if (ephemeris != nullptr && ephemeris->count(key.number) == 0) continue;
+        const int number = RinexListedNumber(key);
+        if (number == 0) continue;
+        listed_.push_back({&satellite, system != kRinexSbas, RinexSystemLetter(system), number});
     }
 }
 
-char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpoch& epoch) const {
+char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpochView& epoch) const {
     RinexCalendar time;
     RinexGpsToCalendar(epoch.week, epoch.seconds, time);
     out = PutLineEnd(out);
@@ -147,17 +146,30 @@ char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpoch& epoch) cons
     return out;
 }
 
-char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, bool doppler) const {
-    const SatObservation& sat = *entry.observation;
+// The loss-of-lock digit of each phase (an SBAS satellite's first only: its second frequency is
+// never written, nor remembered) and the strength digits come first, then the values.
+char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases,
+                                     double now, double interval, bool doppler) const {
+    const RinexSatelliteView& sat = *entry.satellite;
+    int lossOfLock[2] = {};
+    for (int frequency = 0; frequency < (entry.dualFrequency ? 2 : 1); ++frequency) {
+        const SignalMeasurement* phase = sat.byType[frequency == 0 ? kObsL1 : kObsL2];
+        const bool present = phase != nullptr && phase->carrierPhaseCycles.has_value();
+        lossOfLock[frequency] = phases.LossOfLock(
+            sat.key, frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
+    }
+    const int strength[2] = {Strength(sat.byType[kObsL1]), Strength(sat.byType[kObsL2])};
     for (int i = 0; i < typeCount_; ++i) {
         if (i % kValuesPerLine == 0) out = PutLineEnd(out);
-        out = PutObservation(out, sat, kColumns[types_[i]], entry.dualFrequency, doppler);
+        const int type = types_[i];
+        out = PutObservation(out, sat.byType[type], kColumns[type], entry.dualFrequency, doppler, lossOfLock,
+                             strength);
     }
     return out;
 }
 
-bool RinexObsEpochWriter::Write(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
-                                const RinexObsOptions& options) {
+bool RinexObsEpochWriter::Write(FILE* obs, const RinexHeaderInfo& header, const RinexEpochView& epoch,
+                                RinexPhaseMemory& phases, const RinexObsOptions& options) {
     CollectSatellites(header, epoch, options);
     if (listed_.empty()) return true;
     typeCount_ = RinexWrittenTypes(header, types_);
@@ -173,8 +185,7 @@ bool RinexObsEpochWriter::Write(FILE* obs, const RinexHeaderInfo& header, RinexE
     char* const begin = text_.data();
     char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
-        UpdateLossOfLock(*entry.observation, entry.dualFrequency, epoch.seconds, header.interval);
-        out = PutRecord(out, entry, options.doppler);
+        out = PutRecord(out, entry, phases, epoch.seconds, header.interval, options.doppler);
     }
     const size_t length = size_t(out - begin);
     return std::fwrite(begin, 1, length, obs) == length;

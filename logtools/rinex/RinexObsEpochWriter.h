@@ -6,26 +6,33 @@
 #include <string>
 #include <vector>
 
+#include "logtools/rinex/RinexEpochView.h"
 #include "logtools/rinex/RinexObsOptions.h"
+#include "logtools/rinex/RinexPhaseMemory.h"
 #include "logtools/rinex/RinexTypes.h"
 
 class RinexObsEpochWriter {
   public:
-    // One epoch; updates the per-satellite memory used for the loss-of-lock digits. False when the
-    // stream refused a byte. Nothing is written for an epoch without a satellite to list.
-    bool Write(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch, const RinexObsOptions& options);
+    // One epoch; phases, which observed the epoch's frame, gives and takes the memory of the
+    // loss-of-lock digits. False when the stream refused a byte. Nothing is written for an epoch
+    // without a satellite to list.
+    bool Write(FILE* obs, const RinexHeaderInfo& header, const RinexEpochView& epoch,
+               RinexPhaseMemory& phases, const RinexObsOptions& options);
 
   private:
     struct ListedSatellite {
-        SatObservation* observation;
+        const RinexSatelliteView* satellite;
         bool dualFrequency;  // SBAS has the first frequency only
         char letter;
         int number;  // as listed, 1..99
     };
 
-    void CollectSatellites(const RinexHeaderInfo& header, RinexEpoch& epoch, const RinexObsOptions& options);
-    char* PutEpochLine(char* out, const RinexEpoch& epoch) const;
-    char* PutRecord(char* out, const ListedSatellite& entry, bool doppler) const;
+    void CollectSatellites(const RinexHeaderInfo& header, const RinexEpochView& epoch,
+                           const RinexObsOptions& options);
+    char* PutEpochLine(char* out, const RinexEpochView& epoch) const;
+    // The satellite's record; phases gives and takes its phases' memory.
+    char* PutRecord(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases, double now,
+                    double interval, bool doppler) const;
 
     std::vector<ListedSatellite> listed_;
     int types_[kObsD2 + 1] = {};

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 
+#include "logtools/rinex/RinexEpochView.h"
 #include "logtools/rinex/RinexObsOptions.h"
+#include "logtools/rinex/RinexPhaseMemory.h"
 #include "logtools/rinex/RinexTypes.h"
 
 class RinexObsFormat {
@@ -11,7 +13,9 @@ class RinexObsFormat {
     virtual ~RinexObsFormat() = default;
     // Each returns false when the stream refused a byte.
     virtual bool WriteHeader(FILE* obs, const RinexHeaderInfo& header) = 0;
-    virtual bool WriteEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
-                            const RinexObsOptions& options) = 0;
+    // One epoch the epoch filter took; phases, which observed its frame, gives and takes the
+    // loss-of-lock memory of the phases written.
+    virtual bool WriteEpoch(FILE* obs, const RinexHeaderInfo& header, const RinexEpochView& epoch,
+                            RinexPhaseMemory& phases, const RinexObsOptions& options) = 0;
     virtual bool Finish(FILE* obs) = 0;
 };

@@ -63,10 +63,10 @@ bool WriteObsHeader(FILE* obs, const RinexHeaderInfo& header) {
     return ok;
 }
 
-bool WriteObsEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
-                   const RinexObsOptions& options) {
+bool WriteObsEpoch(FILE* obs, const RinexHeaderInfo& header, const RinexEpochView& epoch,
+                   RinexPhaseMemory& phases, const RinexObsOptions& options) {
     RinexObsEpochWriter writer;
-    return writer.Write(obs, header, epoch, options);
+    return writer.Write(obs, header, epoch, phases, options);
 }
 
 bool FinishObsFile(FILE* obs) { return WriteTextMode(obs, "\n"); }

@@ -13,8 +13,8 @@ int CnoToStrengthIndex(float cn0);
 // front of it, so the header ends without one and the file needs FinishObsFile.
 bool WriteObsHeader(FILE* obs, const RinexHeaderInfo& header);
 // One epoch with a writer of its own (a conversion keeps one RinexObsEpochWriter for all its
-// epochs); updates the per-satellite memory used for the loss-of-lock digits.
-bool WriteObsEpoch(FILE* obs, const RinexHeaderInfo& header, RinexEpoch& epoch,
-                   const RinexObsOptions& options);
+// epochs); phases, which observed the epoch's frame, gives and takes the loss-of-lock memory.
+bool WriteObsEpoch(FILE* obs, const RinexHeaderInfo& header, const RinexEpochView& epoch,
+                   RinexPhaseMemory& phases, const RinexObsOptions& options);
 // Ends the file's last line (appended after the last value).
 bool FinishObsFile(FILE* obs);

@@ -1,6 +1,6 @@
 #pragma once
-// The records a RINEX conversion works on: the job, the result codes, the header record and the
-// epoch record with its per-satellite observations.
+// The records a RINEX conversion works on: the job, the result codes, the header record, and how
+// an epoch's satellites and observation types are named.
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "logtools/rinex/SortedVectorMap.h"
 #include "message/GnssSystemNumbers.h"
 
 enum RinexResult : int {
@@ -103,71 +102,6 @@ struct SatelliteKey {
     friend bool operator==(const SatelliteKey& a, const SatelliteKey& b) {
         return a.Ordinal() == b.Ordinal();
     }
-};
-
-// One value of one observation type with its presence mark.
-struct RinexValue {
-    bool present = false;
-    double value = 0.0;
-};
-
-// One RINEX 3 signal of a satellite (its code is the slot's, GnssSignalCodeAt) in the current
-// epoch, and what the writer remembers of its phase between epochs for the loss-of-lock bit.
-struct RinexSignalObservation {
-    RinexValue range, phase, doppler, strength;  // m, cycles, Hz, dB-Hz
-    uint8_t slipCount = 0;
-    bool halfCycle = false;  // the receiver marks the phase of reduced quality: a half cycle may slip
-    int lossOfLock = 0;      // RINEX 3 LLI bits of the phase as last written
-    uint8_t lastSlipCount = 0;
-    double lastTime = 0.0;  // 0 when none
-
-    bool Present() const { return range.present || phase.present || doppler.present; }
-};
-
-// What one satellite gave in the current epoch, and what the writer remembers of it between
-// epochs for the loss-of-lock digits.
-struct SatObservation {
-    SatelliteKey key;
-    // First frequency.
-    RinexValue c1, p1, l1, d1;
-    int l1LossOfLock = 0;
-    uint8_t l1SlipCount = 0;
-    uint8_t l1Strength = 0;
-    uint8_t p1Strength = 0;  // kept, never written
-    uint8_t l1LastSlipCount = 0;
-    double l1LastTime = 0.0;  // 0 when none
-    // Second frequency.
-    RinexValue c2, p2, l2, d2;
-    int l2LossOfLock = 0;
-    uint8_t l2SlipCount = 0;
-    uint8_t c2Strength = 0;  // kept, never written
-    uint8_t l2Strength = 0;
-    uint8_t l2LastSlipCount = 0;
-    double l2LastTime = 0.0;
-    // RINEX 3 only: every signal of the satellite by its system's slot; empty for RINEX 2.
-    std::vector<RinexSignalObservation> rinexSignals;
-};
-
-using SatObservationMap = SortedVectorMap<SatelliteKey, SatObservation>;
-
-struct RinexEpoch {
-    uint16_t week = 0;
-    double seconds = 0.0;  // 0 <= seconds < 604800
-    bool hasObservations = false;
-    SatObservationMap gps;
-    SatObservationMap glonass;
-    SatObservationMap sbas;
-    SatObservationMap beidou;
-    SatObservationMap galileo;
-    SatObservationMap qzss;
-
-    // The map of a RinexSystem code.
-    SatObservationMap& Map(int system) { return this->*kMaps[system]; }
-
-  private:
-    static constexpr SatObservationMap RinexEpoch::*kMaps[kRinexSystemCount] = {
-        &RinexEpoch::gps,    &RinexEpoch::glonass, &RinexEpoch::sbas,
-        &RinexEpoch::beidou, &RinexEpoch::galileo, &RinexEpoch::qzss};
 };
 
 // Observation type codes, in the order of every header and record.

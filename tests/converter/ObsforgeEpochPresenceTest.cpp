@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "message/CMultiSystemMEAS1B.h"
-#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "logtools/rinex/LogFrameReader.h"
 #include "logtools/rinex/RinexEngine.h"
+#include "logtools/rinex/RinexEpochView.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
+#include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
+#include "message/CMultiSystemMEAS1B.h"
+#include "message/ReceiverMeasurements.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
@@ -41,25 +42,22 @@ std::string DescribeBits(const SatelliteKey& key, unsigned types) {
     return text;
 }
 
-// The same from the record's presence marks.
-std::string DescribeRecord(const SatelliteKey& key, const SatObservation& sat) {
-    const RinexValue* values[] = {&sat.c1, &sat.c2, &sat.l1, &sat.l2, &sat.p2, &sat.p1, &sat.d1, &sat.d2};
-    std::string text = SatelliteName(key) + ":";
-    for (size_t i = 0; i < std::size(values); ++i) {
-        if (values[i]->present) text += std::string(" ") + kTypeNames[i].name;
+// The same from the values of each type.
+std::string DescribeValues(const RinexSatelliteView& sat) {
+    std::string text = SatelliteName(sat.key) + ":";
+    for (const auto& [type, name] : kTypeNames) {
+        if (sat.Value(type)) text += std::string(" ") + name;
     }
     return text;
 }
 
 // What the header scan takes from a fully built epoch: its satellites with C1, in list order.
-std::vector<std::string> DescribeEpoch(RinexEpoch& epoch) {
+std::vector<std::string> DescribeEpoch(const RinexEpochView& epoch) {
     std::vector<std::string> out;
-    for (int system = 0; system < kRinexSystemCount; ++system) {
-        for (const auto& [key, sat] : epoch.Map(system)) {
-            if (!sat.c1.present) continue;
-            out.push_back(DescribeRecord(key, sat));
-            EXPECT_EQ(DescribeBits(key, RinexPresentTypes(sat)), out.back());
-        }
+    for (const auto& [key, sat] : epoch.satellites) {
+        if (!sat.Value(kObsC1)) continue;
+        out.push_back(DescribeValues(sat));
+        EXPECT_EQ(DescribeBits(key, sat.PresentTypes()), out.back());
     }
     return out;
 }
@@ -125,7 +123,8 @@ void ExpectPresenceOfFullDecode(const std::vector<std::string>& frames, bool rin
     CMultiSystemMEAS1B full(glonassChannels);
     CMultiSystemMEAS1B withoutValues(glonassChannels);
     withoutValues.SetValuesWanted(false);
-    RinexEpoch epoch;
+    ReceiverMeasurements measurements;
+    RinexEpochView epoch;
     RinexEpochPresence presence;
     int observed = 0;
     for (size_t f = 0; f < frames.size(); ++f) {
@@ -133,7 +132,7 @@ void ExpectPresenceOfFullDecode(const std::vector<std::string>& frames, bool rin
         const bool decoded = full.Decode(frame.data(), int(frame.size()));
         ASSERT_EQ(withoutValues.Decode(frame.data(), int(frame.size())), decoded) << "frame " << f;
         if (!decoded) continue;
-        BuildEpochFromMeas(full, rinex211, epoch, program);
+        BuildEpochFromMeas(full, measurements, rinex211, epoch, program);
         BuildEpochPresenceFromMeas(withoutValues, rinex211, presence, program);
         ASSERT_EQ(presence.week, epoch.week) << "frame " << f;
         ASSERT_EQ(presence.seconds, epoch.seconds) << "frame " << f;

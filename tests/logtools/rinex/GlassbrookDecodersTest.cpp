@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -11,11 +11,13 @@
 
 #include "logtools/rinex/GlassbrookBlockLog.h"
 #include "logtools/rinex/RinexEngine.h"
+#include "logtools/rinex/RinexEpochView.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "message/GnssSignalTable.h"
 #include "message/GnssSystem.h"
 #include "message/GpsTime.h"
 #include "message/ReceiverMeasurements.h"
+#include "tests/logtools/rinex/RinexTestEpoch.h"
 #include "tests/support/FrameWriter.h"
 
 namespace {
@@ -77,25 +79,26 @@ std::string ShortEntryOf(uint8_t flags) {
     return ShortEntry(f);
 }
 
-// An epoch holding what an earlier block left.
-RinexEpoch StaleEpoch() {
-    RinexEpoch epoch;
-    epoch.week = 1;
-    epoch.seconds = 2.0;
-    epoch.hasObservations = true;
-    for (int system = 0; system < kRinexSystemCount; ++system) {
-        SatObservation sat;
-        sat.key = {uint8_t(3 + system), uint8_t(system)};
-        epoch.Map(system)[sat.key] = sat;
+// A view holding what an earlier block left: a satellite of every system, each naming a
+// measurement of its own.
+struct StaleEpoch {
+    StaleEpoch() {
+        view.week = 1;
+        view.seconds = 2.0;
+        view.hasObservations = true;
+        signal.pseudorangeM = 1.0;
+        for (int system = 0; system < kRinexSystemCount; ++system) {
+            const SatelliteKey key{uint8_t(3 + system), uint8_t(system)};
+            RinexSatelliteView& sat = view.satellites[key];
+            sat.key = key;
+            sat.byType[kObsC1] = &signal;
+        }
     }
-    return epoch;
-}
+    StaleEpoch(const StaleEpoch&) = delete;
 
-size_t SatelliteCount(RinexEpoch& epoch) {
-    size_t count = 0;
-    for (int system = 0; system < kRinexSystemCount; ++system) count += epoch.Map(system).size();
-    return count;
-}
+    SignalMeasurement signal;
+    RinexEpochView view;
+};
 
 // Measurements holding what an earlier block left.
 ReceiverMeasurements StaleMeasurements() {
@@ -207,26 +210,26 @@ TEST(DecodeGlassbrookMeas, DualFrequencyEntryGivesEveryValue) {
         EXPECT_EQ(signal.slipCount, expected[i].slips);
     }
 
-    // The satellite's record from them.
-    RinexEpoch epoch = StaleEpoch();
+    // The satellite's view from them.
+    StaleEpoch stale;
+    RinexEpochView& epoch = stale.view;
     BuildEpochFromBlockMeasurements(measurements, false, epoch, TessaviewRinexPolicy());
-    ASSERT_EQ(SatelliteCount(epoch), 1u);
-    ASSERT_EQ(epoch.gps.size(), 1u);
-    const SatObservation& sat = epoch.gps.begin()->second;
+    ASSERT_EQ(epoch.satellites.size(), 1u);
+    const RinexSatelliteView& sat = epoch.satellites.begin()->second;
     EXPECT_EQ(sat.key.number, 32);
     EXPECT_EQ(sat.key.system, kRinexGps);
-    EXPECT_TRUE(sat.c1.present && sat.l1.present && sat.p1.present && sat.p2.present && sat.l2.present);
-    EXPECT_FALSE(sat.c2.present || sat.d1.present || sat.d2.present);
-    EXPECT_NEAR(sat.c1.value, 19029367.279836487, 1e-6);
-    EXPECT_NEAR(sat.l1.value, 99999999.5, 1e-6);
-    EXPECT_NEAR(sat.p1.value, 19029367.660423834, 1e-6);
-    EXPECT_NEAR(sat.p2.value, 19029366.70895547, 1e-6);
-    EXPECT_NEAR(sat.l2.value, 77922075.83441558, 1e-6);
-    EXPECT_EQ(sat.l1SlipCount, 5);
-    EXPECT_EQ(sat.l2SlipCount, 9);
-    EXPECT_EQ(sat.l1Strength, 7);  // 45 dB-Hz
-    EXPECT_EQ(sat.p1Strength, 6);  // 43
-    EXPECT_EQ(sat.l2Strength, 5);  // 41
+    EXPECT_EQ(sat.PresentTypes(), 1u << kObsC1 | 1u << kObsL1 | 1u << kObsP1 | 1u << kObsP2 | 1u << kObsL2);
+    EXPECT_NEAR(sat.Value(kObsC1).value_or(0.0), 19029367.279836487, 1e-6);
+    EXPECT_NEAR(sat.Value(kObsL1).value_or(0.0), 99999999.5, 1e-6);
+    EXPECT_NEAR(sat.Value(kObsP1).value_or(0.0), 19029367.660423834, 1e-6);
+    EXPECT_NEAR(sat.Value(kObsP2).value_or(0.0), 19029366.70895547, 1e-6);
+    EXPECT_NEAR(sat.Value(kObsL2).value_or(0.0), 77922075.83441558, 1e-6);
+    ASSERT_TRUE(sat.byType[kObsL1] != nullptr && sat.byType[kObsL2] != nullptr);
+    EXPECT_EQ(sat.byType[kObsL1]->slipCount, 5);
+    EXPECT_EQ(sat.byType[kObsL2]->slipCount, 9);
+    EXPECT_EQ(StrengthOf(sat, kObsL1), 7);  // 45 dB-Hz
+    EXPECT_EQ(StrengthOf(sat, kObsP1), 6);  // 43
+    EXPECT_EQ(StrengthOf(sat, kObsL2), 5);  // 41
     EXPECT_TRUE(epoch.hasObservations);
     EXPECT_EQ(epoch.week, 1500);
     EXPECT_DOUBLE_EQ(epoch.seconds, 345600.0);
@@ -255,12 +258,13 @@ TEST(DecodeGlassbrookMeas, OnlyDualFrequencyEntriesBecomeSatellites) {
 
         // A block's epoch keeps nothing of an earlier one, and a valid entry observes it even
         // when it gives no satellite.
-        RinexEpoch epoch = StaleEpoch();
+        StaleEpoch stale;
+        RinexEpochView& epoch = stale.view;
         BuildEpochFromBlockMeasurements(measurements, false, epoch, TessaviewRinexPolicy());
         EXPECT_EQ(epoch.hasObservations, c.observed);
-        EXPECT_EQ(SatelliteCount(epoch), c.stored ? 1u : 0u);
+        EXPECT_EQ(epoch.satellites.size(), c.stored ? 1u : 0u);
         if (c.stored) {
-            EXPECT_EQ(epoch.gps.count(SatelliteKey{7, kRinexGps}), 1u);
+            EXPECT_EQ(epoch.satellites.count(SatelliteKey{7, kRinexGps}), 1u);
         }
     }
 }
@@ -289,12 +293,13 @@ TEST(DecodeGlassbrookMeas, TimeIsNormalisedIntoTheWeek) {
         EXPECT_FALSE(measurements.observed);
         EXPECT_TRUE(measurements.bySignal.empty());
 
-        RinexEpoch epoch = StaleEpoch();
+        StaleEpoch stale;
+        RinexEpochView& epoch = stale.view;
         BuildEpochFromBlockMeasurements(measurements, false, epoch, TessaviewRinexPolicy());
         EXPECT_EQ(epoch.week, c.week);
         EXPECT_DOUBLE_EQ(epoch.seconds, c.seconds);
         EXPECT_FALSE(epoch.hasObservations);
-        EXPECT_EQ(SatelliteCount(epoch), 0u);
+        EXPECT_TRUE(epoch.satellites.empty());
     }
 }
 
@@ -342,24 +347,26 @@ TEST(DecodeGlassbrookMeasL1, ValidEntriesGiveCodeAndPhase) {
     EXPECT_EQ(measurements.bySignal[1].prn, 17);
     EXPECT_EQ(measurements.bySignal[1].cn0DbHz, 29.75);
 
-    RinexEpoch epoch = StaleEpoch();
+    StaleEpoch stale;
+    RinexEpochView& epoch = stale.view;
     BuildEpochFromBlockMeasurements(measurements, false, epoch, TessaviewRinexPolicy());
     EXPECT_TRUE(epoch.hasObservations);
     EXPECT_EQ(epoch.week, 1600);
     EXPECT_DOUBLE_EQ(epoch.seconds, 7.0);
-    ASSERT_EQ(SatelliteCount(epoch), 2u);
-    const SatObservation& first = epoch.gps.at(SatelliteKey{32, kRinexGps});
-    EXPECT_DOUBLE_EQ(first.c1.value, 20000.0);
-    EXPECT_DOUBLE_EQ(first.l1.value, 16777217.0);
-    EXPECT_EQ(first.l1Strength, 7);  // 45 dB-Hz: RINEX 2 strength by whole dB
-    EXPECT_FALSE(first.p1.present || first.p2.present || first.l2.present);
+    ASSERT_EQ(epoch.satellites.size(), 2u);
+    const RinexSatelliteView& first = epoch.satellites.at(SatelliteKey{32, kRinexGps});
+    EXPECT_DOUBLE_EQ(first.Value(kObsC1).value_or(0.0), 20000.0);
+    EXPECT_DOUBLE_EQ(first.Value(kObsL1).value_or(0.0), 16777217.0);
+    EXPECT_EQ(StrengthOf(first, kObsL1), 7);  // 45 dB-Hz: RINEX 2 strength by whole dB
+    EXPECT_FALSE(first.Value(kObsP1) || first.Value(kObsP2) || first.Value(kObsL2));
     const int slot = GnssSignalSlot(kRinexGps, "1C");
-    ASSERT_GT(first.rinexSignals.size(), size_t(slot));
-    EXPECT_DOUBLE_EQ(first.rinexSignals[size_t(slot)].strength.value, 45.25);  // RINEX 3 by quarter dB
-    const SatObservation& second = epoch.gps.at(SatelliteKey{17, kRinexGps});
-    EXPECT_DOUBLE_EQ(second.c1.value, 1.0);
-    EXPECT_DOUBLE_EQ(second.l1.value, 1099511627775.0 / 256.0);
-    EXPECT_EQ(second.l1Strength, 0);  // 29 dB-Hz
+    ASSERT_GE(slot, 0);
+    ASSERT_NE(first.bySlot[slot], nullptr);
+    EXPECT_EQ(first.bySlot[slot]->cn0DbHz, 45.25);  // RINEX 3 by quarter dB
+    const RinexSatelliteView& second = epoch.satellites.at(SatelliteKey{17, kRinexGps});
+    EXPECT_DOUBLE_EQ(second.Value(kObsC1).value_or(0.0), 1.0);
+    EXPECT_DOUBLE_EQ(second.Value(kObsL1).value_or(0.0), 1099511627775.0 / 256.0);
+    EXPECT_EQ(StrengthOf(second, kObsL1), 0);  // 29 dB-Hz
 }
 
 TEST(DecodeGlassbrookMeasL1, EntryWithoutValidBitOrGpsNumberIsNotStored) {
@@ -377,10 +384,10 @@ TEST(DecodeGlassbrookMeasL1, EntryWithoutValidBitOrGpsNumberIsNotStored) {
         EXPECT_EQ(measurements.observed, c.observed);
         EXPECT_TRUE(measurements.bySignal.empty());
 
-        RinexEpoch epoch;
+        RinexEpochView epoch;
         BuildEpochFromBlockMeasurements(measurements, false, epoch, TessaviewRinexPolicy());
         EXPECT_EQ(epoch.hasObservations, c.observed);
-        EXPECT_TRUE(epoch.gps.empty());
+        EXPECT_TRUE(epoch.satellites.empty());
     }
 }
 

@@ -11,7 +11,9 @@
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexObs305Writer.h"
+#include "logtools/rinex/RinexPhaseMemory.h"
 #include "message/GnssSignalTable.h"
+#include "tests/logtools/rinex/RinexTestEpoch.h"
 #include "tests/support/rinex/GlassbrookTestLog.h"
 #include "tests/support/rinex/RecordingRinexReporter.h"
 #include "tests/support/rinex/Rinex3TextReader.h"
@@ -51,33 +53,35 @@ RinexHeaderInfo GpsHeader() {
     return header;
 }
 
-SatObservation& GpsSatellite(RinexEpoch& epoch, uint8_t prn, double range, double phase, double cn0,
-                             uint8_t slip = 0) {
-    SatObservation& sat = epoch.gps[{prn, kRinexGps}];
-    sat.key = {prn, kRinexGps};
-    sat.rinexSignals.resize(size_t(GnssSignalSlotCount(kRinexGps)));
-    RinexSignalObservation& signal = sat.rinexSignals[size_t(Slot(kRinexGps, "1C"))];
-    signal.range = {true, range};
-    signal.phase = {true, phase};
-    signal.strength = {true, cn0};
+// A GPS C/A signal ("1C") with its range, phase and C/N0. The reference holds until the next Add.
+SignalMeasurement& GpsSatellite(RinexTestEpoch& epoch, int prn, double range, double phase, double cn0,
+                                int slip = 0) {
+    SignalMeasurement& signal = epoch.Add(GnssSystem::kGps, prn, kMeasGpsL1CA, range);
+    signal.carrierPhaseCycles = phase;
+    signal.cn0DbHz = cn0;
     signal.slipCount = slip;
-    return sat;
+    return signal;
+}
+
+// The epoch as the conversion writes it, with a phase memory of its own.
+bool WriteEpoch(RinexObs305Writer& writer, FILE* out, const RinexHeaderInfo& header, RinexTestEpoch& epoch) {
+    RinexPhaseMemory phases;
+    phases.Observe(epoch.View());
+    return writer.WriteEpoch(out, header, epoch.view, phases, {});
 }
 
 std::vector<std::string> Lines(const std::string& text) { return SplitLf(text); }
 
 TEST(RinexObs305Writer, LeavesValuesThatAreNoNumberOrTooWideBlank) {
     RinexHeaderInfo header = GpsHeader();
-    RinexEpoch epoch;
-    epoch.week = kTestWeek;
-    epoch.seconds = kTestDayMs / 1000.0;
+    RinexTestEpoch epoch(kTestWeek, kTestDayMs / 1000.0);
     GpsSatellite(epoch, 1, std::numeric_limits<double>::quiet_NaN(), 1e10, 41.0);
     GpsSatellite(epoch, 2, -1e11, std::numeric_limits<double>::infinity(), 41.0);
     GpsSatellite(epoch, 3, 9999999999.9994, -999999999.999, 41.0);
     MemoryStream out;
     RinexObs305Writer writer;
     ASSERT_TRUE(writer.WriteHeader(out.get(), header));
-    ASSERT_TRUE(writer.WriteEpoch(out.get(), header, epoch, {}));
+    ASSERT_TRUE(WriteEpoch(writer, out.get(), header, epoch));
     const std::string text = out.Text();
     // LF line ends, the file's last one too.
     ASSERT_EQ(text.back(), '\n');
@@ -99,16 +103,14 @@ TEST(RinexObs305Writer, LeavesValuesThatAreNoNumberOrTooWideBlank) {
 // them back, and one that rounds to zero without a sign.
 TEST(RinexObs305Writer, WritesValuesUnderOneAsCompactRinexRestoresThem) {
     RinexHeaderInfo header = GpsHeader();
-    RinexEpoch epoch;
-    epoch.week = kTestWeek;
-    epoch.seconds = kTestDayMs / 1000.0;
+    RinexTestEpoch epoch(kTestWeek, kTestDayMs / 1000.0);
     GpsSatellite(epoch, 1, -0.0004, -0.0, 41.0);
     GpsSatellite(epoch, 2, -0.0005, 0.0004, 41.0);
     GpsSatellite(epoch, 3, 0.125, -0.75, 1.5);
     MemoryStream out;
     RinexObs305Writer writer;
     ASSERT_TRUE(writer.WriteHeader(out.get(), header));
-    ASSERT_TRUE(writer.WriteEpoch(out.get(), header, epoch, {}));
+    ASSERT_TRUE(WriteEpoch(writer, out.get(), header, epoch));
     const std::vector<std::string> lines = Lines(out.Text());
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 3], "G01          .000 6          .000 6        41.000  ");
@@ -121,26 +123,29 @@ TEST(RinexObs305Writer, FlagsASlipOnlyBetweenEpochsOneIntervalApart) {
     RinexObs305Writer writer;
     MemoryStream out;
     ASSERT_TRUE(writer.WriteHeader(out.get(), header));
-    RinexEpoch epoch;
-    epoch.week = kTestWeek;
+    RinexPhaseMemory phases;
+    // The epoch at the seconds after the first with the slip counter, the phase of reduced quality
+    // or not; the digits after its phase (C1C, then L1C).
+    const auto phaseDigits = [&](double seconds, int slip, bool halfCycle = false) {
+        RinexTestEpoch epoch(kTestWeek, kTestDayMs / 1000.0 + seconds);
+        GpsSatellite(epoch, 7, 2.1e7, 1.1e8, 45.0, slip).phaseQualityLow = halfCycle;
+        phases.Observe(epoch.View());
+        EXPECT_TRUE(writer.WriteEpoch(out.get(), header, epoch.view, phases, {}));
+        return Lines(out.Text()).back().substr(3 + 16 + 14, 2);
+    };
     // Slip counter by epoch time: it moves at 1 s (flagged), at 5 s after a gap (not flagged).
-    const std::pair<double, uint8_t> epochs[] = {{0, 0}, {1, 1}, {2, 1}, {5, 2}, {6, 2}};
+    const std::pair<double, int> epochs[] = {{0, 0}, {1, 1}, {2, 1}, {5, 2}, {6, 2}};
     std::string flags;
     for (const auto& [seconds, slip] : epochs) {
-        epoch.seconds = kTestDayMs / 1000.0 + seconds;
-        SatObservation& sat = GpsSatellite(epoch, 7, 2.1e7, 1.1e8, 45.0, slip);
-        ASSERT_TRUE(writer.WriteEpoch(out.get(), header, epoch, {}));
-        flags += char('0' + sat.rinexSignals[size_t(Slot(kRinexGps, "1C"))].lossOfLock);
+        const std::string digits = phaseDigits(seconds, slip);
+        ASSERT_EQ(digits.size(), 2u);
+        EXPECT_EQ(digits[1], '7');  // 45 dB-Hz
+        flags += digits[0] == ' ' ? '0' : digits[0];
     }
     EXPECT_EQ(flags, "01000");
-    // A phase the receiver marks of reduced quality carries bit 1.
-    epoch.seconds += 1.0;
-    SatObservation& sat = GpsSatellite(epoch, 7, 2.1e7, 1.1e8, 45.0, 3);
-    sat.rinexSignals[size_t(Slot(kRinexGps, "1C"))].halfCycle = true;
-    ASSERT_TRUE(writer.WriteEpoch(out.get(), header, epoch, {}));
-    const std::vector<std::string> lines = Lines(out.Text());
-    // The phase's loss-of-lock digit (slip and half cycle) and strength digit (45 dB-Hz).
-    EXPECT_EQ(lines.back().substr(3 + 16 + 14, 2), "37");
+    // A phase the receiver marks of reduced quality carries bit 1: the loss-of-lock digit (slip and
+    // half cycle) and the strength digit.
+    EXPECT_EQ(phaseDigits(7, 3, true), "37");
 }
 
 TEST(RinexObs305Writer, ContinuesLongHeaderListsWithinEightyColumns) {

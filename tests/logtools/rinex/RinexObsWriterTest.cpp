@@ -2,11 +2,15 @@
 
 #include <clocale>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "logtools/rinex/RinexFileName.h"
 #include "logtools/rinex/RinexObsWriter.h"
+#include "logtools/rinex/RinexPhaseMemory.h"
+#include "tests/logtools/rinex/RinexTestEpoch.h"
 #include "tests/support/ScratchOutput.h"
 #include "tests/support/rinex/RinexTestLog.h"
 
@@ -64,53 +68,40 @@ std::string HeaderText(const RinexHeaderInfo& header) {
     return file.Take();
 }
 
-SatObservation& AddSatellite(RinexEpoch& epoch, uint8_t system, uint8_t number) {
-    SatObservationMap& map = system == kRinexGps       ? epoch.gps
-                             : system == kRinexGlonass ? epoch.glonass
-                                                       : epoch.sbas;
-    SatObservation& sat = map[SatelliteKey{number, system}];
-    sat.key = SatelliteKey{number, system};
-    return sat;
-}
+constexpr GnssSystem kGps = GnssSystem::kGps;
+constexpr GnssSystem kGlonass = GnssSystem::kGlonass;
+constexpr GnssSystem kSbas = GnssSystem::kSbas;
 
-void Set(RinexValue& target, double value) {
-    target.present = true;
-    target.value = value;
-}
-
-RinexEpoch EpochAt(double seconds) {
-    RinexEpoch epoch;
-    epoch.week = kWeek;
-    epoch.seconds = seconds;
-    epoch.hasObservations = true;
+// G 5 with C1 and L1 (C/N0 45 dB-Hz, digit 7) at kFeb5At123456_5.
+RinexTestEpoch EpochWithG5CodeAndPhase() {
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
+    SignalMeasurement& l1 = epoch.Add(kGps, 5, kMeasGpsL1CA, 20000000.123);
+    l1.carrierPhaseCycles = 105100000.456;
+    l1.cn0DbHz = 45.0;
     return epoch;
 }
 
-// G 5 with C1 and L1 at kFeb5At123456_5.
-RinexEpoch EpochWithG5CodeAndPhase() {
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    SatObservation& gps = AddSatellite(epoch, kRinexGps, 5);
-    Set(gps.c1, 20000000.123);
-    Set(gps.l1, 105100000.456);
-    return epoch;
+// G12 with 1 to 6 in C1, C2, L1, L2, P2 and P1, the order of SmallHeader's types: C/A with L1,
+// the civil L2 code (C2), the P code on L2 with L2, the P code on L1; strengths as given.
+void AddG12WithSixValues(RinexTestEpoch& epoch, std::optional<double> l1Cn0 = std::nullopt,
+                         std::optional<double> l2Cn0 = std::nullopt) {
+    SignalMeasurement& c1 = epoch.Add(kGps, 12, kMeasGpsL1CA, 1.0);
+    c1.carrierPhaseCycles = 3.0;
+    c1.cn0DbHz = l1Cn0;
+    epoch.Add(kGps, 12, kMeasGpsL2Code0, 2.0);
+    SignalMeasurement& p2 = epoch.Add(kGps, 12, kMeasGpsL2Code1, 5.0);
+    p2.carrierPhaseCycles = 4.0;
+    p2.cn0DbHz = l2Cn0;
+    epoch.Add(kGps, 12, kMeasGpsL1P, 6.0);
 }
 
-// G12 with 1 to 6 in C1, C2, L1, L2, P2 and P1, the order of SmallHeader's types.
-SatObservation& AddG12WithSixValues(RinexEpoch& epoch) {
-    SatObservation& gps = AddSatellite(epoch, kRinexGps, 12);
-    Set(gps.c1, 1.0);
-    Set(gps.c2, 2.0);
-    Set(gps.l1, 3.0);
-    Set(gps.l2, 4.0);
-    Set(gps.p2, 5.0);
-    Set(gps.p1, 6.0);
-    return gps;
-}
-
-// Everything one epoch writes, after nothing else.
-std::string EpochText(const RinexHeaderInfo& header, RinexEpoch& epoch, const RinexObsOptions& options) {
+// Everything one epoch writes, after nothing else, with a phase memory of its own.
+std::string EpochText(const RinexHeaderInfo& header, const RinexEpochView& epoch,
+                      const RinexObsOptions& options) {
+    RinexPhaseMemory phases;
+    phases.Observe(epoch);
     ScratchOutput file;
-    EXPECT_TRUE(WriteObsEpoch(file.File(), header, epoch, options));
+    EXPECT_TRUE(WriteObsEpoch(file.File(), header, epoch, phases, options));
     return file.Take();
 }
 
@@ -218,32 +209,37 @@ TEST(WriteObsEpoch, ListsGpsGlonassAndSbasWithTheirRecords) {
     RinexHeaderInfo header = SmallHeader();
     header.interval = 1.0;
     header.obsTypes = {kObsC1, kObsL1, kObsL2, kObsP1, kObsD1};
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
 
-    SatObservation& gps = AddSatellite(epoch, kRinexGps, 5);
-    Set(gps.c1, 20000000.123);
-    Set(gps.l1, 105100000.456);
-    gps.l1Strength = 7;
-    Set(gps.l2, 81900000.789);
-    gps.l2Strength = 5;
-    Set(gps.p1, 20000000.5);
-    Set(gps.d1, -1234.5);
+    SignalMeasurement& gpsL1 = epoch.Add(kGps, 5, kMeasGpsL1CA, 20000000.123);
+    gpsL1.carrierPhaseCycles = 105100000.456;
+    gpsL1.dopplerHz = -1234.5;
+    gpsL1.cn0DbHz = 45.0;  // digit 7
+    SignalMeasurement& gpsL2 = epoch.Add(kGps, 5, kMeasGpsL2Code1, 20000001.0);
+    gpsL2.carrierPhaseCycles = 81900000.789;
+    gpsL2.cn0DbHz = 41.0;  // digit 5
+    epoch.Add(kGps, 5, kMeasGpsL1P, 20000000.5);
 
-    SatObservation& glonass = AddSatellite(epoch, kRinexGlonass, 3);
-    Set(glonass.c1, 21000000.25);
-    Set(glonass.l1, 112000000.125);
-    glonass.l1Strength = 4;
+    SignalMeasurement& glonass = epoch.Add(kGlonass, 3, kMeasGlonassG1Code0, 21000000.25);
+    glonass.carrierPhaseCycles = 112000000.125;
+    glonass.cn0DbHz = 39.0;  // digit 4
 
-    SatObservation& sbas = AddSatellite(epoch, kRinexSbas, 120);
-    Set(sbas.c1, 38000000.75);
-    Set(sbas.l1, 199000000.5);
-    sbas.l1Strength = 9;
-    Set(sbas.l2, 1.0);  // SBAS has no second frequency in the file
-    Set(sbas.p1, 2.0);
-    Set(sbas.d1, 12.25);
+    SignalMeasurement& sbas = epoch.Add(kSbas, 120, kMeasGpsL1CA, 38000000.75);
+    sbas.carrierPhaseCycles = 199000000.5;
+    sbas.dopplerHz = 12.25;
+    sbas.cn0DbHz = 51.0;  // digit 9
+    // SBAS has no second frequency in the file: values the view names for it are not written.
+    const size_t sbasSecond = epoch.measurements.bySignal.size();
+    epoch.Add(kSbas, 120, kMeasGpsL2Code1, 2.0).carrierPhaseCycles = 1.0;
 
-    // A satellite without C1 is not listed.
-    Set(AddSatellite(epoch, kRinexGps, 9).l1, 5.0);
+    // A satellite without C1 (the P code on L2 with its phase) is not listed.
+    epoch.Add(kGps, 9, kMeasGpsL2Code1, 23000000.0).carrierPhaseCycles = 5.0;
+
+    RinexEpochView& view = epoch.View();
+    // No rule gives SBAS these types; the view is given them by hand.
+    RinexSatelliteView& sbasView = view.satellites.at({120, kRinexSbas});
+    sbasView.byType[kObsL2] = sbasView.byType[kObsP1] = &epoch.measurements.bySignal[sbasSecond];
+    ASSERT_EQ(view.satellites.count({9, kRinexGps}), 1u);
 
     const std::string expected =
         std::string(kCrLf) +
@@ -252,33 +248,34 @@ TEST(WriteObsEpoch, ListsGpsGlonassAndSbasWithTheirRecords) {
         "  21000000.250   112000000.12504" +
         kBlankValue + kBlankValue + kBlankValue + kCrLf + "  38000000.750   199000000.50009" + kBlankValue +
         kBlankValue + "        12.25009";
-    EXPECT_EQ(EpochText(header, epoch, RinexObsOptions{false, true}), expected);
+    EXPECT_EQ(EpochText(header, view, RinexObsOptions{false, true}), expected);
 }
 
 TEST(WriteObsEpoch, WritesDopplerOnlyWhenAskedFor) {
     RinexHeaderInfo header = SmallHeader();
     header.obsTypes = {kObsC1, kObsD1, kObsD2};
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    SatObservation& gps = AddSatellite(epoch, kRinexGps, 5);
-    Set(gps.c1, 20000000.0);
-    Set(gps.d1, 100.0);
-    Set(gps.d2, 77.875);
-    gps.l1Strength = 6;
-    gps.l2Strength = 3;
-    SatObservation& sbas = AddSatellite(epoch, kRinexSbas, 126);
-    Set(sbas.c1, 38000000.0);
-    Set(sbas.d1, -2.5);
-    Set(sbas.d2, -3.5);  // SBAS has no second frequency in the file
-    sbas.l1Strength = 1;
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
+    SignalMeasurement& gpsL1 = epoch.Add(kGps, 5, kMeasGpsL1CA, 20000000.0);
+    gpsL1.dopplerHz = 100.0;
+    gpsL1.cn0DbHz = 43.0;  // digit 6
+    SignalMeasurement& gpsL2 = epoch.Add(kGps, 5, kMeasGpsL2Code1, 20000001.0);
+    gpsL2.dopplerHz = 77.875;
+    gpsL2.cn0DbHz = 37.0;  // digit 3
+    SignalMeasurement& sbas = epoch.Add(kSbas, 126, kMeasGpsL1CA, 38000000.0);
+    sbas.dopplerHz = -2.5;
+    sbas.cn0DbHz = 31.0;  // digit 1
+    const size_t sbasSecond = epoch.measurements.bySignal.size();
+    epoch.Add(kSbas, 126, kMeasGpsL2Code1, 38000001.0).dopplerHz = -3.5;
+    RinexEpochView& view = epoch.View();
+    // SBAS has no second frequency in the file, though the view is given a D2 by hand.
+    view.satellites.at({126, kRinexSbas}).byType[kObsD2] = &epoch.measurements.bySignal[sbasSecond];
 
-    RinexEpoch withoutDoppler = epoch;
-    const std::vector<std::string> plain =
-        SplitCrLf(EpochText(header, withoutDoppler, RinexObsOptions{false, false}));
+    const std::vector<std::string> plain = SplitCrLf(EpochText(header, view, RinexObsOptions{false, false}));
     ASSERT_EQ(plain.size(), 4u);
     EXPECT_EQ(plain[2], "  20000000.000  " + kBlankValue + kBlankValue);
     EXPECT_EQ(plain[3], "  38000000.000  " + kBlankValue + kBlankValue);
 
-    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch, RinexObsOptions{false, true}));
+    const std::vector<std::string> lines = SplitCrLf(EpochText(header, view, RinexObsOptions{false, true}));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], "  20000000.000         100.00006        77.87503");
     EXPECT_EQ(lines[3], "  38000000.000          -2.50001" + kBlankValue);
@@ -289,16 +286,20 @@ TEST(WriteObsEpoch, EphemerisOnlyKeepsSatellitesWithANavigationMessage) {
     header.obsTypes = {kObsC1};
     header.gpsEphemeris = {7};
     header.glonassEphemeris = {4};
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    for (const auto& [system, number] : std::vector<std::pair<uint8_t, uint8_t>>{
-             {kRinexGps, 5}, {kRinexGps, 7}, {kRinexGlonass, 3}, {kRinexGlonass, 4}, {kRinexSbas, 133}}) {
-        Set(AddSatellite(epoch, system, number).c1, 1000.0 * number);
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
+    for (const auto& [system, number, type] :
+         std::vector<std::tuple<GnssSystem, int, int>>{{kGps, 5, kMeasGpsL1CA},
+                                                       {kGps, 7, kMeasGpsL1CA},
+                                                       {kGlonass, 3, kMeasGlonassG1Code0},
+                                                       {kGlonass, 4, kMeasGlonassG1Code0},
+                                                       {kSbas, 133, kMeasGpsL1CA}}) {
+        epoch.Add(system, number, type, 1000.0 * number);
     }
 
-    RinexEpoch all = epoch;
-    EXPECT_EQ(SplitCrLf(EpochText(header, all, RinexObsOptions{false, false}))[1],
+    const RinexEpochView& view = epoch.View();
+    EXPECT_EQ(SplitCrLf(EpochText(header, view, RinexObsOptions{false, false}))[1],
               " 10  2  5 12 34 56.5000000  0  5G 5G 7R 3R 4S33");
-    EXPECT_EQ(EpochText(header, epoch, RinexObsOptions{true, false}),
+    EXPECT_EQ(EpochText(header, view, RinexObsOptions{true, false}),
               std::string(kCrLf) + " 10  2  5 12 34 56.5000000  0  3G 7R 4S33\r\n" +
                   "      7000.000  \r\n      4000.000  \r\n    133000.000  ");
 }
@@ -306,34 +307,34 @@ TEST(WriteObsEpoch, EphemerisOnlyKeepsSatellitesWithANavigationMessage) {
 TEST(WriteObsEpoch, WritesNothingWithoutASatelliteToList) {
     RinexHeaderInfo header = SmallHeader();
     header.gpsEphemeris = {1};
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    Set(AddSatellite(epoch, kRinexGps, 5).c1, 20000000.0);
-    Set(AddSatellite(epoch, kRinexGps, 6).l1, 1.0);
-    EXPECT_EQ(EpochText(header, epoch, RinexObsOptions{true, false}), "");
-    RinexEpoch empty = EpochAt(kFeb5At123456_5);
-    EXPECT_EQ(EpochText(header, empty, RinexObsOptions{false, false}), "");
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
+    epoch.Add(kGps, 5, kMeasGpsL1CA, 20000000.0);
+    epoch.Add(kGps, 6, kMeasGpsL2Code1, 20000001.0).carrierPhaseCycles = 1.0;  // no C1
+    EXPECT_EQ(EpochText(header, epoch.View(), RinexObsOptions{true, false}), "");
+    RinexTestEpoch empty(kWeek, kFeb5At123456_5);
+    EXPECT_EQ(EpochText(header, empty.View(), RinexObsOptions{false, false}), "");
 }
 
 TEST(WriteObsEpoch, LeavesOutIdsThatDoNotFitTwoDigits) {
     RinexHeaderInfo header = SmallHeader();
     header.obsTypes = {kObsC1};
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    Set(AddSatellite(epoch, kRinexGps, 0).c1, 1.0);
-    Set(AddSatellite(epoch, kRinexGps, 32).c1, 2.0);
-    Set(AddSatellite(epoch, kRinexGps, 193).c1, 3.0);
-    Set(AddSatellite(epoch, kRinexSbas, 99).c1, 4.0);
-    Set(AddSatellite(epoch, kRinexSbas, 200).c1, 5.0);
-    EXPECT_EQ(EpochText(header, epoch, RinexObsOptions{}),
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
+    epoch.Add(kGps, 0, kMeasGpsL1CA, 1.0);
+    epoch.Add(kGps, 32, kMeasGpsL1CA, 2.0);
+    epoch.Add(kGps, 193, kMeasGpsL1CA, 3.0);  // Tessaview files it as GPS
+    epoch.Add(kSbas, 99, kMeasGpsL1CA, 4.0);
+    epoch.Add(kSbas, 200, kMeasGpsL1CA, 5.0);
+    EXPECT_EQ(EpochText(header, epoch.View(), RinexObsOptions{}),
               std::string(kCrLf) + " 10  2  5 12 34 56.5000000  0  1G32\r\n         2.000  ");
 }
 
 TEST(WriteObsEpoch, ContinuesTheSatelliteListAfterTwelve) {
     RinexHeaderInfo header = SmallHeader();
     header.obsTypes = {kObsC1};
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    for (uint8_t prn = 1; prn <= 13; ++prn) Set(AddSatellite(epoch, kRinexGps, prn).c1, 1000.0 * prn);
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
+    for (int prn = 1; prn <= 13; ++prn) epoch.Add(kGps, prn, kMeasGpsL1CA, 1000.0 * prn);
 
-    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch, RinexObsOptions{}));
+    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch.View(), RinexObsOptions{}));
     ASSERT_EQ(lines.size(), 1u + 2u + 13u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], " 10  2  5 12 34 56.5000000  0 13G 1G 2G 3G 4G 5G 6G 7G 8G 9G10G11G12");
@@ -345,12 +346,13 @@ TEST(WriteObsEpoch, ContinuesTheSatelliteListAfterTwelve) {
 TEST(WriteObsEpoch, ListsMoreThanFiftyFourSatellites) {
     RinexHeaderInfo header = SmallHeader();
     header.obsTypes = {kObsC1};
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    for (uint8_t prn = 1; prn <= 32; ++prn) Set(AddSatellite(epoch, kRinexGps, prn).c1, 1.0);
-    for (uint8_t slot = 1; slot <= 24; ++slot) Set(AddSatellite(epoch, kRinexGlonass, slot).c1, 2.0);
-    for (uint8_t prn = 120; prn <= 123; ++prn) Set(AddSatellite(epoch, kRinexSbas, prn).c1, 3.0);
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
+    // Systems out of list order, as a receiver may send them.
+    for (int prn = 120; prn <= 123; ++prn) epoch.Add(kSbas, prn, kMeasGpsL1CA, 3.0);
+    for (int slot = 1; slot <= 24; ++slot) epoch.Add(kGlonass, slot, kMeasGlonassG1Code0, 2.0);
+    for (int prn = 1; prn <= 32; ++prn) epoch.Add(kGps, prn, kMeasGpsL1CA, 1.0);
 
-    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch, RinexObsOptions{}));
+    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch.View(), RinexObsOptions{}));
     ASSERT_EQ(lines.size(), 1u + 5u + 60u);
     EXPECT_EQ(lines[1].substr(26, 6), "  0 60");
     EXPECT_EQ(lines[3], std::string(32, ' ') + "G25G26G27G28G29G30G31G32R 1R 2R 3R 4");
@@ -360,12 +362,10 @@ TEST(WriteObsEpoch, ListsMoreThanFiftyFourSatellites) {
 
 TEST(WriteObsEpoch, SixTypesTakeTwoRecordLines) {
     RinexHeaderInfo header = SmallHeader();  // C1 C2 L1 L2 P2 P1
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    SatObservation& gps = AddG12WithSixValues(epoch);
-    gps.l1Strength = 8;
-    gps.l2Strength = 2;
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
+    AddG12WithSixValues(epoch, 48.0, 35.0);  // digits 8 and 2
 
-    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch, RinexObsOptions{}));
+    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch.View(), RinexObsOptions{}));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], "         1.000           2.000           3.00008         4.00002         5.000  ");
     EXPECT_EQ(lines[3], "         6.000  ");
@@ -374,10 +374,13 @@ TEST(WriteObsEpoch, SixTypesTakeTwoRecordLines) {
 TEST(WriteObsEpoch, Rinex210NeverWritesC2) {
     RinexHeaderInfo header = SmallHeader();
     header.version = 2.10;
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
     AddG12WithSixValues(epoch);
 
-    const std::vector<std::string> lines = SplitCrLf(EpochText(header, epoch, RinexObsOptions{}));
+    // The view of a RINEX 2.11 job, with C2: the 2.10 header leaves it out.
+    const RinexEpochView& view = epoch.View(true);
+    ASSERT_TRUE(view.satellites.at({12, kRinexGps}).Value(kObsC2));
+    const std::vector<std::string> lines = SplitCrLf(EpochText(header, view, RinexObsOptions{}));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "         1.000           3.00000         4.00000         5.000           6.000  ");
 }
@@ -385,12 +388,12 @@ TEST(WriteObsEpoch, Rinex210NeverWritesC2) {
 TEST(WriteObsEpoch, LeavesAValueThatDoesNotFitItsFieldBlank) {
     RinexHeaderInfo header = SmallHeader();
     header.obsTypes = {kObsC1, kObsL1};
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    SatObservation& gps = AddSatellite(epoch, kRinexGps, 3);
-    Set(gps.c1, 21000000.0);
-    Set(gps.l1, -12345678901.0);
-    gps.l1Strength = 5;
-    EXPECT_EQ(SplitCrLf(EpochText(header, epoch, RinexObsOptions{}))[2], "  21000000.000  " + kBlankValue);
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
+    SignalMeasurement& gps = epoch.Add(kGps, 3, kMeasGpsL1CA, 21000000.0);
+    gps.carrierPhaseCycles = -12345678901.0;
+    gps.cn0DbHz = 41.0;
+    EXPECT_EQ(SplitCrLf(EpochText(header, epoch.View(), RinexObsOptions{}))[2],
+              "  21000000.000  " + kBlankValue);
 }
 
 // One satellite through a run of epochs: the L1 and D1 flag digits of each.
@@ -419,20 +422,17 @@ TEST(WriteObsEpoch, FlagsLossOfLockOnlyBetweenConsecutiveEpochs) {
     RinexHeaderInfo header = SmallHeader();
     header.interval = 1.0;
     header.obsTypes = {kObsC1, kObsL1, kObsD1};
-    RinexEpoch epoch;
-    epoch.hasObservations = true;
-    SatObservation& gps = AddSatellite(epoch, kRinexGps, 17);
-    Set(gps.c1, 20000000.0);
-    Set(gps.d1, -5.0);
-    gps.l1Strength = 6;
+    RinexPhaseMemory phases;
     ScratchOutput file;
     for (const Step& step : steps) {
-        epoch.week = static_cast<uint16_t>(step.week);
-        epoch.seconds = step.seconds;
-        gps.l1.present = step.l1Present;
-        gps.l1.value = 10000.0;
-        gps.l1SlipCount = step.slipCount;
-        ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch, RinexObsOptions{false, true}));
+        RinexTestEpoch epoch(step.week, step.seconds);
+        SignalMeasurement& gps = epoch.Add(kGps, 17, kMeasGpsL1CA, 20000000.0);
+        gps.dopplerHz = -5.0;
+        gps.cn0DbHz = 43.0;  // digit 6
+        if (step.l1Present) gps.carrierPhaseCycles = 10000.0;
+        gps.slipCount = step.slipCount;
+        phases.Observe(epoch.View());
+        ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch.view, phases, RinexObsOptions{false, true}));
         const std::vector<std::string> lines = SplitCrLf(file.Take());
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[2], std::string("  20000000.000  ") + step.l1Field + step.d1Field)
@@ -457,16 +457,17 @@ TEST(WriteObsEpoch, EpochsUpToTenMillisecondsShortOfTheIntervalAreConsecutive) {
     RinexHeaderInfo header = SmallHeader();
     header.interval = 30.0;
     header.obsTypes = {kObsC1, kObsL1};
-    RinexEpoch epoch = EpochAt(0.0);
-    SatObservation& gps = AddSatellite(epoch, kRinexGps, 17);
-    Set(gps.c1, 20000000.0);
-    Set(gps.l1, 10000.0);
-    gps.l1Strength = 6;
+    RinexTestEpoch epoch(kWeek, 0.0);
+    SignalMeasurement& gps = epoch.Add(kGps, 17, kMeasGpsL1CA, 20000000.0);
+    gps.carrierPhaseCycles = 10000.0;
+    gps.cn0DbHz = 43.0;  // digit 6
+    RinexPhaseMemory phases;
     ScratchOutput file;
     for (const Step& step : steps) {
-        epoch.seconds = step.seconds;
-        gps.l1SlipCount = step.slipCount;
-        ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch, RinexObsOptions{}));
+        epoch.SetTime(kWeek, step.seconds);
+        gps.slipCount = step.slipCount;
+        phases.Observe(epoch.View());
+        ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch.view, phases, RinexObsOptions{}));
         const std::vector<std::string> lines = SplitCrLf(file.Take());
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[2], std::string("  20000000.000  ") + step.l1Field) << "at " << step.seconds;
@@ -477,18 +478,21 @@ TEST(WriteObsEpoch, FlagsTheSecondFrequencyByItsOwnCounter) {
     RinexHeaderInfo header = SmallHeader();
     header.interval = 30.0;
     header.obsTypes = {kObsC1, kObsL1, kObsL2};
-    RinexEpoch epoch = EpochAt(3000.0);
-    SatObservation& glonass = AddSatellite(epoch, kRinexGlonass, 8);
-    Set(glonass.c1, 1.0);
-    Set(glonass.l1, 2.0);
-    Set(glonass.l2, 3.0);
-    glonass.l1Strength = 4;
-    glonass.l2Strength = 2;
+    RinexTestEpoch epoch(kWeek, 3000.0);
+    SignalMeasurement& l1 = epoch.Add(kGlonass, 8, kMeasGlonassG1Code0, 1.0);
+    l1.carrierPhaseCycles = 2.0;
+    l1.cn0DbHz = 39.0;  // digit 4
+    SignalMeasurement& l2 = epoch.Add(kGlonass, 8, kMeasGlonassG2Code0, 1.5);
+    l2.carrierPhaseCycles = 3.0;
+    l2.cn0DbHz = 35.0;  // digit 2
+    RinexPhaseMemory phases;
     ScratchOutput file;
-    ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch, RinexObsOptions{}));
-    epoch.seconds = 3030.0;
-    glonass.l2SlipCount = 9;
-    ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch, RinexObsOptions{}));
+    phases.Observe(epoch.View());
+    ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch.view, phases, RinexObsOptions{}));
+    epoch.SetTime(kWeek, 3030.0);
+    epoch.measurements.bySignal[1].slipCount = 9;
+    phases.Observe(epoch.View());
+    ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch.view, phases, RinexObsOptions{}));
     const std::vector<std::string> lines = SplitCrLf(file.Take());
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2], "         1.000           2.00004         3.00002");
@@ -498,12 +502,13 @@ TEST(WriteObsEpoch, FlagsTheSecondFrequencyByItsOwnCounter) {
 TEST(FinishObsFile, AppendsTheLineEndAfterTheLastDigits) {
     RinexHeaderInfo header = SmallHeader();
     header.obsTypes = {kObsC1, kObsL1};
-    RinexEpoch epoch = EpochWithG5CodeAndPhase();
-    epoch.gps.at({5, kRinexGps}).l1Strength = 7;
+    RinexTestEpoch epoch = EpochWithG5CodeAndPhase();
+    RinexPhaseMemory phases;
+    phases.Observe(epoch.View());
 
     ScratchOutput file;
     ASSERT_TRUE(WriteObsHeader(file.File(), header));
-    ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch, RinexObsOptions{}));
+    ASSERT_TRUE(WriteObsEpoch(file.File(), header, epoch.view, phases, RinexObsOptions{}));
     ASSERT_TRUE(FinishObsFile(file.File()));
     const std::string text = file.Take();
     const std::string tail =
@@ -525,10 +530,12 @@ TEST(ObsWriter, ReportsAStreamThatRefusesBytes) {
     // A stream opened for reading only refuses every write.
     FILE* in = std::fopen("/dev/null", "rb");
     ASSERT_NE(in, nullptr);
-    RinexEpoch epoch = EpochAt(kFeb5At123456_5);
-    Set(AddSatellite(epoch, kRinexGps, 5).c1, 1.0);
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
+    epoch.Add(kGps, 5, kMeasGpsL1CA, 1.0);
+    RinexPhaseMemory phases;
+    phases.Observe(epoch.View());
     EXPECT_FALSE(WriteObsHeader(in, SmallHeader()));
-    EXPECT_FALSE(WriteObsEpoch(in, SmallHeader(), epoch, RinexObsOptions{}));
+    EXPECT_FALSE(WriteObsEpoch(in, SmallHeader(), epoch.view, phases, RinexObsOptions{}));
     EXPECT_FALSE(FinishObsFile(in));
     std::fclose(in);
 }
@@ -537,13 +544,15 @@ TEST(ObsWriter, ReportsAStreamThatRefusesBytes) {
 TEST(ObsWriter, WritesPointsUnderACommaLocale) {
     RinexHeaderInfo header = SmallHeader();
     header.obsTypes = {kObsC1, kObsL1};
-    RinexEpoch epoch = EpochWithG5CodeAndPhase();
+    RinexTestEpoch epoch = EpochWithG5CodeAndPhase();
+    const RinexEpochView& view = epoch.View();
 
     const auto writeAll = [&] {
+        RinexPhaseMemory phases;
+        phases.Observe(view);
         ScratchOutput file;
-        RinexEpoch copy = epoch;
         EXPECT_TRUE(WriteObsHeader(file.File(), header));
-        EXPECT_TRUE(WriteObsEpoch(file.File(), header, copy, RinexObsOptions{}));
+        EXPECT_TRUE(WriteObsEpoch(file.File(), header, view, phases, RinexObsOptions{}));
         return file.Take();
     };
     const std::string inC = writeAll();
