@@ -209,7 +209,7 @@ void CompareStyles(const std::string& name, const fs::path& log, const fs::path&
                     ConversionPeakKb(hourLog, "memory-style", *style));
     }
     if (rinex3) std::printf("3.05 / 2.11 = %.2f (target <= 1.5)\n", seconds["3.05"] / seconds["2.11"]);
-    std::printf("%s / %s = %.2f (target <= 3)\n", packed.name, plain.name,
+    std::printf("%s / %s = %.2f (target <= 2)\n", packed.name, plain.name,
                 seconds[packed.name] / seconds[plain.name]);
 }
 
@@ -252,7 +252,7 @@ void CompareCompactSizes(const std::string& name, const fs::path& log) {
     std::printf("%s log, .rnx %.2f MB; .crx: ours %.2f MB, rnx2crx %.2f MB, ours / rnx2crx = %.3f\n",
                 name.c_str(), double(fs::file_size(plain)) / 1e6, double(ours) / 1e6,
                 double(fs::file_size(theirs)) / 1e6, double(ours) / double(fs::file_size(theirs)));
-    std::printf("%s log, .crx.gz: ours %.2f MB, rnx2crx | gzip -6 %.2f MB, ours / theirs = %.3f\n",
+    std::printf("%s log, .crx.gz: ours %.2f MB, rnx2crx | gzip -6 %.2f MB, ours / theirs = %.3f (target <= 1)\n",
                 name.c_str(), double(oursGzip) / 1e6, double(fs::file_size(theirsGzip)) / 1e6,
                 double(oursGzip) / double(fs::file_size(theirsGzip)));
 }

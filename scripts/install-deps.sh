@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   rtklib locales xvfb xauth x11-utils time
-  proj-data zlib1g-dev
+  proj-data zlib1g-dev libdeflate-dev
   desktop-file-utils appstream man-db
   librsvg2-bin cmark-gfm openssl curl
   qtkeychain-qt6-dev libssl-dev libcrypt-dev

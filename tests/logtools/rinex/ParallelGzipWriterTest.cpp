@@ -1,0 +1,97 @@
+// The gzip writer deflates blocks side by side: whatever the threads and however the bytes arrive,
+// the file must test good with gzip and give back the bytes in order, zlib's reader (the one our
+// RINEX readers use) must read the members as one stream, and a write that fails must be told.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <string>
+
+#include "logtools/rinex/ParallelGzipWriter.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+// Several blocks of text that compress, with a block's worth of pattern changing along the way so
+// that blocks swapped or repeated would show.
+std::string ManyBlocks() {
+    std::string text;
+    for (int line = 0; text.size() < 3 * ParallelGzipWriter::kBlockBytes + 12345; ++line)
+        text += "G" + std::to_string(line % 32) + "  " + std::to_string(20000000.0 + line * 0.125) + " line " +
+                std::to_string(line) + "\n";
+    return text;
+}
+
+bool WriteInPieces(const std::string& path, const std::string& bytes, unsigned threads, size_t piece) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool ok = true;
+    {
+        ParallelGzipWriter writer(file, threads);
+        for (size_t at = 0; at < bytes.size() && ok; at += piece)
+            ok = writer.Put(std::string_view(bytes).substr(at, piece));
+        ok = writer.Finish() && ok;
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+std::string GunzippedByGzip(const TempDirectory& dir, const std::string& path) {
+    const ChildProcessResult test = RunChildProcess({"gzip", "-t", path});
+    EXPECT_EQ(test.exitStatus, 0) << "gzip -t " << path << " " << test.error;
+    const std::string out = dir.PathOf("gunzipped");
+    EXPECT_EQ(RunChildProcess({"gzip", "-dc", path}, out).exitStatus, 0);
+    return ReadFileBytes(out);
+}
+
+std::string ReadByZlib(const std::string& path) {
+    gzFile file = gzopen(path.c_str(), "rb");
+    std::string bytes;
+    if (file == nullptr) return bytes;
+    char buffer[65536];
+    int got = 0;
+    while ((got = gzread(file, buffer, sizeof buffer)) > 0) bytes.append(buffer, size_t(got));
+    EXPECT_EQ(got, 0) << "gzread failed";
+    gzclose(file);
+    return bytes;
+}
+
+TEST(ParallelGzipWriter, GivesTheBytesBackInOrderWhateverTheThreadsAndPieces) {
+    const TempDirectory dir;
+    const std::string bytes = ManyBlocks();
+    struct Case {
+        unsigned threads;
+        size_t piece;
+    };
+    // Seven-byte pieces cross every block edge at a new offset; one piece fills several blocks at once.
+    for (const Case& c : {Case{1, 4096}, Case{3, 65536}, Case{4, 7}, Case{2, bytes.size()}}) {
+        const std::string path = dir.PathOf("out" + std::to_string(c.threads) + "-" + std::to_string(c.piece) + ".gz");
+        ASSERT_TRUE(WriteInPieces(path, bytes, c.threads, c.piece));
+        EXPECT_EQ(GunzippedByGzip(dir, path), bytes) << c.threads << " threads, pieces of " << c.piece;
+        EXPECT_EQ(ReadByZlib(path), bytes) << c.threads << " threads, pieces of " << c.piece;
+    }
+}
+
+TEST(ParallelGzipWriter, NothingWrittenIsStillAGzipFile) {
+    const TempDirectory dir;
+    const std::string path = dir.PathOf("empty.gz");
+    ASSERT_TRUE(WriteInPieces(path, "", 2, 1));
+    EXPECT_EQ(GunzippedByGzip(dir, path), "");
+}
+
+TEST(ParallelGzipWriter, AFullDiskIsTold) {
+    FILE* full = std::fopen("/dev/full", "wb");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+    // Unbuffered, so the refusal comes with the write rather than at the close.
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    bool ok = true;
+    {
+        ParallelGzipWriter writer(full, 2);
+        ok = writer.Put(ManyBlocks());
+        ok = writer.Finish() && ok;
+    }
+    std::fclose(full);
+    EXPECT_FALSE(ok);
+}
+
+}  // namespace
