@@ -5,7 +5,8 @@
 // frame's read to its TPV line on a client's socket (median, 99th percentile, worst, over every
 // client) and the bytes a client gets per epoch, by report.
 // Then the same receiver through Debian's gpsd (skipped, and said so, when /usr/sbin/gpsd is not
-// installed): the same epochs, as the NMEA sentences our server makes of them (GGA, RMC, GSA, GSV),
+// installed): the same epochs, as the NMEA sentences our server makes of them (GGA, RMC, GSA, GSV)
+// and the measurements as a u-blox receiver sends them (UBX RXM-RAWX, which gpsd reports as RAW),
 // written to a pseudo-terminal gpsd reads (-N -n -b), and the same ten clients on its port. Prints
 // gpsd's CPU, its resident memory and its bytes per epoch and client, and ours against them.
 // Usage: bench_gpsd_clients [seconds per run, default 60]
@@ -20,8 +21,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,9 +136,58 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
 }
 
+template <typename T>
+void AppendLittleEndian(std::string* bytes, T value) {
+    char raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    bytes->append(raw, sizeof(T));
+}
+
+// The state's GPS measurements as a u-blox receiver's UBX RXM-RAWX frame (version 1: a 16-byte
+// head, 32 bytes a signal, the Fletcher checksum over class, id, length and payload).
+std::string UbxRawx(const ReceiverState& state) {
+    const ReceiverMeasurements& measurements = state.measurements;
+    std::string signals;
+    int count = 0;
+    for (const SignalMeasurement& signal : measurements.bySignal) {
+        const std::string code = signal.SignalCode();
+        if (signal.system != GnssSystem::kGps || (code != "1C" && code != "2L" && code != "2S")) continue;
+        AppendLittleEndian(&signals, signal.pseudorangeM.value_or(0.0));
+        AppendLittleEndian(&signals, signal.carrierPhaseCycles.value_or(0.0));
+        AppendLittleEndian(&signals, float(signal.dopplerHz.value_or(0.0)));
+        const uint8_t sigId = code == "1C" ? 0 : code == "2L" ? 3 : 4;
+        for (const uint8_t byte : {uint8_t(0), uint8_t(signal.prn), sigId, uint8_t(0)}) AppendLittleEndian(&signals, byte);
+        AppendLittleEndian(&signals, uint16_t(5000));  // lock time, ms
+        AppendLittleEndian(&signals, uint8_t(std::lround(signal.cn0DbHz.value_or(0.0))));
+        // Standard deviations; tracking: pseudorange valid, and the phase with its half cycle.
+        const uint8_t tracking = signal.carrierPhaseCycles ? 0x07 : 0x01;
+        for (const uint8_t byte : {uint8_t(3), uint8_t(4), uint8_t(5), tracking, uint8_t(0)})
+            AppendLittleEndian(&signals, byte);
+        ++count;
+    }
+    if (!measurements.epoch || count == 0) return {};
+    std::string payload;
+    AppendLittleEndian(&payload, double(measurements.epoch->millisecondsOfWeek) / 1000);
+    AppendLittleEndian(&payload, uint16_t(measurements.epoch->week));
+    AppendLittleEndian(&payload, int8_t(state.fix.leapSeconds.value_or(18)));
+    for (const uint8_t byte : {uint8_t(count), uint8_t(1), uint8_t(1), uint8_t(0), uint8_t(0)})
+        AppendLittleEndian(&payload, byte);
+    payload += signals;
+    std::string body = {char(0x02), char(0x15)};
+    AppendLittleEndian(&body, uint16_t(payload.size()));
+    body += payload;
+    uint8_t a = 0, b = 0;
+    for (const char c : body) {
+        a = uint8_t(a + uint8_t(c));
+        b = uint8_t(b + a);
+    }
+    return std::string("\xb5\x62") + body + char(a) + char(b);
+}
+
 // Takes an epoch every 50 ms for seconds into a receiver model, which server observes when there
 // is one; the steady time of each position frame's read goes to pvtReads. With nmeaFd, each epoch's
-// NMEA made from the state goes there once the epoch's frames are taken. The process's CPU seconds.
+// NMEA made from the state and its RXM-RAWX go there once the epoch's frames are taken. The
+// process's CPU seconds.
 double Run(int seconds, GpsdServer* server, std::vector<int64_t>* pvtReads, int nmeaFd = -1) {
     GlonassChannelTable channels;
     ReceiverModel model(channels);
@@ -151,8 +203,8 @@ double Run(int seconds, GpsdServer* server, std::vector<int64_t>* pvtReads, int 
             if (server != nullptr && packet.name == "[PVT1B]") pvtReads->push_back(Nanoseconds(read));
         }
         if (nmeaFd < 0) continue;
-        const std::string sentences =
-            NmeaFixSentences(model.State(), receiverSends) + NmeaSkySentences(model.State(), receiverSends);
+        const std::string sentences = NmeaFixSentences(model.State(), receiverSends) +
+                                      NmeaSkySentences(model.State(), receiverSends) + UbxRawx(model.State());
         if (write(nmeaFd, sentences.data(), sentences.size()) != ssize_t(sentences.size())) {
             std::fprintf(stderr, "the pseudo-terminal took not all of an epoch's NMEA\n");
             std::exit(1);
@@ -333,7 +385,7 @@ int main(int argc, char** argv) {
         const auto gpsdPerEpoch = BytesPerEpoch(gpsd.clients);
         size_t tpvs = 0;
         for (const std::vector<int64_t>& arrivals : gpsd.clients.tpvArrivals) tpvs += arrivals.size();
-        std::printf("Debian's gpsd on the same epochs' NMEA: %.2f s CPU = %.2f %% of a core (ours/gpsd %.2f); "
+        std::printf("Debian's gpsd on the same epochs (NMEA and RXM-RAWX): %.2f s CPU = %.2f %% of a core (ours/gpsd %.2f); "
                     "RSS %llu kB idle with the receiver, %llu kB serving; %zu TPVs to %d clients\n",
                     gpsd.cpuSeconds, 100.0 * gpsd.cpuSeconds / seconds,
                     gpsd.cpuSeconds > 0 ? (served - alone) / gpsd.cpuSeconds : 0.0,
@@ -342,10 +394,10 @@ int main(int argc, char** argv) {
         PrintBytesPerEpoch("gpsd", gpsdPerEpoch);
         const double gpsdTotal = gpsdPerEpoch.back();
         const double oursWithoutRaw = oursPerEpoch.back() - oursPerEpoch[3];
-        std::printf("bytes ours/gpsd: %.2f (target at most 1.5); without RAW, which gpsd cannot make of "
-                    "NMEA: %.2f\n",
+        const double gpsdWithoutRaw = gpsdTotal - gpsdPerEpoch[3];
+        std::printf("bytes ours/gpsd: %.2f (target at most 1.5); without RAW: %.2f\n",
                     gpsdTotal > 0 ? oursPerEpoch.back() / gpsdTotal : 0.0,
-                    gpsdTotal > 0 ? oursWithoutRaw / gpsdTotal : 0.0);
+                    gpsdWithoutRaw > 0 ? oursWithoutRaw / gpsdWithoutRaw : 0.0);
     }
     return complete == kClients ? 0 : 1;
 }

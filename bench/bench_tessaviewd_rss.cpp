@@ -6,7 +6,8 @@
 // 100 ms) and serves 10 gpsd clients watching JSON.
 //
 // Usage: bench_tessaviewd_rss [SPEED]   (default 20: three minutes)
-// Prints the service's resident memory every five receiver minutes, the slope of a line fitted
+// Prints the service's resident memory once it logs the receiver's frames and before any client
+// joins (idle with a receiver; target under 10 MB), then every five receiver minutes, the slope of a line fitted
 // through the second half (kB per receiver hour; flat is a few kB either way), the frames logged,
 // the corrections that reached the receiver and the gpsd clients' reports.
 
@@ -88,6 +89,20 @@ int main(int argc, char* argv[]) {
                      ReadFileBytes(logs.PathOf("stderr.txt")).c_str());
         return 1;
     }
+    // Idle with a receiver: its frames reach the log, no client has come.
+    const auto logged = [&] {
+        uintmax_t bytes = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(logs.Path()))
+            if (entry.is_regular_file() && entry.path().filename() != "stderr.txt") bytes += entry.file_size();
+        return bytes;
+    };
+    if (!WaitUntil([&] { return logged() > 0; }, std::chrono::seconds(60))) {
+        std::fprintf(stderr, "tessaviewd logged nothing: %s\n", ReadFileBytes(logs.PathOf("stderr.txt")).c_str());
+        return 1;
+    }
+    const uint64_t idleKb = StatusKb("VmRSS:", std::to_string(service.Pid()));
+    std::printf("RSS idle with the receiver: %llu kB (target under 10240 kB)\n",
+                static_cast<unsigned long long>(idleKb));
     std::vector<std::unique_ptr<ShareTestClient>> clients;
     for (int i = 0; i < kGpsdClients; ++i) {
         clients.push_back(std::make_unique<ShareTestClient>(gpsdPort));
@@ -130,13 +145,12 @@ int main(int argc, char* argv[]) {
             ++reports;
         closed += client->ClosedByServer() ? 1 : 0;
     }
-    uintmax_t logged = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(logs.Path()))
-        if (entry.is_regular_file() && entry.path().filename() != "stderr.txt") logged += entry.file_size();
+    const double highestKb = rssKb.empty() ? 0.0 : *std::max_element(rssKb.begin(), rssKb.end());
+    std::printf("RSS serving: highest %.0f kB\n", highestKb);
     std::printf("slope over the second half: %+.1f kB per receiver hour (%.1f receiver hours in %.0f s)\n",
                 slope, receiverHours.empty() ? 0.0 : receiverHours.back(), runSeconds);
     std::printf("logged %.1f MB; %d corrections sent; %zu TPV reports to %d gpsd clients (%zu dropped)\n",
-                double(logged) / 1e6, corrections, reports, kGpsdClients, closed);
+                double(logged()) / 1e6, corrections, reports, kGpsdClients, closed);
     service.Signal(SIGTERM);
     const int status = service.Wait(30000);
     receiver.CloseInput();
