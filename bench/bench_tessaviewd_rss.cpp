@@ -7,9 +7,10 @@
 //
 // Usage: bench_tessaviewd_rss [SPEED]   (default 20: three minutes)
 // Prints the service's resident memory once it logs the receiver's frames and before any client
-// joins (idle with a receiver; target under 10 MB), then every five receiver minutes, the slope of a line fitted
-// through the second half (kB per receiver hour; flat is a few kB either way), the frames logged,
-// the corrections that reached the receiver and the gpsd clients' reports.
+// joins (idle with a receiver; target under 10 MB), then every five receiver minutes, the slope of
+// a line fitted through the second half (kB per receiver hour; flat is a few kB either way), the frames logged,
+// the corrections that reached the receiver and the gpsd clients' reports, with their bytes per
+// epoch and client by report.
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -139,12 +141,28 @@ int main(int argc, char* argv[]) {
     const double slope = Slope(std::vector<double>(receiverHours.begin() + long(half), receiverHours.end()),
                                std::vector<double>(rssKb.begin() + long(half), rssKb.end()));
     size_t reports = 0, closed = 0;
+    // Bytes of each report the clients got, by the line's class.
+    const char* const kinds[] = {"TPV", "SKY", "GST", "RAW"};
+    double kindBytes[std::size(kinds)] = {};
     for (auto& client : clients) {
-        for (size_t at = client->Received().find("\"class\":\"TPV\""); at != std::string::npos;
-             at = client->Received().find("\"class\":\"TPV\"", at + 1))
-            ++reports;
+        const std::string& lines = client->Received();
+        for (size_t start = 0, end = lines.find('\n'); end != std::string::npos;
+             start = end + 1, end = lines.find('\n', start)) {
+            for (size_t k = 0; k < std::size(kinds); ++k) {
+                if (lines.compare(start, 10, "{\"class\":\"") != 0 || lines.compare(start + 10, 3, kinds[k]) != 0)
+                    continue;
+                kindBytes[k] += double(end + 1 - start);
+                reports += k == 0 ? 1 : 0;
+            }
+        }
         closed += client->ClosedByServer() ? 1 : 0;
     }
+    double allBytes = 0;
+    for (const double bytes : kindBytes) allBytes += bytes;
+    const double reported = std::max(1.0, double(reports));
+    std::printf("report bytes per epoch and client: %.1f (TPV %.1f, SKY %.1f, GST %.1f, RAW %.1f)\n",
+                allBytes / reported, kindBytes[0] / reported, kindBytes[1] / reported,
+                kindBytes[2] / reported, kindBytes[3] / reported);
     const double highestKb = rssKb.empty() ? 0.0 : *std::max_element(rssKb.begin(), rssKb.end());
     std::printf("RSS serving: highest %.0f kB\n", highestKb);
     std::printf("slope over the second half: %+.1f kB per receiver hour (%.1f receiver hours in %.0f s)\n",
