@@ -7,7 +7,7 @@
 //
 // Usage: bench_tessaviewd_rss [SPEED]   (default 20: three minutes)
 // Prints the service's resident memory once it logs the receiver's frames and before any client
-// joins (idle with a receiver; target under 10 MB), then every five receiver minutes, the slope of
+// joins (idle with a receiver; target under 10 MB), then every five receiver minutes, its CPU, the slope of
 // a line fitted through the second half (kB per receiver hour; flat is a few kB either way), the frames logged,
 // the corrections that reached the receiver and the gpsd clients' reports, with their bytes per
 // epoch and client by report.
@@ -112,6 +112,7 @@ int main(int argc, char* argv[]) {
     }
 
     std::vector<double> receiverHours, rssKb;
+    const double cpuStart = ProcessCpuSeconds(service.Pid());
     const WallClock::time_point begin = WallClock::now();
     const auto samplePeriod = std::chrono::duration<double>(kReceiverMinutesPerSample * 60.0 / speed);
     WallClock::time_point nextSample = begin;
@@ -136,6 +137,9 @@ int main(int argc, char* argv[]) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::printf("\n");
+    const double cpuSeconds = ProcessCpuSeconds(service.Pid()) - cpuStart;
+    std::printf("tessaviewd's CPU while serving: %.2f s = %.2f %% of a core\n", cpuSeconds,
+                100.0 * cpuSeconds / runSeconds);
 
     const size_t half = receiverHours.size() / 2;
     const double slope = Slope(std::vector<double>(receiverHours.begin() + long(half), receiverHours.end()),
