@@ -1,7 +1,5 @@
-// tessaviewd: the receiver's sessions without a window, as a service. Qt Core runs the loop;
-// nothing of Qt's GUI is linked, so it starts with no display.
-#include <QCoreApplication>
-#include <QSocketNotifier>
+// tessaviewd: the receiver's sessions without a window, as a service, on a loop of its own
+// (ServiceLoop): no GUI library is linked, so it starts with no display and stays small.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +10,9 @@
 
 #include "daemon/ServiceBaseReport.h"
 #include "daemon/ServiceConfigFile.h"
+#include "daemon/ServiceLoop.h"
+#include "daemon/ServiceLoopRouter.h"
+#include "daemon/ServiceLoopTimer.h"
 #include "daemon/ServiceNotifier.h"
 #include "daemon/ServiceRun.h"
 #include "daemon/ServiceSignals.h"
@@ -20,8 +21,7 @@
 #include "ntrip/SecretText.h"
 #include "platform/ProgramInfoRequest.h"
 #include "platform/ProgramVersion.h"
-#include "platform/qt/QtMessageRouter.h"
-#include "platform/qt/QtRepeatingTimer.h"
+#include "platform/SteadyClock.h"
 #include "service/ReceiverServices.h"
 #include "service/ReceiverSessions.h"
 #include "service/TessaviewNtripReport.h"
@@ -113,14 +113,20 @@ int main(int argc, char* argv[]) {
     }
     // The journal gets each line as it is written.
     std::setvbuf(stderr, nullptr, _IOLBF, 0);
-    QCoreApplication qtApp(argc, argv);
-    // Qt takes the locale from the environment; commands, dumps and logs need '.' decimals.
+    // The environment's locale, as for any program, but '.' decimals in commands, dumps and logs.
+    std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
+    const SteadyClock loopClock;
+    ServiceLoop loop(loopClock);
+    if (!loop.Ready()) {
+        PrintLine("cannot make the event loop: " + loop.Error());
+        return 1;
+    }
 
     StderrPrompter prompter(PrintLine);
-    ReceiverServices services(std::make_unique<QtMessageRouter>(), prompter);
+    ReceiverServices services(std::make_unique<ServiceLoopRouter>(loop), prompter);
     ReceiverSessions sessions(services.Windows(), services.Io().Port(), services.LogFile(),
-                              services.Io().Tap(), [] { return std::make_unique<QtRepeatingTimer>(); });
+                              services.Io().Tap(), [&loop] { return std::make_unique<ServiceLoopTimer>(loop); });
     std::optional<TessaviewNtripReport> ntripReport;
     if (startup->ntrip) ntripReport.emplace(sessions.Ntrip().Client(), PrintLine);
     TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
@@ -131,18 +137,18 @@ int main(int argc, char* argv[]) {
     std::optional<ServiceBaseReport> baseReport;
     if (startup->base) baseReport.emplace(base.Session(), PrintLine);
     const ServiceNotifier notifier;
-    QtRepeatingTimer tick;
-    QtRepeatingTimer watchdog;
+    ServiceLoopTimer tick(loop);
+    ServiceLoopTimer watchdog(loop);
     ServiceRun run(*startup, sessions, startupRun, services.Model(), services.LogFile(), notifier, tick,
                    watchdog, sessions.SteadyTime(), PrintLine,
-                   [](int status) { QCoreApplication::exit(status); });
+                   [&loop](int status) { loop.Exit(status); });
     const auto takeSignals = [&] {
         while (const std::optional<int> received = signalWatch.Take()) run.OnSignal(*received);
     };
-    QSocketNotifier signalNotifier(signalWatch.Descriptor(), QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, takeSignals);
-    QSocketNotifier straySignalNotifier(signalWatch.StrayDescriptor(), QSocketNotifier::Read);
-    QObject::connect(&straySignalNotifier, &QSocketNotifier::activated, takeSignals);
+    loop.Watch(signalWatch.Descriptor(), takeSignals);
+    loop.Watch(signalWatch.StrayDescriptor(), takeSignals);
     run.Begin();
-    return qtApp.exec();
+    const int status = loop.Run();
+    if (status < 0) PrintLine("the event loop failed: " + loop.Error());
+    return status < 0 ? 1 : status;
 }

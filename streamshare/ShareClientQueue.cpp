@@ -23,6 +23,10 @@ void ShareClientQueue::Consume(size_t n) {
 }
 
 void ShareClientQueue::Clear() {
-    bytes_.clear();
+    if (bytes_.capacity() > kKeptBytes) {
+        std::string().swap(bytes_);
+    } else {
+        bytes_.clear();
+    }
     head_ = 0;
 }

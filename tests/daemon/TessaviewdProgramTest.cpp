@@ -603,13 +603,15 @@ TEST(TessaviewdSwitchTest, ASwitchOnTheCommandLineWinsOverItsLineInTheFile) {
               "tessaviewd: --roll needs --log\nTry 'tessaviewd --help' for more information.\n");
 }
 
-TEST(TessaviewdSwitchTest, LinksNothingOfQtsGui) {
+// Its own loop runs it: no Qt library at all is mapped, and nothing of a display.
+TEST(TessaviewdSwitchTest, LinksNothingOfQtNorOfAGui) {
     TempDirectory scratch;
     const ChildProcessResult run = RunChildProcess({"ldd", TESSAVIEWD_BINARY}, scratch.PathOf("out.txt"));
     ASSERT_TRUE(run.started) << run.error;
     ASSERT_EQ(run.exitStatus, 0);
     const std::string libraries = ReadFileBytes(scratch.PathOf("out.txt"));
-    EXPECT_NE(libraries.find("libQt6Core"), std::string::npos) << libraries;
+    EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libQt6"), std::string::npos) << libraries;
     for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libX11", "libxcb", "libGL"})
         EXPECT_EQ(libraries.find(gui), std::string::npos) << gui << " in\n" << libraries;
 }

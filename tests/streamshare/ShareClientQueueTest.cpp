@@ -44,3 +44,21 @@ TEST(ShareClientQueueTest, LongRunThroughASmallQueueKeepsEveryByte) {
     got += out;
     EXPECT_EQ(got, sent);
 }
+
+// A client that fell behind for a while leaves no large buffer behind once it caught up, and the
+// queue still works after giving it back.
+TEST(ShareClientQueueTest, ABacklogsMemoryIsGivenBackOnceItIsSent) {
+    ShareClientQueue queue(512 * 1024);
+    const std::string chunk(4096, 'x');
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(queue.Push(chunk.data(), chunk.size()));
+    EXPECT_GE(queue.CapacityBytes(), 100 * chunk.size());
+    std::string out;
+    while (queue.Size() > 0) {
+        queue.Peek(65536, &out);
+        queue.Consume(out.size());
+    }
+    EXPECT_LE(queue.CapacityBytes(), ShareClientQueue::kKeptBytes);
+    EXPECT_TRUE(queue.Push("after", 5));
+    queue.Peek(100, &out);
+    EXPECT_EQ(out, "after");
+}
