@@ -13,8 +13,12 @@ NmeaRateComboBox::NmeaRateComboBox(const NmeaRateTable& table, QWidget* parent) 
 void NmeaRateComboBox::ShowRate(OutputRate rate) {
     // The view shows its rows again for each sentence; the rate seldom changes.
     if (currentIndex() >= 0 && itemData(currentIndex()).toInt() == int(rate)) return;
+    // A rate the list does not offer stays "??" without a search through the list each time.
+    if (currentIndex() < 0 && notOffered_ == rate) return;
     const QSignalBlocker blocker(this);
-    setCurrentIndex(findData(int(rate)));
+    const int index = findData(int(rate));
+    setCurrentIndex(index);
+    notOffered_ = index < 0 ? std::optional<OutputRate>(rate) : std::nullopt;
 }
 
 void NmeaRateComboBox::showPopup() {

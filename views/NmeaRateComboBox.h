@@ -3,6 +3,7 @@
 // rate it does not offer, and a signal while its list is open.
 
 #include <QComboBox>
+#include <optional>
 
 #include "views/NmeaRateTable.h"
 
@@ -22,4 +23,8 @@ class NmeaRateComboBox : public QComboBox {
   Q_SIGNALS:
     void ListOpen(bool open);
     void RateChosen(OutputRate rate);
+
+  private:
+    // The last rate shown that the list does not offer.
+    std::optional<OutputRate> notOffered_;
 };
