@@ -22,6 +22,7 @@ class CorrectionSatelliteTable {
         std::string longitude;
         Icon inUse = kIconGrey;
         bool selected = false;
+        friend bool operator==(const Row&, const Row&) = default;
     };
 
     // Rebuilds the rows from a decoded list (the first 18 satellites). The receiver's own choice

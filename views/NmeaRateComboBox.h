@@ -25,6 +25,6 @@ class NmeaRateComboBox : public QComboBox {
     void RateChosen(OutputRate rate);
 
   private:
-    // The last rate shown that the list does not offer.
-    std::optional<OutputRate> notOffered_;
+    // The rate the list shows as ShowRate left it, until the user chooses another.
+    std::optional<OutputRate> shown_;
 };
