@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QToolTip>
+#include <utility>
 
 #include "platform/qt/Latin1Text.h"
 #include "shell/AntiAliasedLine.h"
@@ -77,7 +78,11 @@ void CInfoPanel::SetNetworkId(const std::string& text) { Rebuild(model_.SetNetwo
 
 void CInfoPanel::Rebuild(bool changed) {
     if (!changed) return;
-    shown_ = model_.Sections();
+    // A value set again as it was draws nothing new.
+    auto sections = model_.Sections();
+    if (sections == shown_ && !neverShown_) return;
+    neverShown_ = false;
+    shown_ = std::move(sections);
     update();
 }
 

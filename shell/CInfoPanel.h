@@ -59,6 +59,7 @@ class CInfoPanel : public QWidget {
     InfoPanelModel model_;
     std::array<InfoPanelSection, InfoPanelModel::kSectionCount> shown_;
     QRect clockRect_;
+    bool neverShown_ = true;
     int drawnWidth_ = 0;
     // How much narrower than their own room the values that give way are drawn, so every
     // section fits the panel; 0 while they all fit.

@@ -198,4 +198,43 @@ TEST(CInfoPanelClockTest, ClockHandsFollowTheGpsTime) {
     }
 }
 
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST(CInfoPanelRepaintTest, TheSameValuesAgainDrawNothingNewAndAChangedOneDraws) {
+    ScriptedPrompter prompter;
+    CInfoPanel panel(prompter);
+    panel.resize(1600, 70);
+    panel.show();
+    PaintCounter counter;
+    panel.installEventFilter(&counter);
+    std::vector<std::string> texts(InfoPanelModel::kNavigationTextCount);
+    texts[13] = "48600";
+    panel.SetNavigation(texts);
+    ASSERT_TRUE(PumpUntil([&] { return counter.paints > 0; }));
+    PumpEvents();
+    const int painted = counter.paints;
+    panel.SetNavigation(texts);
+    panel.SetCorrections("none");
+    panel.SetCorrections("none");
+    PumpEvents();
+    const int afterSame = counter.paints;
+    texts[13] = "48601";
+    panel.SetNavigation(texts);
+    EXPECT_TRUE(PumpUntil([&] { return counter.paints > afterSame; }));
+    // "none" is what the panel showed before: only a changed value draws.
+    EXPECT_EQ(afterSame, painted);
+}
+
 }  // namespace
+
