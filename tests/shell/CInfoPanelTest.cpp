@@ -14,6 +14,7 @@
 #include "shell/InfoPanelColors.h"
 #include "tests/shell/FrameTestFixture.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
+#include "tests/supportqt/PaintCounter.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/TextContrast.h"
 
@@ -199,25 +200,12 @@ TEST(CInfoPanelClockTest, ClockHandsFollowTheGpsTime) {
 }
 
 
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
 TEST(CInfoPanelRepaintTest, TheSameValuesAgainDrawNothingNewAndAChangedOneDraws) {
     ScriptedPrompter prompter;
     CInfoPanel panel(prompter);
     panel.resize(1600, 70);
     panel.show();
-    PaintCounter counter;
-    panel.installEventFilter(&counter);
+    PaintCounter counter(panel);
     std::vector<std::string> texts(InfoPanelModel::kNavigationTextCount);
     texts[13] = "48600";
     panel.SetNavigation(texts);
