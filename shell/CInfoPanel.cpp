@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QToolTip>
+#include <utility>
 
 #include "platform/qt/Latin1Text.h"
 #include "shell/AntiAliasedLine.h"
@@ -77,7 +78,11 @@ void CInfoPanel::SetNetworkId(const std::string& text) { Rebuild(model_.SetNetwo
 
 void CInfoPanel::Rebuild(bool changed) {
     if (!changed) return;
-    shown_ = model_.Sections();
+    // A value set again as it was draws nothing new.
+    auto sections = model_.Sections();
+    if (sections == shown_ && !neverShown_) return;
+    neverShown_ = false;
+    shown_ = std::move(sections);
     update();
 }
 
@@ -176,7 +181,7 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
                 const int faceTop = qMax(1, (bodyHeight - CInfoPanelArtwork::kClockFaceSize) / 2);
                 clockRect_ = QRect(bodyLeft + x + 1, kBodyTop + faceTop, CInfoPanelArtwork::kClockFaceSize,
                                    CInfoPanelArtwork::kClockFaceSize);
-                inner.drawPixmap(x + 1, faceTop, CInfoPanelArtwork::Image(InfoPanelModel::kClockFaceImage));
+                inner.drawPixmap(x + 1, faceTop, Artwork(InfoPanelModel::kClockFaceImage));
                 x += CInfoPanelArtwork::kClockFaceSize + 2 + kBlockGap;
                 tabOffset = x;
             }
@@ -214,7 +219,7 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
     tabFill.setColorAt(0, QColor(0xF8, 0xF8, 0xF8));
     tabFill.setColorAt(1, QColor(0xF2, 0xF2, 0xF2));
     painter.fillRect(tab, tabFill);
-    painter.drawPixmap(tab.left(), tab.top(), CInfoPanelArtwork::Image(section.image));
+    painter.drawPixmap(tab.left(), tab.top(), Artwork(section.image));
     painter.setPen(kTitleColor);
     painter.drawText(QRect(tab.left() + CInfoPanelArtwork::kIconSize + 4, tab.top(), tabWidth, tab.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, title);
@@ -233,7 +238,7 @@ int CInfoPanel::PaintBlock(QPainter& painter, const InfoPanelSection::Block& blo
         x += metrics.horizontalAdvance(label);
         if (!row.image.empty()) {
             painter.drawPixmap(x + 2, y + (metrics.height() - CInfoPanelArtwork::kIconSize) / 2,
-                               CInfoPanelArtwork::Image(row.image));
+                               Artwork(row.image));
             x += CInfoPanelArtwork::kIconSize + 4;
         }
         painter.setPen(kValueColor);
@@ -273,6 +278,13 @@ int CInfoPanel::PaintAgeBar(QPainter& painter, const InfoPanelSection::AgeBar& b
     painter.drawText(scale, Qt::AlignRight | Qt::AlignTop, Latin1Text(bar.highText));
     painter.drawText(scale, Qt::AlignHCenter | Qt::AlignTop, Latin1Text(bar.unitText));
     return CorrectionAgeBar::kLength;
+}
+
+const QPixmap& CInfoPanel::Artwork(const std::string& uri) {
+    // Drawn once per name: the panel paints its icons again at every change of a value.
+    auto found = artwork_.find(uri);
+    if (found == artwork_.end()) found = artwork_.emplace(uri, CInfoPanelArtwork::Image(uri)).first;
+    return found->second;
 }
 
 void CInfoPanel::PaintClockHands(QPainter& painter) {

@@ -4,8 +4,10 @@
 // drawn with the anti-aliased line. It decodes nothing: the main frame's SetInfo services hand it
 // ready texts, and it draws them as plain text.
 
+#include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,10 +57,13 @@ class CInfoPanel : public QWidget {
     int PaintBlock(QPainter& painter, const InfoPanelSection::Block& block, int left, int top);
     int PaintAgeBar(QPainter& painter, const InfoPanelSection::AgeBar& bar, int left, int top);
     void PaintClockHands(QPainter& painter);
+    const QPixmap& Artwork(const std::string& uri);
 
     InfoPanelModel model_;
     std::array<InfoPanelSection, InfoPanelModel::kSectionCount> shown_;
     QRect clockRect_;
+    bool neverShown_ = true;
+    std::map<std::string, QPixmap> artwork_;
     int drawnWidth_ = 0;
     // How much narrower than their own room the values that give way are drawn, so every
     // section fits the panel; 0 while they all fit.

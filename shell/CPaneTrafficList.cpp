@@ -1,5 +1,7 @@
 #include "shell/CPaneTrafficList.h"
 
+#include <utility>
+
 #include "widgets/ImageListBitmaps.h"
 
 CPaneTrafficList::CPaneTrafficList(const PaneJournal& journal, int controlId, QWidget* parent)
@@ -27,10 +29,18 @@ void CPaneTrafficList::CatchUp() {
     if (plan.removeFromFront > 0) model()->removeRows(0, int(plan.removeFromFront));
     for (auto line = lines.end() - std::ptrdiff_t(plan.appendFromBack); line != lines.end(); ++line) {
         // Receiver text is shown as it came: Latin-1 bytes, never markup.
-        addItem(new QListWidgetItem(images_.GetIcon(line->image, line->selectedImage),
+        addItem(new QListWidgetItem(IconFor(line->image, line->selectedImage),
                                     QString::fromLatin1(line->text.data(), qsizetype(line->text.size()))));
     }
     scrollToBottom();
+}
+
+const QIcon& CPaneTrafficList::IconFor(int image, int selectedImage) {
+    // Made once per pair and shared by every line that shows it.
+    const auto key = std::make_pair(image, selectedImage);
+    auto found = icons_.find(key);
+    if (found == icons_.end()) found = icons_.emplace(key, images_.GetIcon(image, selectedImage)).first;
+    return found->second;
 }
 
 void CPaneTrafficList::Clear() {

@@ -5,7 +5,10 @@
 // or its owner asks, and then scrolls to its newest line: laying out and scrolling for each packet
 // of a fast stream costs too much.
 
+#include <QIcon>
 #include <QListWidget>
+#include <map>
+#include <utility>
 
 #include "shell/PaneJournal.h"
 #include "shell/PaneJournalBacklog.h"
@@ -33,8 +36,11 @@ class CPaneTrafficList : public QListWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    const QIcon& IconFor(int image, int selectedImage);
+
     const PaneJournal& journal_;
     CImageListEx images_;
     PaneJournalBacklog backlog_;
+    std::map<std::pair<int, int>, QIcon> icons_;
     PacedFlushTimer catchUpTimer_{[this] { CatchUp(); }};
 };

@@ -1,8 +1,8 @@
 #include "shell/CommunicationLineText.h"
 
 #include "flexio/FlexIOTypes.h"
-#include "message/TextHelpers.h"
 #include "model/ReceiverUpdate.h"
+#include "widgets/DecimalText.h"
 #include "widgets/PacketText.h"
 
 namespace {
@@ -49,8 +49,17 @@ std::string CommunicationLineText::SentText(const char* bytes, size_t count) {
 }
 
 std::string CommunicationLineText::Line(const std::string& text, int16_t byteCount, const TimeOfDay& time) {
-    if (byteCount == kNoByteCount)
-        return text + FormatString(" - %02d:%02d:%02d", time.hour, time.minute, time.second);
-    return text +
-           FormatString(", %2d bytes - %02d:%02d:%02d", byteCount, time.hour, time.minute, time.second);
+    std::string line = text;
+    if (byteCount != kNoByteCount) {
+        line += ", ";
+        AppendDecimal(line, byteCount, 2);
+        line += " bytes";
+    }
+    line += " - ";
+    AppendDecimal(line, time.hour, 2, '0');
+    line += ':';
+    AppendDecimal(line, time.minute, 2, '0');
+    line += ':';
+    AppendDecimal(line, time.second, 2, '0');
+    return line;
 }

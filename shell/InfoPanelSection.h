@@ -18,6 +18,7 @@ struct InfoPanelSection {
         // Whole while the panel has room for every section, else cut the same way, only as far as
         // the sections after it need.
         bool givesWay = false;
+        friend bool operator==(const Row&, const Row&) = default;
     };
     using Block = std::vector<Row>;
     // The correction-age bar under the Navigation section's blocks, with its scale texts.
@@ -26,6 +27,7 @@ struct InfoPanelSection {
         std::string lowText;
         std::string highText;
         std::string unitText;
+        friend bool operator==(const AgeBar&, const AgeBar&) = default;
     };
 
     std::string title;
@@ -35,4 +37,5 @@ struct InfoPanelSection {
     bool hasClock = false;  // the clock face stands before the blocks
     // Non-empty: the section failed and shows this instead of its blocks.
     std::string errorText;
+    friend bool operator==(const InfoPanelSection&, const InfoPanelSection&) = default;
 };

@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "platform/qt/Latin1Text.h"
-#include "widgets/CScrollEdit.h"
+#include "widgets/LiveLogView.h"
 
 CConfigureViewDataDlg::CConfigureViewDataDlg(QWidget* parent)
     : QWidget(parent),
@@ -20,11 +20,10 @@ CConfigureViewDataDlg::CConfigureViewDataDlg(QWidget* parent)
       filterCombo_(new QComboBox),
       pauseButton_(new QPushButton(QStringLiteral("Pause"))),
       clearButton_(new QPushButton(QStringLiteral("C&lear"))),
-      text_(new CScrollEdit) {
+      text_(new LiveLogView) {
     filterCombo_->setEditable(true);
     filterCombo_->setInsertPolicy(QComboBox::InsertAlphabetically);
     filterCombo_->setMinimumWidth(140);
-    text_->setReadOnly(true);
     text_->SetMaxLines(kMaxLines);
     text_->SetFont(QStringLiteral("Courier New"), 16);
     ascii_->setChecked(true);

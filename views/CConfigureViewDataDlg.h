@@ -10,7 +10,7 @@
 #include "views/RawDataFilter.h"
 #include "views/RawDataFormatter.h"
 
-class CScrollEdit;
+class LiveLogView;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -28,7 +28,7 @@ class CConfigureViewDataDlg : public QWidget {
     // Filters and shows one packet; a failure shows the unknown-input line instead.
     void OnPacket(const ReceiverUpdate& packet);
 
-    CScrollEdit* TextBox() const { return text_; }
+    LiveLogView* TextBox() const { return text_; }
     QCheckBox* FilterCheck() const { return filterCheck_; }
     QComboBox* FilterCombo() const { return filterCombo_; }
     QPushButton* PauseButton() const { return pauseButton_; }
@@ -53,7 +53,7 @@ class CConfigureViewDataDlg : public QWidget {
     QComboBox* filterCombo_;
     QPushButton* pauseButton_;
     QPushButton* clearButton_;
-    CScrollEdit* text_;
+    LiveLogView* text_;
     RawDataFilter filter_;
     bool running_ = true;
 };

@@ -44,6 +44,9 @@ CNewMessageViewSkyPlot::CNewMessageViewSkyPlot(const ReceiverWindowServices& ser
       constellation_(new QTableWidget(int(std::size(kRows)), 2, this)) {
     for (const char* name : {"[CHNLSTATUS1B]", "[HRSATLIST1B]", "[PVT1B]"}) AddSubscription(name);
     FillConstellation();
+    // The plot takes the user's choice as it is made, not from the table at every packet.
+    ReadConstellationFilter();
+    connect(constellation_, &QTableWidget::itemChanged, this, [this] { ReadConstellationFilter(); });
     CDockingPaneWnd& panes = DockingPanes();
     panes.CreatePane(kLocationsPane, QStringLiteral("Satellite Locations"), QSize(300, 600),
                      Qt::TopDockWidgetArea, CDockingPaneWnd::kPaneRefreshable);
@@ -91,7 +94,6 @@ void CNewMessageViewSkyPlot::OnUpdate(const ReceiverUpdate& update) {
             return;
         plot_->Update(update);
         if (plot_->Table().IsEmpty()) return;
-        ReadConstellationFilter();
         plot_->BuildMarkup();
     });
 }

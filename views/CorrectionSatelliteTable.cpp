@@ -1,6 +1,8 @@
 #include "views/CorrectionSatelliteTable.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "message/CZephHRSATLIST1B.h"
 #include "message/TextHelpers.h"
@@ -17,13 +19,23 @@ uint32_t CorrectionSatelliteTable::Update(const CZephHRSATLIST1B& list, uint32_t
         ids_[size_t(i)] = block.GetSatId();
     }
 
+    std::vector<Row> previous = std::move(rows_);
     rows_.clear();
+    figures_.resize(size_t(count_));
     for (int i = 0; i < count_; ++i) {
         const HrSatBlock& block = list.GetSatBlock(i);
+        const Figures figures{block.GetSatId(), block.GetLook(), block.GetLongitude()};
         Row row;
-        row.id = FormatString("%3d", int(block.GetSatId()));
-        row.angle = "<" + FormatString("%3d", int(block.GetLook()));
-        row.longitude = FormatString("%4.1f", block.GetLongitude());
+        if (size_t(i) < previous.size() && figures_[size_t(i)] == figures) {
+            row.id = std::move(previous[size_t(i)].id);
+            row.angle = std::move(previous[size_t(i)].angle);
+            row.longitude = std::move(previous[size_t(i)].longitude);
+        } else {
+            figures_[size_t(i)] = figures;
+            row.id = FormatString("%3d", int(block.GetSatId()));
+            row.angle = "<" + FormatString("%3d", int(block.GetLook()));
+            row.longitude = FormatString("%4.1f", block.GetLongitude());
+        }
         if (i == inUseIndex) {
             row.inUse = kIconOrange;
             row.selected = true;

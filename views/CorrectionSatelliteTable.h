@@ -22,6 +22,7 @@ class CorrectionSatelliteTable {
         std::string longitude;
         Icon inUse = kIconGrey;
         bool selected = false;
+        friend bool operator==(const Row&, const Row&) = default;
     };
 
     // Rebuilds the rows from a decoded list (the first 18 satellites). The receiver's own choice
@@ -43,4 +44,12 @@ class CorrectionSatelliteTable {
     int count_ = 0;
     std::vector<Row> rows_;
     bool autoSelected_ = false;
+    // The figures each row's texts were made from, so a satellite that did not move keeps them.
+    struct Figures {
+        uint16_t id = 0;
+        uint8_t look = 0;
+        double longitude = 0;
+        friend bool operator==(const Figures&, const Figures&) = default;
+    };
+    std::vector<Figures> figures_;
 };

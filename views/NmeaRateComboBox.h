@@ -3,6 +3,7 @@
 // rate it does not offer, and a signal while its list is open.
 
 #include <QComboBox>
+#include <optional>
 
 #include "views/NmeaRateTable.h"
 
@@ -22,4 +23,8 @@ class NmeaRateComboBox : public QComboBox {
   Q_SIGNALS:
     void ListOpen(bool open);
     void RateChosen(OutputRate rate);
+
+  private:
+    // The rate the list shows as ShowRate left it, until the user chooses another.
+    std::optional<OutputRate> shown_;
 };

@@ -36,6 +36,7 @@ NmeaRateReport::NmeaRateReport(const NmeaRateTable& table, QWidget* parent)
         if (changed->column() == kPaused)
             emit PausedChanged(changed->row(), changed->checkState() == Qt::Checked);
     });
+    shownContents_.resize(size_t(rowCount()));
     Populate();
 }
 
@@ -45,7 +46,10 @@ void NmeaRateReport::Populate() {
         const NmeaRateTable::Row& record = table_.Rows()[size_t(row)];
         rateLists_[size_t(row)]->ShowRate(record.rate);
         item(row, kPaused)->setCheckState(record.paused ? Qt::Checked : Qt::Unchecked);
-        // Receiver text, shown as plain text.
+        // Receiver text, shown as plain text; made again only when it changed.
+        std::string& shown = shownContents_[size_t(row)];
+        if (shown == record.contents) continue;
+        shown = record.contents;
         item(row, kContents)
             ->setText(QString::fromLatin1(record.contents.data(), qsizetype(record.contents.size())));
     }

@@ -4,6 +4,7 @@
 // choices; the view changes the table.
 
 #include <QTableWidget>
+#include <string>
 #include <vector>
 
 #include "views/NmeaRateTable.h"
@@ -30,4 +31,6 @@ class NmeaRateReport : public QTableWidget {
   private:
     const NmeaRateTable& table_;
     std::vector<NmeaRateComboBox*> rateLists_;
+    // Each row's contents as last shown.
+    std::vector<std::string> shownContents_;
 };

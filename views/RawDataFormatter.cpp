@@ -1,9 +1,11 @@
 #include "views/RawDataFormatter.h"
 
 #include <cctype>
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 
 #include "flexio/FlexIOTypes.h"
+#include "widgets/DecimalText.h"
 
 namespace {
 
@@ -17,9 +19,11 @@ std::string WithoutLineEnd(const char* data, size_t length) {
 
 // prefix + separator + "Len" + the length.
 std::string LengthLine(const std::string& prefix, const char* separator, size_t length) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%sLen%zu", separator, length);
-    return prefix + text;
+    std::string line = prefix;
+    line += separator;
+    line += "Len";
+    AppendDecimal(line, int64_t(length));
+    return line;
 }
 
 // "[PVT1B]": a binary frame, named by the letter before its closing bracket.
@@ -74,10 +78,13 @@ std::string RawDataFormatter::FormatHex(int type, const std::string& name, const
     } else {
         line = "[UNDEFINED]";
     }
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    line.reserve(line.size() + 3 * (length - std::min(first, length)) + 2);
     for (size_t i = first; i < length; ++i) {
-        char digits[4];
-        std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(data[i]));
-        line += digits;
+        const auto byte = static_cast<unsigned char>(data[i]);
+        line += kHexDigits[byte >> 4];
+        line += kHexDigits[byte & 0xF];
+        line += ' ';
     }
     return line + kLineEnd;
 }

@@ -1,12 +1,11 @@
 #include "widgets/CScrollEdit.h"
 
-#include <QFontMetrics>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
-#include <cmath>
+
+#include "widgets/LogBoxFont.h"
 
 CScrollEdit::CScrollEdit(QWidget* parent) : QPlainTextEdit(parent) {
     // A log scrolls sideways rather than wrapping, and an undo history would hold every line
@@ -83,18 +82,4 @@ void CScrollEdit::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void CScrollEdit::SetFont(const QString& faceName, int height) {
-    QFont replaced = font();
-    replaced.setFamilies({faceName});
-    if (height < 0) {
-        replaced.setPixelSize(-height);
-    } else if (height > 0) {
-        // A positive height is the cell (ascent plus descent); the pixel size is the character
-        // height, so shrink it by the face's own proportion.
-        replaced.setPixelSize(height);
-        const int cell = QFontMetrics(replaced).height();
-        if (cell > height)
-            replaced.setPixelSize(std::max(1, static_cast<int>(std::lround(double(height) * height / cell))));
-    }
-    setFont(replaced);
-}
+void CScrollEdit::SetFont(const QString& faceName, int height) { setFont(LogBoxFont(font(), faceName, height)); }

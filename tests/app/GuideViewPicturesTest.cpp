@@ -15,7 +15,7 @@
 #include "widgets/CDockingPaneWnd.h"
 #include "widgets/CListCtrlEx.h"
 #include "shell/CMainFrame.h"
-#include "widgets/CScrollEdit.h"
+#include "widgets/LiveLogView.h"
 #include "shell/CTerminalWnd.h"
 #include "frameapi/CatalogIds.h"
 #include "app/TessaviewViews.h"

@@ -33,7 +33,7 @@
 #include "views/MessageViewRawData.h"
 #include "widgets/CDockingPaneWnd.h"
 #include "widgets/CListCtrlEx.h"
-#include "widgets/CScrollEdit.h"
+#include "widgets/LiveLogView.h"
 
 namespace {
 

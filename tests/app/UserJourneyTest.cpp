@@ -95,7 +95,7 @@
 #include "widgets/CDockingPaneTabbedContainer.h"
 #include "widgets/CDockingPaneWnd.h"
 #include "widgets/CListCtrlEx.h"
-#include "widgets/CScrollEdit.h"
+#include "widgets/LiveLogView.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "shell/InfoPanelColors.h"
 #include "tests/shell/FrameTestFixture.h"
 #include "tests/supportqt/MainFrameTestProbe.h"
+#include "tests/supportqt/PaintCounter.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/supportqt/TextContrast.h"
 
@@ -198,4 +199,30 @@ TEST(CInfoPanelClockTest, ClockHandsFollowTheGpsTime) {
     }
 }
 
+
+TEST(CInfoPanelRepaintTest, TheSameValuesAgainDrawNothingNewAndAChangedOneDraws) {
+    ScriptedPrompter prompter;
+    CInfoPanel panel(prompter);
+    panel.resize(1600, 70);
+    panel.show();
+    PaintCounter counter(panel);
+    std::vector<std::string> texts(InfoPanelModel::kNavigationTextCount);
+    texts[13] = "48600";
+    panel.SetNavigation(texts);
+    ASSERT_TRUE(PumpUntil([&] { return counter.paints > 0; }));
+    PumpEvents();
+    const int painted = counter.paints;
+    panel.SetNavigation(texts);
+    panel.SetCorrections("none");
+    panel.SetCorrections("none");
+    PumpEvents();
+    const int afterSame = counter.paints;
+    texts[13] = "48601";
+    panel.SetNavigation(texts);
+    EXPECT_TRUE(PumpUntil([&] { return counter.paints > afterSame; }));
+    // "none" is what the panel showed before: only a changed value draws.
+    EXPECT_EQ(afterSame, painted);
+}
+
 }  // namespace
+

@@ -138,4 +138,22 @@ TEST_F(CNewMessageViewNmeaTest, PaneMenuButtonOpensThatTablesMenu) {
     EXPECT_EQ(menus[1]->actions().value(1)->text(), QStringLiteral("Set All Rates to 1Hz"));
 }
 
+
+TEST_F(CNewMessageViewNmeaTest, ARateListShowsTheTablesRateAgainAfterTheUsersPick) {
+    NmeaRateComboBox* rates = nmeaView->RegularReport()->RateList(0);
+    rates->ShowRate(RATE_1HZ);
+    EXPECT_EQ(rates->RateText(), QStringLiteral("1 Hz"));
+    // The user's pick is up until the table's rate is shown again.
+    rates->setCurrentIndex(rates->findText(QStringLiteral("2 Hz")));
+    EXPECT_EQ(rates->RateText(), QStringLiteral("2 Hz"));
+    rates->ShowRate(RATE_1HZ);
+    EXPECT_EQ(rates->RateText(), QStringLiteral("1 Hz"));
+    for (int shown = 0; shown < 2; ++shown) {
+        rates->ShowRate(RATE_UNKNOWN);
+        EXPECT_EQ(rates->RateText(), QStringLiteral("??"));
+    }
+    rates->ShowRate(RATE_OFF);
+    EXPECT_EQ(rates->RateText(), QStringLiteral("Off"));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <set>
 
+#include "tests/supportqt/PaintCounter.h"
 #include "tests/supportqt/PumpEvents.h"
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "message/MessageRegistry.h"
@@ -76,19 +77,6 @@ TEST_F(CNewMessageViewSkyPlotTest, UncheckedSystemsDisappearAtTheNextPacket) {
     SendAndDeliver(receiver.Protocol().BuildOutput("HRSATLIST1B"));
     EXPECT_EQ(DrawnIds(), (std::set<int>{8, 17, 133}));
 }
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 // A frame as the receiver model hands it on: named and decoded through the registry.
 struct DecodedFrame {

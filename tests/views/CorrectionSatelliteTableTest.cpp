@@ -40,6 +40,24 @@ TEST(CorrectionSatelliteTableTest, RowsShowIdLookAndLongitude) {
     EXPECT_EQ(table.SatelliteCount(), 3);
 }
 
+TEST(CorrectionSatelliteTableTest, EachListShowsItsOwnFiguresWhateverCameBefore) {
+    CorrectionSatelliteTable table;
+    const std::vector<ListedSatellite> moved = {{400, 25.0, 35, 1}, {620, 143.5, 9, 0}, {563, -15.5, 30, 0x11}};
+    const std::vector<ListedSatellite> shorter = {{620, 143.5, 9, 0}};
+    for (const auto* list : {&kThree, &moved, &shorter, &kThree, &kThree}) {
+        table.Update(DecodedServiceSatelliteList(*list), 0);
+        ASSERT_EQ(table.Rows().size(), list->size());
+        CorrectionSatelliteTable fresh;
+        fresh.Update(DecodedServiceSatelliteList(*list), 0);
+        for (size_t i = 0; i < list->size(); ++i) {
+            EXPECT_EQ(table.Rows()[i].id, fresh.Rows()[i].id) << i;
+            EXPECT_EQ(table.Rows()[i].angle, fresh.Rows()[i].angle) << i;
+            EXPECT_EQ(table.Rows()[i].longitude, fresh.Rows()[i].longitude) << i;
+        }
+    }
+    EXPECT_EQ(table.Rows()[1].id, "563");
+}
+
 TEST(CorrectionSatelliteTableTest, ReceiversChoiceIsOrangeAndWinsOverTheSignalStatus) {
     CorrectionSatelliteTable table;
     // The status names the third satellite, but the second carries mode bit 0x10.

@@ -12,7 +12,7 @@
 #include "tests/views/SimulatedReceiverViewFixture.h"
 #include "views/CConfigureViewDataDlg.h"
 #include "views/MessageViewRawData.h"
-#include "widgets/CScrollEdit.h"
+#include "widgets/LiveLogView.h"
 
 namespace {
 

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QString>
+#include <string>
+
+#include "tests/supportqt/PumpEvents.h"
+#include "widgets/LiveLogView.h"
+#include "widgets/LogLineRing.h"
+#include "widgets/ScrollEditText.h"
+
+namespace {
+
+std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// The text as the scrolling log edit shows it: every line end one LF.
+std::u16string Shown(const std::string& text) {
+    std::u16string shown;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        shown += text[i] == '\r' ? u'\n' : char16_t(text[i]);
+    }
+    return shown;
+}
+
+TEST(LogLineRing, KeepsTheLinesAsTheScrollingLogEditKeepsItsText) {
+    struct Case {
+        const char* name;
+        std::string initial;
+        int maxLines;
+        std::string added;
+        int lines;
+    };
+    const Case cases[] = {
+        {"five lines, maximum three", "a\r\nb\r\nc\r\nd\r\n", 3, "e\r\n", 4},
+        {"empty", "", 3, "x\r\n", 2},
+        {"at the maximum nothing goes", "a\r\nb", 2, "c", 2},
+        {"counted before the addition", "a\r\nb\r\nc", 2, "d\r\ne\r\nf\r\n", 5},
+        {"maximum 0 keeps nothing", "a\r\nb", 0, "c", 1},
+        {"LF line ends", "a\nb\nc\n", 2, "d", 2},
+        {"a lone CR", "a\rb", 5, "c\r", 3},
+    };
+    for (const Case& c : cases) {
+        LogLineRing ring;
+        ring.Replace(U16(c.initial));
+        ring.Append(U16(c.added), c.maxLines);
+        EXPECT_EQ(ring.Text(), Shown(ScrollEditText::Compose(c.initial, c.added, true, c.maxLines))) << c.name;
+        EXPECT_EQ(ring.LineCount(), c.lines) << c.name;
+    }
+    // Each text's line ends are its own, as the edit's document splits them.
+    LogLineRing ring;
+    ring.Append(u"a\r", 5);
+    ring.Append(u"\nb", 5);
+    EXPECT_EQ(ring.Text(), u"a\n\nb");
+}
+
+TEST(LogLineRing, ALineKeepsItsSerialUntilDroppedAndSelectionsClampToWhatIsKept) {
+    LogLineRing ring;
+    ring.Append(u"zero\r\none\r\ntwo\r\n", 10);
+    const uint64_t one = ring.FirstSerial() + 1;
+    ASSERT_NE(ring.LineBySerial(one), nullptr);
+    EXPECT_EQ(*ring.LineBySerial(one), u"one");
+    EXPECT_EQ(ring.TextBetween({one, 1}, {one + 1, 2}), u"ne\ntw");
+    // Either order; a column beyond the end is the end.
+    EXPECT_EQ(ring.TextBetween({one + 1, 2}, {one, 99}), u"\ntw");
+
+    ring.Append(u"three\r\n", 2);
+    EXPECT_EQ(ring.LineBySerial(one), nullptr);
+    EXPECT_EQ(*ring.LineBySerial(one + 1), u"two");
+    // A place on a dropped line counts from the first kept line's start.
+    EXPECT_EQ(ring.TextBetween({one, 2}, {one + 2, 3}), u"two\nthr");
+
+    ring.Replace(u"new");
+    EXPECT_EQ(ring.LineBySerial(one + 1), nullptr);
+    EXPECT_EQ(ring.Text(), u"new");
+}
+
+TEST(LiveLogView, QueuedLinesGoOnScreenTogetherWithTheEndInView) {
+    LiveLogView view;
+    view.SetMaxLines(50);
+    view.resize(300, 120);
+    view.show();
+    for (int i = 0; i < 80; ++i) view.QueueText(QStringLiteral("line %1\r\n").arg(i));
+    EXPECT_TRUE(view.HasQueuedText());
+    EXPECT_EQ(view.GetLineCount(), 51);
+    EXPECT_TRUE(PumpUntil([&] { return !view.HasQueuedText(); }));
+    // 49 kept lines and the empty one after the last line end, as the edit would keep them.
+    EXPECT_EQ(view.GetLineCount(), 51);
+    EXPECT_TRUE(view.toPlainText().startsWith(QStringLiteral("line 30\nline 31\n")));
+    EXPECT_TRUE(view.toPlainText().endsWith(QStringLiteral("line 79\n")));
+    QScrollBar* bar = view.verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST(LiveLogView, AHiddenBoxPutsItsLinesOnScreenWhenShown) {
+    LiveLogView view;
+    view.QueueText(QStringLiteral("waiting\r\n"));
+    PumpFor(FlushPacer::kLatency * 2);
+    EXPECT_TRUE(view.HasQueuedText());
+    EXPECT_EQ(view.toPlainText(), QString());
+    view.show();
+    EXPECT_TRUE(PumpUntil([&] { return !view.HasQueuedText(); }));
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("waiting\n"));
+}
+
+TEST(LiveLogView, ReplacingClearsAndTheUsersKeyFlushes) {
+    LiveLogView view;
+    view.show();
+    view.QueueText(QStringLiteral("queued\r\n"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &press);
+    EXPECT_FALSE(view.HasQueuedText());
+    view.AddText(QString(), false);
+    EXPECT_EQ(view.toPlainText(), QString());
+    EXPECT_EQ(view.GetLineCount(), 1);
+}
+
+TEST(LiveLogView, ShowsMarkupAndTabsAsText) {
+    LiveLogView view;
+    const QString text = QStringLiteral("<b>$GPGGA</b> &amp;\t\u00e9\u4e2d\r\n");
+    view.AddText(text, true);
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("<b>$GPGGA</b> &amp;\t\u00e9\u4e2d\n"));
+}
+
+// The columns of the box's picture that hold ink in the row of pixels of a line.
+int InkRight(const QImage& image, int y) {
+    const QRgb background = image.pixel(image.width() - 30, image.height() / 2);
+    int right = -1;
+    for (int yy = y; yy < y + 6; ++yy)
+        for (int x = 0; x < image.width() - 30; ++x)
+            if (image.pixel(x, yy) != background) right = std::max(right, x);
+    return right;
+}
+
+TEST(LiveLogView, PaintsEachLineToItsLength) {
+    LiveLogView view;
+    view.SetFont(QStringLiteral("Monospace"), 16);
+    view.resize(400, 200);
+    view.show();
+    view.AddText(QStringLiteral("MM\r\nMMMMMMMMMMMM\r\n\u4e2dMMMMMM"), true);
+    const QImage image = view.viewport()->grab().toImage();
+    const int height = QFontMetrics(view.font()).lineSpacing();
+    const int mid = LiveLogView::kMargin + height / 2 - 3;
+    const int shortRight = InkRight(image, mid);
+    const int longRight = InkRight(image, mid + height);
+    const int shapedRight = InkRight(image, mid + 2 * height);
+    EXPECT_GT(shortRight, LiveLogView::kMargin);
+    EXPECT_GT(longRight, shortRight + 5 * QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('M')));
+    EXPECT_GT(shapedRight, shortRight);
+    EXPECT_EQ(InkRight(image, mid + 3 * height), -1);
+}
+
+TEST(LiveLogView, TheMouseSelectsAndTheKeysCopy) {
+    LiveLogView view;
+    view.SetFont(QStringLiteral("Monospace"), 16);
+    view.resize(400, 200);
+    view.show();
+    view.AddText(QStringLiteral("first line\r\nsecond line\r\n"), true);
+    const int height = QFontMetrics(view.font()).lineSpacing();
+    const qreal advance = QFontMetricsF(view.font()).horizontalAdvance(QLatin1Char('n'));
+    const QPointF from(LiveLogView::kMargin + 6 * advance, LiveLogView::kMargin + height / 2);
+    const QPointF to(LiveLogView::kMargin + 6 * advance, LiveLogView::kMargin + height + height / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, from, view.viewport()->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &press);
+    QMouseEvent move(QEvent::MouseMove, to, view.viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, view.viewport()->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &release);
+    EXPECT_EQ(view.SelectedText(), QStringLiteral("line\nsecond"));
+
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&view, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("line\nsecond"));
+
+    QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&view, &all);
+    EXPECT_EQ(view.SelectedText(), view.toPlainText());
+
+    QMouseEvent twice(QEvent::MouseButtonDblClick, from, view.viewport()->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &twice);
+    EXPECT_EQ(view.SelectedText(), QStringLiteral("line"));
+}
+
+}  // namespace

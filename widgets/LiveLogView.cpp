@@ -1,0 +1,347 @@
+#include "widgets/LiveLogView.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QList>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointF>
+#include <QScrollBar>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "widgets/LogBoxFont.h"
+
+namespace {
+
+std::u16string_view View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
+}
+
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+bool IsWordCharacter(char16_t c) { return c != u' ' && c != u'\t'; }
+
+}  // namespace
+
+LiveLogView::LiveLogView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    MakeGlyphTable();
+}
+
+void LiveLogView::AddText(const QString& text, bool append) {
+    if (append) {
+        FlushQueuedText();
+        lines_.Append(View(text), maxLines_);
+    } else {
+        batch_.Clear();
+        flushTimer_.Flushed();
+        lines_.Replace(View(text));
+    }
+    Changed();
+}
+
+void LiveLogView::QueueText(const QString& text) {
+    batch_.Append(View(text), maxLines_, lines_.LineCount());
+    flushTimer_.Arrived(isVisible());
+}
+
+void LiveLogView::FlushQueuedText() {
+    flushTimer_.Flushed();
+    if (batch_.IsEmpty()) return;
+    const ScrollEditBatch::Plan plan = batch_.Take();
+    lines_.DropThenAdd(plan.linesToDrop, plan.text);
+    Changed();
+}
+
+void LiveLogView::Changed() {
+    std::erase_if(cache_, [this](const auto& entry) { return lines_.LineBySerial(entry.first) == nullptr; });
+    SyncScrollBars(true);
+    viewport()->update();
+}
+
+void LiveLogView::SetFont(const QString& faceName, int height) { setFont(LogBoxFont(font(), faceName, height)); }
+
+QString LiveLogView::toPlainText() const { return ToQString(lines_.Text()); }
+
+QString LiveLogView::SelectedText() const {
+    return HasSelection() ? ToQString(lines_.TextBetween(anchor_, cursor_)) : QString();
+}
+
+void LiveLogView::SelectAll() {
+    anchor_ = {lines_.FirstSerial(), 0};
+    cursor_ = {lines_.LastSerial(), lines_.Line(lines_.LineCount() - 1).size()};
+    viewport()->update();
+}
+
+void LiveLogView::Copy() const {
+    if (HasSelection()) QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+void LiveLogView::MakeGlyphTable() {
+    rawFont_ = QRawFont::fromFont(font());
+    const QFontMetricsF metrics(font());
+    glyphs_.fill(0);
+    advances_.fill(0);
+    if (!rawFont_.isValid()) return;
+    // Control characters are laid out (a tab moves to its stop); the rest map one to one.
+    for (int c = 0x20; c < 0x100; ++c) {
+        if (c == 0x7F || (c >= 0x80 && c < 0xA0)) continue;
+        const QChar character(c);
+        quint32 glyph = 0;
+        int count = 1;
+        if (!rawFont_.glyphIndexesForChars(&character, 1, &glyph, &count) || count != 1) continue;
+        glyphs_[size_t(c)] = glyph;
+        advances_[size_t(c)] = metrics.horizontalAdvance(character);
+    }
+}
+
+LiveLogView::LineCache& LiveLogView::Cached(uint64_t serial, const std::u16string& line) {
+    LineCache& cache = cache_[serial];
+    if (cache.made && cache.length == line.size()) return cache;
+    cache = LineCache{};
+    cache.made = true;
+    cache.length = line.size();
+    cache.latin = std::all_of(line.begin(), line.end(), [this](char16_t c) { return c < 0x100 && glyphs_[c] != 0; });
+    if (cache.latin) {
+        for (char16_t c : line) cache.width += advances_[c];
+    } else {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTabStopDistance(kTabStopPixels);
+        cache.shaped.setTextFormat(Qt::PlainText);
+        cache.shaped.setTextOption(option);
+        cache.shaped.setText(ToQString(line));
+        cache.shaped.prepare(QTransform(), font());
+        cache.width = cache.shaped.size().width();
+    }
+    return cache;
+}
+
+void LiveLogView::DrawLine(QPainter& painter, LineCache& cache, const std::u16string& line, qreal left,
+                           qreal baseline, qreal top) {
+    if (!cache.latin) {
+        painter.drawStaticText(QPointF(left, top), cache.shaped);
+        return;
+    }
+    // Only the characters that fall in the box have glyphs made.
+    const qreal from = -left;
+    const qreal to = from + viewport()->width();
+    if (!cache.runMade || cache.runFrom > from || cache.runTo < to) {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        qreal x = 0;
+        for (char16_t c : line) {
+            const qreal advance = advances_[c];
+            if (x + advance >= from && x <= to) {
+                glyphs.push_back(glyphs_[c]);
+                positions.push_back(QPointF(x, 0));
+            }
+            x += advance;
+            if (x > to) break;
+        }
+        cache.run = QGlyphRun();
+        cache.run.setRawFont(rawFont_);
+        cache.run.setGlyphIndexes(glyphs);
+        cache.run.setPositions(positions);
+        cache.runMade = true;
+        cache.runFrom = from;
+        cache.runTo = to;
+    }
+    if (!cache.run.glyphIndexes().isEmpty()) painter.drawGlyphRun(QPointF(left, baseline), cache.run);
+}
+
+qreal LiveLogView::ColumnX(const LineCache& cache, const std::u16string& line, size_t column) const {
+    column = std::min(column, line.size());
+    if (cache.latin) {
+        qreal x = 0;
+        for (size_t i = 0; i < column; ++i) x += advances_[line[i]];
+        return x;
+    }
+    return QFontMetricsF(font()).horizontalAdvance(ToQString(line.substr(0, column)));
+}
+
+size_t LiveLogView::ColumnAt(const LineCache& cache, const std::u16string& line, qreal x) const {
+    // The boundary nearest to x.
+    size_t column = 0;
+    qreal previous = 0;
+    while (column < line.size()) {
+        const qreal next = cache.latin ? previous + advances_[line[column]] : ColumnX(cache, line, column + 1);
+        if (x < (previous + next) / 2) break;
+        previous = next;
+        ++column;
+    }
+    return column;
+}
+
+int LiveLogView::LineHeight() const { return std::max(1, QFontMetrics(font()).lineSpacing()); }
+
+int LiveLogView::VisibleLines() const {
+    return std::max(1, (viewport()->height() - kMargin) / LineHeight());
+}
+
+void LiveLogView::SyncScrollBars(bool toEnd) {
+    QScrollBar* vertical = verticalScrollBar();
+    const bool atEnd = vertical->value() == vertical->maximum();
+    const int visible = VisibleLines();
+    vertical->setPageStep(visible);
+    vertical->setSingleStep(1);
+    vertical->setRange(0, std::max(0, lines_.LineCount() - visible));
+    if (toEnd || atEnd) vertical->setValue(vertical->maximum());
+
+    qreal widest = 0;
+    for (int i = 0; i < lines_.LineCount(); ++i)
+        widest = std::max(widest, Cached(lines_.FirstSerial() + uint64_t(i), lines_.Line(i)).width);
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int width = viewport()->width();
+    horizontal->setPageStep(width);
+    horizontal->setSingleStep(std::max(1, int(advances_[u'M'])));
+    horizontal->setRange(0, std::max(0, int(std::ceil(widest)) + 2 * kMargin - width));
+}
+
+void LiveLogView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const QPalette& colors = palette();
+    const QFontMetricsF metrics(font());
+    const int lineHeight = LineHeight();
+    const qreal left = kMargin - horizontalScrollBar()->value();
+    const int first = verticalScrollBar()->value();
+    const bool selection = HasSelection();
+    const LogLineRing::Place begin = std::min(anchor_, cursor_);
+    const LogLineRing::Place end = std::max(anchor_, cursor_);
+    for (int row = 0; first + row < lines_.LineCount(); ++row) {
+        const qreal top = kMargin + row * lineHeight;
+        if (top > viewport()->height()) break;
+        const uint64_t serial = lines_.FirstSerial() + uint64_t(first + row);
+        const std::u16string& line = lines_.Line(first + row);
+        LineCache& cache = Cached(serial, line);
+        const qreal baseline = top + metrics.ascent();
+        painter.setPen(colors.color(QPalette::Text));
+        DrawLine(painter, cache, line, left, baseline, top);
+        if (!selection || serial < begin.serial || serial > end.serial) continue;
+        // The selected part again, in the selection's colours.
+        const qreal from = ColumnX(cache, line, serial == begin.serial ? begin.column : 0);
+        qreal to = ColumnX(cache, line, serial == end.serial ? end.column : line.size());
+        if (serial != end.serial) to += metrics.horizontalAdvance(QLatin1Char(' '));
+        if (to <= from) continue;
+        const QRectF selected(left + from, top, to - from, lineHeight);
+        painter.save();
+        painter.setClipRect(selected);
+        painter.fillRect(selected, colors.brush(QPalette::Highlight));
+        painter.setPen(colors.color(QPalette::HighlightedText));
+        DrawLine(painter, cache, line, left, baseline, top);
+        painter.restore();
+    }
+}
+
+void LiveLogView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    for (auto& entry : cache_) entry.second.runMade = false;
+    SyncScrollBars(false);
+}
+
+void LiveLogView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    // Once the show has finished: the box paints nothing that is added during it.
+    if (!batch_.IsEmpty()) QMetaObject::invokeMethod(this, &LiveLogView::FlushQueuedText, Qt::QueuedConnection);
+}
+
+void LiveLogView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    MakeGlyphTable();
+    cache_.clear();
+    SyncScrollBars(false);
+    viewport()->update();
+}
+
+void LiveLogView::keyPressEvent(QKeyEvent* event) {
+    FlushQueuedText();
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+    } else if (event->matches(QKeySequence::MoveToStartOfDocument)) {
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    } else if (event->matches(QKeySequence::MoveToEndOfDocument)) {
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+LogLineRing::Place LiveLogView::PlaceAt(QPoint point) {
+    const int row = std::clamp((point.y() - kMargin) / LineHeight(), 0, lines_.LineCount() - 1);
+    const int index = std::min(verticalScrollBar()->value() + row, lines_.LineCount() - 1);
+    const uint64_t serial = lines_.FirstSerial() + uint64_t(index);
+    const std::u16string& line = lines_.Line(index);
+    const qreal x = point.x() - kMargin + horizontalScrollBar()->value();
+    return {serial, ColumnAt(Cached(serial, line), line, x)};
+}
+
+void LiveLogView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    cursor_ = PlaceAt(event->position().toPoint());
+    if (!(event->modifiers() & Qt::ShiftModifier)) anchor_ = cursor_;
+    selecting_ = true;
+    viewport()->update();
+}
+
+void LiveLogView::mouseMoveEvent(QMouseEvent* event) {
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton)) return;
+    cursor_ = PlaceAt(event->position().toPoint());
+    viewport()->update();
+}
+
+void LiveLogView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !selecting_) return;
+    selecting_ = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (HasSelection() && clipboard->supportsSelection()) clipboard->setText(SelectedText(), QClipboard::Selection);
+}
+
+void LiveLogView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    // The word under the pointer: the characters between blanks.
+    const LogLineRing::Place place = PlaceAt(event->position().toPoint());
+    const std::u16string* line = lines_.LineBySerial(place.serial);
+    if (line == nullptr) return;
+    size_t begin = std::min(place.column, line->size());
+    size_t end = begin;
+    while (begin > 0 && IsWordCharacter((*line)[begin - 1])) --begin;
+    while (end < line->size() && IsWordCharacter((*line)[end])) ++end;
+    anchor_ = {place.serial, begin};
+    cursor_ = {place.serial, end};
+    viewport()->update();
+}
+
+void LiveLogView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("&Copy"), this, &LiveLogView::Copy);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(HasSelection());
+    menu.addSeparator();
+    QAction* all = menu.addAction(QStringLiteral("Select All"), this, &LiveLogView::SelectAll);
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(!lines_.Text().empty());
+    menu.exec(event->globalPos());
+}
