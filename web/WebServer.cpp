@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +33,7 @@ constexpr unsigned kIdleTimeoutSeconds = 30;
 // Bytes of a refused body read and thrown away before the connection is simply closed.
 constexpr uint64_t kDiscardLimit = 1024 * 1024;
 constexpr size_t kStreamBlock = 16 * 1024;
+constexpr std::chrono::milliseconds kStreamEndWait{1000};
 // TLS 1.2 and 1.3 only.
 constexpr const char* kTlsPriorities = "NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2";
 
@@ -109,6 +112,7 @@ struct WebServer::Impl {
     std::mutex mutex;
     bool stopping = false;
     std::set<StreamHandle*> streams;
+    std::condition_variable streamsGone;
     // What MHD said while it started, for Start's error.
     std::string startLog;
     bool starting = false;
@@ -227,11 +231,14 @@ void WebServer::Stop() {
     Impl& impl = *impl_;
     if (!impl.daemon) return;
     {
-        std::lock_guard lock(impl.mutex);
+        std::unique_lock lock(impl.mutex);
         impl.stopping = true;
         for (Impl::StreamHandle* handle : impl.streams) handle->stream.Close();
+        // Each stream's end goes out, so the browser sees it end rather than break; a client that
+        // does not read is not waited for long.
+        impl.streamsGone.wait_for(lock, kStreamEndWait, [&] { return impl.streams.empty(); });
     }
-    // Joins every connection's thread; each events stream ends as its stream was closed above.
+    // Closes every connection and joins its thread.
     MHD_stop_daemon(impl.daemon);
     impl.daemon = nullptr;
     impl.port = 0;
@@ -453,5 +460,6 @@ void WebServer::Impl::FreeStream(void* cls) {
         std::lock_guard lock(handle->impl->mutex);
         handle->impl->streams.erase(handle);
     }
+    handle->impl->streamsGone.notify_all();
     delete handle;
 }
