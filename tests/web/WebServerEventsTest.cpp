@@ -66,7 +66,9 @@ TEST_F(WebServerEventsTest, StreamsTheLastEventOfEachNameThenEachPublicationAndE
     hub.Publish("state", "{\"n\":1}");
     hub.Publish("base", "{\"mode\":\"off\"}");
     hub.Publish("state", "{\"n\":2}");
-    const CurlReply headers = Curl("/api/v1/events", {"--max-time", "1"});
+    // A HEAD gives the stream's headers and ends, holding no connection.
+    const CurlReply headers = Curl("/api/v1/events", {"--head"});
+    EXPECT_EQ(headers.exitCode, 0) << headers.log;
     EXPECT_EQ(headers.status, 200);
     EXPECT_EQ(headers.Header("content-type"), "text/event-stream");
     EXPECT_EQ(headers.Header("cache-control"), "no-store");
@@ -119,7 +121,7 @@ TEST_F(WebServerEventsTest, StopEndsConnectedStreamsAndIdleConnectionsAtOnce) {
     EXPECT_TRUE(ReadUntil(*again, "data: {\"n\":3}"));
 }
 
-TEST_F(WebServerEventsTest, AClientThatLeavesMidStreamGivesBackItsConnection) {
+TEST_F(WebServerEventsTest, ConnectionsOverTheLimitAreTurnedAwayAndAClientThatLeavesMidStreamGivesItsBack) {
     settings.maxConnections = 2;
     ASSERT_TRUE(StartServer()) << startError;
     // The service publishes its state often; a write to a client that left is what finds it gone.
@@ -130,22 +132,38 @@ TEST_F(WebServerEventsTest, AClientThatLeavesMidStreamGivesBackItsConnection) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
-    // A stream taken up and left; false when the server turned the connection away (all taken).
-    const auto streamAndLeave = [this] {
-        ShareTestClient client(server.Port());
+    const auto stopPublishing = [&] {
+        publishing = false;
+        publisher.join();
+    };
+    // A stream taken up; false when the server turned the connection away (all taken).
+    const auto openStream = [this](ShareTestClient& client) {
         if (!client.Send(Request("/api/v1/events", server.Port()))) return false;
         WaitUntil([&] {
             client.Pump();
             return client.ClosedByServer() || client.Received().find("event: state") != std::string::npos;
         });
-        // Gone without a word, as a closed browser tab.
         return client.Received().find("event: state") != std::string::npos;
     };
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(WaitUntil(streamAndLeave)) << i;
+    {
+        ShareTestClient first(server.Port());
+        ShareTestClient second(server.Port());
+        EXPECT_TRUE(openStream(first));
+        EXPECT_TRUE(openStream(second));
+        const CurlReply third = Curl("/");
+        EXPECT_NE(third.exitCode, 0);
+        EXPECT_NE(third.status, 200);
+        // Both leave without a word, as closed browser tabs.
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(WaitUntil([&] {
+            ShareTestClient client(server.Port());
+            return openStream(client);
+        })) << i;
+    }
     // Had the left streams kept their connections, the server would turn every new one away.
     EXPECT_TRUE(WaitUntil([&] { return Curl("/").status == 200; }));
-    publishing = false;
-    publisher.join();
+    stopPublishing();
 }
 
 TEST_F(WebServerEventsTest, AStalledClientHoldsUpNoOtherAndIsToldWhatItLost) {
