@@ -16,12 +16,15 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 
 #include "web/WebEventStream.h"
 #include "web/WebHostCheck.h"
+#include "platform/SteadyClock.h"
 #include "web/WebPemFile.h"
+#include "web/WebReportThrottle.h"
 #include "web/WebSecurityHeaders.h"
 #include "web/WebStaticFiles.h"
 
@@ -47,6 +50,24 @@ struct PendingRequest {
 std::string LowerHeaderName(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// A client's path as the service's log may show it: its control characters (a line break would
+// forge a line of the log) as \xNN, and not longer than a line.
+std::string LoggablePath(const std::string& path) {
+    constexpr size_t kMostShown = 200;
+    std::string out;
+    for (const char c : path.substr(0, kMostShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return path.size() > kMostShown ? out + "..." : out;
 }
 
 bool IsLoopback(const sockaddr_storage& address) {
@@ -113,6 +134,8 @@ struct WebServer::Impl {
     bool stopping = false;
     std::set<StreamHandle*> streams;
     std::condition_variable streamsGone;
+    SteadyClock clock;
+    WebReportThrottle throttle{clock};
     // What MHD said while it started, for Start's error.
     std::string startLog;
     bool starting = false;
@@ -262,11 +285,12 @@ void WebServer::Impl::OnLog(void* cls, const char* format, va_list arguments) {
             return;
         }
     }
-    impl->Report(line);
+    impl->Report("Web server: " + line);
 }
 
 void WebServer::Impl::Report(const std::string& text) {
-    if (settings.report) settings.report(text);
+    if (!settings.report) return;
+    if (const std::optional<std::string> line = throttle.Pass(text)) settings.report(*line);
 }
 
 void WebServer::Impl::OnCompleted(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
@@ -341,7 +365,7 @@ MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string
         try {
             reply = route->handler(request);
         } catch (const std::exception& failure) {
-            Report("The web request " + method + " " + path + " failed: " + failure.what());
+            Report("The web request " + method + " " + LoggablePath(path) + " failed: " + failure.what());
             reply = WebReply::Error(500, "The service could not answer this request.");
         }
         return Queue(connection, path, reply);
@@ -367,7 +391,7 @@ std::string WebServer::Impl::AllowedMethods(const std::string& path) const {
 MHD_Result WebServer::Impl::ServeFile(MHD_Connection* connection, const std::string& path) {
     const WebStaticFile file = files.Open(path);
     if (file.status != 200) {
-        if (file.status == 500) Report("The web page's file " + path + " cannot be read.");
+        if (file.status == 500) Report("The web page's file " + LoggablePath(path) + " cannot be read.");
         return Refuse(connection, path, file.status, file.status == 404 ? "No such page." : "Cannot read the page.");
     }
     MHD_Response* response = MHD_create_response_from_fd64(file.size, file.fd);
@@ -420,7 +444,7 @@ MHD_Result WebServer::Impl::Queue(MHD_Connection* connection, const std::string&
     if (!AddHeaders(response, path, own)) {
         MHD_destroy_response(response);
         // A header a handler made that HTTP cannot carry (a line break in it) is the service's fault.
-        Report("The web reply to " + path + " had a header that cannot be sent.");
+        Report("The web reply to " + LoggablePath(path) + " had a header that cannot be sent.");
         WebReply failure = WebReply::Error(500, "The service could not answer this request.");
         return Queue(connection, path, failure);
     }

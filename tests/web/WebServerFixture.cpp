@@ -70,9 +70,9 @@ WebServerFixture::WebServerFixture() {
     routes.Add("GET", "/api/v1/echo", WebAccess::kSignedIn, echo);
     routes.Add("POST", "/api/v1/echo", WebAccess::kChange, echo);
     routes.Add("GET", "/api/v1/open/", WebAccess::kOpen, echo);
-    routes.Add("GET", "/api/v1/throws", WebAccess::kSignedIn, [](const WebRequest&) -> WebReply {
-        throw std::runtime_error("a handler's fault");
-    });
+    const auto throws = [](const WebRequest&) -> WebReply { throw std::runtime_error("a handler's fault"); };
+    routes.Add("GET", "/api/v1/throws", WebAccess::kSignedIn, throws);
+    routes.Add("GET", "/api/v1/throws/", WebAccess::kSignedIn, throws);
     routes.Add("GET", "/api/v1/bad-header", WebAccess::kSignedIn, [](const WebRequest&) {
         WebReply reply = WebReply::Json("{}");
         reply.headers.emplace_back("Content-Disposition", "attachment\r\nSet-Cookie: injected=1");

@@ -82,6 +82,14 @@ TEST_F(WebServerHttpTest, RefusalsAreJsonWithTheirStatus) {
     EXPECT_NE(reports.front().find("a handler's fault"), std::string::npos) << reports.front();
 }
 
+TEST_F(WebServerHttpTest, AClientsPathReachesTheServicesLogWithoutItsLineBreaks) {
+    ASSERT_TRUE(StartServer()) << startError;
+    EXPECT_EQ(Curl("/api/v1/throws/x%0d%0aForged%20line%1b[2J", {"--globoff"}).status, 500);
+    std::lock_guard lock(reportsMutex);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.front(), "The web request GET /api/v1/throws/x\\x0d\\x0aForged line\\x1b[2J failed: a handler's fault");
+}
+
 TEST_F(WebServerHttpTest, EveryReplyCarriesTheSecurityHeadersAndTheApiIsNeverCached) {
     ASSERT_TRUE(StartServer()) << startError;
     for (const std::string path : {"/", "/app.js", "/missing.html", "/api/v1/echo", "/api/v1/nothing",
