@@ -198,6 +198,12 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
         *error = "\"" + address + "\" is not a numeric IPv4 or IPv6 address for the web server.";
         return false;
     }
+    std::error_code folderError;
+    if (!settings.siteFolder.empty() && !std::filesystem::is_directory(settings.siteFolder, folderError)) {
+        *error = "The web page's files are not in " + settings.siteFolder.string() +
+                 (folderError ? ": " + folderError.message() : ".");
+        return false;
+    }
     impl.loopback = IsLoopback(socketAddress);
     impl.overTls = !settings.certificateFile.empty();
     if (impl.overTls) {

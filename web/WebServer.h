@@ -24,7 +24,8 @@ struct WebServerSettings {
     // PEM files; both or neither. With them the server speaks only TLS.
     std::string certificateFile;
     std::string keyFile;
-    std::filesystem::path siteFolder;  // the page's static files
+    // The page's static files; Start fails when it is not a folder. Empty: the API alone.
+    std::filesystem::path siteFolder;
     size_t maxBodyBytes = 64 * 1024;
     size_t maxConnections = 64;
     // A comment goes down an idle events stream this often.

@@ -160,7 +160,11 @@ TEST_F(WebServerHttpTest, ABodyOverTheLimitIsRefusedBeforeAnyRouteSeesIt) {
     const std::string hugeFile = files.Write("huge", huge);
 
     EXPECT_EQ(Curl("/api/v1/echo", {"--data-binary", "@" + atFile}).status, 200);
-    EXPECT_EQ(handlerCalls, 1);
+    const CurlReply chunkedAt =
+        Curl("/api/v1/echo", {"--data-binary", "@" + atFile, "--header", "Transfer-Encoding: chunked"});
+    EXPECT_EQ(chunkedAt.status, 200);
+    EXPECT_NE(chunkedAt.body.find("\"body\":\"" + atLimit + "\""), std::string::npos);
+    EXPECT_EQ(handlerCalls, 2);
     struct Case {
         std::string name;
         std::vector<std::string> arguments;
@@ -178,16 +182,16 @@ TEST_F(WebServerHttpTest, ABodyOverTheLimitIsRefusedBeforeAnyRouteSeesIt) {
     // A length past any number is refused by the HTTP library itself, before our checks.
     EXPECT_EQ(Curl("/api/v1/echo", {"--header", "Content-Length: 99999999999999999999999", "--data-binary", "x"}).status,
               413);
-    EXPECT_EQ(handlerCalls, 1);
+    EXPECT_EQ(handlerCalls, 2);
     // A chunked sender that goes far past the limit is cut off: no reply, or the refusal.
     const CurlReply hugeChunked =
         Curl("/api/v1/echo", {"--data-binary", "@" + hugeFile, "--header", "Transfer-Encoding: chunked"});
     EXPECT_TRUE(hugeChunked.status == 413 || hugeChunked.exitCode != 0) << hugeChunked.status;
-    EXPECT_EQ(handlerCalls, 1);
+    EXPECT_EQ(handlerCalls, 2);
     // Headers far over what a browser sends are refused by the server before any route.
     const CurlReply longHeader = Curl("/api/v1/echo", {"--header", "X-Test: " + std::string(100 * 1024, 'h')});
     EXPECT_GE(longHeader.status, 400) << longHeader.log;
-    EXPECT_EQ(handlerCalls, 1);
+    EXPECT_EQ(handlerCalls, 2);
 }
 
 TEST_F(WebServerHttpTest, OnLoopbackAHostNameAnotherSiteControlsIsRefused) {
@@ -210,6 +214,30 @@ TEST_F(WebServerHttpTest, OnLoopbackAHostNameAnotherSiteControlsIsRefused) {
         }
     }
     EXPECT_EQ(handlerCalls, 2);
+}
+
+TEST_F(WebServerHttpTest, ServesOnTheIpv6LoopbackAndKnowsItsOwnAddressThere) {
+    settings.address = "::1";
+    ASSERT_TRUE(StartServer()) << startError;
+    const std::string origin = "http://[::1]:" + std::to_string(server.Port());
+    const CurlReply reply = CurlRaw({"--globoff", origin + "/api/v1/echo"});
+    EXPECT_EQ(reply.status, 200) << reply.log;
+    EXPECT_NE(reply.body.find("\"peer\":\"[::1]:"), std::string::npos) << reply.body;
+    EXPECT_EQ(CurlRaw({"--globoff", origin + "/"}).status, 200);
+    EXPECT_EQ(CurlRaw({"--globoff", "--header", "Host: 127.0.0.1", origin + "/"}).status, 403);
+}
+
+TEST_F(WebServerHttpTest, DoesNotStartWithoutThePagesFolder) {
+    settings.siteFolder = site.Path() / "not-installed";
+    EXPECT_FALSE(StartServer());
+    EXPECT_NE(startError.find("not-installed"), std::string::npos) << startError;
+    settings.siteFolder = site.PathOf("index.html");
+    EXPECT_FALSE(StartServer());
+    // Without one the API alone is served.
+    settings.siteFolder.clear();
+    ASSERT_TRUE(StartServer()) << startError;
+    EXPECT_EQ(Curl("/api/v1/echo").status, 200);
+    EXPECT_EQ(Curl("/").status, 404);
 }
 
 TEST_F(WebServerHttpTest, ADownloadIsTheFileByteForByteAndAMissingOneIsNotFound) {
