@@ -45,7 +45,9 @@ class WebServer {
     // Everything given outlives the server's run; false with the reason in *error.
     bool Start(const WebServerSettings& settings, const WebRoutes& routes, WebGate& gate, WebEventHub& events,
                std::string* error);
-    // Closes the events stream and waits for the server's threads.
+    // Ends the events streams (each with a proper end where the client takes it within a moment),
+    // closes every connection and waits for the server's threads, so for any handler still
+    // running: close RouterCalls first.
     void Stop();
     bool IsRunning() const;
     // The port listened on (the system's choice when 0 was asked); 0 when stopped.

@@ -121,6 +121,37 @@ TEST_F(WebServerEventsTest, StopEndsConnectedStreamsAndIdleConnectionsAtOnce) {
     EXPECT_TRUE(ReadUntil(*again, "data: {\"n\":3}"));
 }
 
+TEST_F(WebServerEventsTest, StopDoesNotWaitForAStalledStreamToDrain) {
+    ASSERT_TRUE(StartServer()) << startError;
+    ShareTestClient stalled(server.Port(), 4096);
+    ASSERT_TRUE(stalled.Send(Request("/api/v1/events", server.Port())));
+    ASSERT_TRUE(WaitUntil([&] {
+        stalled.Pump();
+        return stalled.Received().find("retry: 2000") != std::string::npos;
+    }));
+    auto reader = OpenStream();
+    ASSERT_TRUE(ReadUntil(*reader, "retry: 2000"));
+    // Events keep coming, far more than the stalled client's socket holds, so the server's write
+    // to it waits; the reader shows how far they got.
+    std::atomic<bool> publishing{true};
+    std::thread publisher([&] {
+        const std::string filler(16 * 1024, 'x');
+        for (int n = 0; publishing; ++n) {
+            hub.Publish("state", "{\"n\":" + std::to_string(n) + ",\"f\":\"" + filler + "\"}");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::string line;
+    while (reader->ReadLine(&line, kHangGuardMs) && !line.starts_with("data: {\"n\":500,")) {
+    }
+    EXPECT_TRUE(line.starts_with("data: {\"n\":500,"));
+    auto stopped = std::async(std::launch::async, [this] { server.Stop(); });
+    EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(kHangGuardMs)), std::future_status::ready);
+    publishing = false;
+    publisher.join();
+    EXPECT_TRUE(WaitUntil([&] { return !stalled.Pump(); }));
+}
+
 TEST_F(WebServerEventsTest, ConnectionsOverTheLimitAreTurnedAwayAndAClientThatLeavesMidStreamGivesItsBack) {
     settings.maxConnections = 2;
     ASSERT_TRUE(StartServer()) << startError;
