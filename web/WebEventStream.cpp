@@ -26,7 +26,8 @@ std::string WebEventStream::Format(const WebEventHub::Event& event) {
     size_t start = 0;
     while (true) {
         const size_t end = event.data.find('\n', start);
-        std::string line = event.data.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line =
+            event.data.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::erase(line, '\r');
         out += "data: " + line + "\n";
         if (end == std::string::npos) break;

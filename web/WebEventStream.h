@@ -15,7 +15,8 @@
 
 class WebEventStream {
   public:
-    WebEventStream(std::shared_ptr<WebEventHub::Subscription> subscription, std::chrono::milliseconds keepAlive);
+    WebEventStream(std::shared_ptr<WebEventHub::Subscription> subscription,
+                   std::chrono::milliseconds keepAlive);
 
     // Copies at most max bytes of the stream into buffer: how many, or 0 at its end.
     size_t Read(char* buffer, size_t max);

@@ -16,8 +16,8 @@ std::optional<std::string> WebReportThrottle::Pass(const std::string& line) {
     }
     ++passed_;
     if (heldBack_ == 0) return line;
-    const std::string told =
-        line + " (" + std::to_string(heldBack_) + " more message" + (heldBack_ == 1 ? " was" : "s were") + " held back)";
+    const std::string told = line + " (" + std::to_string(heldBack_) + " more message" +
+                             (heldBack_ == 1 ? " was" : "s were") + " held back)";
     heldBack_ = 0;
     return told;
 }

@@ -20,9 +20,9 @@
 #include <set>
 #include <utility>
 
+#include "platform/SteadyClock.h"
 #include "web/WebEventStream.h"
 #include "web/WebHostCheck.h"
-#include "platform/SteadyClock.h"
 #include "web/WebPemFile.h"
 #include "web/WebReportThrottle.h"
 #include "web/WebSecurityHeaders.h"
@@ -142,13 +142,14 @@ struct WebServer::Impl {
 
     static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
                                 const char* version, const char* upload, size_t* uploadSize, void** state);
-    static void OnCompleted(void* cls, MHD_Connection* connection, void** state, MHD_RequestTerminationCode code);
+    static void OnCompleted(void* cls, MHD_Connection* connection, void** state,
+                            MHD_RequestTerminationCode code);
     static void OnLog(void* cls, const char* format, va_list arguments);
     static ssize_t ReadStream(void* cls, uint64_t position, char* buffer, size_t max);
     static void FreeStream(void* cls);
 
-    MHD_Result Refuse(MHD_Connection* connection, const std::string& path, int status, const std::string& text,
-                      const WebHeaderList& extra = {});
+    MHD_Result Refuse(MHD_Connection* connection, const std::string& path, int status,
+                      const std::string& text, const WebHeaderList& extra = {});
     MHD_Result Queue(MHD_Connection* connection, const std::string& path, const WebReply& reply);
     MHD_Result Answer(MHD_Connection* connection, const std::string& method, const std::string& path,
                       std::string body);
@@ -184,8 +185,8 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
     sockaddr_storage socketAddress{};
     auto& v4 = reinterpret_cast<sockaddr_in&>(socketAddress);
     auto& v6 = reinterpret_cast<sockaddr_in6&>(socketAddress);
-    unsigned flags = MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL |
-                     MHD_USE_ERROR_LOG;
+    unsigned flags =
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ERROR_LOG;
     if (inet_pton(AF_INET, address.c_str(), &v4.sin_addr) == 1) {
         v4.sin_family = AF_INET;
         v4.sin_port = htons(static_cast<uint16_t>(settings.port));
@@ -237,8 +238,8 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
         options.push_back({MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>(kTlsPriorities)});
     }
     options.push_back({MHD_OPTION_END, 0, nullptr});
-    impl.daemon = MHD_start_daemon(flags, static_cast<uint16_t>(settings.port), nullptr, nullptr, &Impl::OnRequest,
-                                   &impl, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    impl.daemon = MHD_start_daemon(flags, static_cast<uint16_t>(settings.port), nullptr, nullptr,
+                                   &Impl::OnRequest, &impl, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     std::string startLog;
     {
         std::lock_guard lock(impl.mutex);
@@ -247,8 +248,9 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
     }
     if (!impl.daemon) {
         WipeWebSecret(&impl.keyPem);
-        *error = "The web server cannot start on " + (v6.sin6_family == AF_INET6 ? "[" + address + "]" : address) +
-                 ":" + std::to_string(settings.port) + (startLog.empty() ? "." : ": " + startLog);
+        *error = "The web server cannot start on " +
+                 (v6.sin6_family == AF_INET6 ? "[" + address + "]" : address) + ":" +
+                 std::to_string(settings.port) + (startLog.empty() ? "." : ": " + startLog);
         return false;
     }
     const MHD_DaemonInfo* info = MHD_get_daemon_info(impl.daemon, MHD_DAEMON_INFO_BIND_PORT);
@@ -304,8 +306,9 @@ void WebServer::Impl::OnCompleted(void*, MHD_Connection*, void** state, MHD_Requ
     *state = nullptr;
 }
 
-MHD_Result WebServer::Impl::OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                                      const char*, const char* upload, size_t* uploadSize, void** state) {
+MHD_Result WebServer::Impl::OnRequest(void* cls, MHD_Connection* connection, const char* url,
+                                      const char* method, const char*, const char* upload, size_t* uploadSize,
+                                      void** state) {
     auto* impl = static_cast<Impl*>(cls);
     const std::string path = url ? url : "";
     if (!*state) {
@@ -343,8 +346,8 @@ MHD_Result WebServer::Impl::OnRequest(void* cls, MHD_Connection* connection, con
     return impl->Answer(connection, method ? method : "", path, std::move(pending->body));
 }
 
-MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string& method, const std::string& path,
-                                   std::string body) {
+MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string& method,
+                                   const std::string& path, std::string body) {
     WebRequest request;
     request.method = method;
     request.path = path;
@@ -352,13 +355,15 @@ MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string
     request.overTls = overTls;
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &CollectQuery, &request.query);
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
-    if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+    if (const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
         request.peer = PeerText(info->client_addr);
     // A HEAD is answered as its GET, without the body.
     const std::string lookup = method == "HEAD" ? "GET" : method;
 
     if (path == kEventsPath) {
-        if (lookup != "GET") return Refuse(connection, path, 405, "Not allowed here.", {{"Allow", "GET, HEAD"}});
+        if (lookup != "GET")
+            return Refuse(connection, path, 405, "Not allowed here.", {{"Allow", "GET, HEAD"}});
         WebReply refusal;
         if (!gate->Admit(request, WebAccess::kSignedIn, &refusal)) return Queue(connection, path, refusal);
         return StartEvents(connection, path);
@@ -398,7 +403,8 @@ MHD_Result WebServer::Impl::ServeFile(MHD_Connection* connection, const std::str
     const WebStaticFile file = files.Open(path);
     if (file.status != 200) {
         if (file.status == 500) Report("The web page's file " + LoggablePath(path) + " cannot be read.");
-        return Refuse(connection, path, file.status, file.status == 404 ? "No such page." : "Cannot read the page.");
+        return Refuse(connection, path, file.status,
+                      file.status == 404 ? "No such page." : "Cannot read the page.");
     }
     MHD_Response* response = MHD_create_response_from_fd64(file.size, file.fd);
     if (!response) {
@@ -429,7 +435,8 @@ bool WebServer::Impl::AddHeaders(MHD_Response* response, const std::string& path
     return added;
 }
 
-MHD_Result WebServer::Impl::Queue(MHD_Connection* connection, const std::string& path, const WebReply& reply) {
+MHD_Result WebServer::Impl::Queue(MHD_Connection* connection, const std::string& path,
+                                  const WebReply& reply) {
     MHD_Response* response = nullptr;
     if (!reply.filePath.empty()) {
         const int fd = ::open(reply.filePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -473,7 +480,8 @@ MHD_Result WebServer::Impl::StartEvents(MHD_Connection* connection, const std::s
         FreeStream(handle);
         return MHD_NO;
     }
-    const bool added = AddHeaders(response, path, {{"Content-Type", "text/event-stream"}, {"X-Accel-Buffering", "no"}});
+    const bool added =
+        AddHeaders(response, path, {{"Content-Type", "text/event-stream"}, {"X-Accel-Buffering", "no"}});
     const MHD_Result queued = added ? MHD_queue_response(connection, 200, response) : MHD_NO;
     MHD_destroy_response(response);
     return queued;

@@ -48,7 +48,8 @@ std::string WebMediaType(const std::string& fileName) {
         {".webmanifest", "application/manifest+json"},
     };
     std::string lower = fileName;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     for (const auto& [extension, type] : kTypes) {
         if (lower.size() > extension.size() && lower.ends_with(extension)) return type;
     }

@@ -43,7 +43,8 @@ TEST(WebEventStreamTest, StartsWithTheRetryTimeAndCarriesEventsWholeThroughSmall
     const std::string big(200, 'x');
     hub.Publish("state", "{\"v\":\"" + big + "\"}");
     const std::string read = ReadAvailable(stream, hub, 7);
-    EXPECT_EQ(read, "retry: 2000\n\nevent: state\ndata: {\"v\":\"" + big + "\"}\n\nevent: mark\ndata: {}\n\n");
+    EXPECT_EQ(read,
+              "retry: 2000\n\nevent: state\ndata: {\"v\":\"" + big + "\"}\n\nevent: mark\ndata: {}\n\n");
 }
 
 TEST(WebEventStreamTest, SendsAKeepAliveCommentWhenNothingHappens) {
@@ -77,9 +78,7 @@ TEST(WebEventStreamTest, EndsWhenTheHubClosesOrTheStreamIsClosedWhileItWaits) {
         char buffer[64];
         ASSERT_EQ(stream.Read(buffer, sizeof buffer), std::string("retry: 2000\n\n").size());
         std::atomic<bool> ended{false};
-        std::thread reader([&] {
-            ended = stream.Read(buffer, sizeof buffer) == 0;
-        });
+        std::thread reader([&] { ended = stream.Read(buffer, sizeof buffer) == 0; });
         if (closeHub)
             hub.Close();
         else

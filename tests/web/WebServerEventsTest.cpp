@@ -20,14 +20,16 @@ class WebServerEventsTest : public WebServerFixture {
     // curl reading the events stream and printing it as it comes.
     std::unique_ptr<RunningChildProcess> OpenStream() {
         auto curl = std::make_unique<RunningChildProcess>(
-            std::vector<std::string>{"curl", "--silent", "--show-error", "--no-buffer", Origin() + "/api/v1/events"},
+            std::vector<std::string>{"curl", "--silent", "--show-error", "--no-buffer",
+                                     Origin() + "/api/v1/events"},
             curlErrors.PathOf("stream" + std::to_string(++streams_)));
         EXPECT_TRUE(curl->Started()) << curl->Error();
         return curl;
     }
 
     // The stream's lines up to and including the one wanted; false when it did not come.
-    static bool ReadUntil(RunningChildProcess& curl, const std::string& wanted, std::vector<std::string>* lines = nullptr) {
+    static bool ReadUntil(RunningChildProcess& curl, const std::string& wanted,
+                          std::vector<std::string>* lines = nullptr) {
         std::string line;
         while (curl.ReadLine(&line, kHangGuardMs)) {
             if (lines) lines->push_back(line);
@@ -82,7 +84,8 @@ TEST_F(WebServerEventsTest, StreamsTheLastEventOfEachNameThenEachPublicationAndE
     hub.Publish("line", "{\"line\":\"tessaviewd started\"}");
     lines.clear();
     ASSERT_TRUE(ReadUntil(*curl, "data: {\"line\":\"tessaviewd started\"}", &lines));
-    EXPECT_EQ(lines, (std::vector<std::string>{"", "event: line", "data: {\"line\":\"tessaviewd started\"}"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"", "event: line", "data: {\"line\":\"tessaviewd started\"}"}));
     hub.Close();
     // The stream's chunked body ends properly: curl ends with success.
     EXPECT_EQ(curl->Wait(kHangGuardMs), 0);

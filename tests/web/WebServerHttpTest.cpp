@@ -37,8 +37,9 @@ TEST_F(WebServerHttpTest, ServesThePagesFilesWithTheirTypesAndIndexAtTheRoot) {
 TEST_F(WebServerHttpTest, NoRequestPathReachesAFileOutsideTheSiteFolder) {
     ASSERT_TRUE(StartServer()) << startError;
     const std::string outside = "/../" + files.Path().filename().string() + "/ROOF0920.25O";
-    for (const std::string& path : {outside, std::string("/%2e%2e/%2e%2e/etc/passwd"), std::string("/..%2f..%2fetc/passwd"),
-                                    std::string("/.secret"), std::string("//etc/passwd")}) {
+    for (const std::string& path :
+         {outside, std::string("/%2e%2e/%2e%2e/etc/passwd"), std::string("/..%2f..%2fetc/passwd"),
+          std::string("/.secret"), std::string("//etc/passwd")}) {
         // As the bytes stand: curl would otherwise take the dots away itself.
         const CurlReply reply = Curl(path, {"--path-as-is"});
         EXPECT_EQ(reply.status, 404) << path << " " << reply.log;
@@ -87,13 +88,14 @@ TEST_F(WebServerHttpTest, AClientsPathReachesTheServicesLogWithoutItsLineBreaks)
     EXPECT_EQ(Curl("/api/v1/throws/x%0d%0aForged%20line%1b[2J", {"--globoff"}).status, 500);
     std::lock_guard lock(reportsMutex);
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports.front(), "The web request GET /api/v1/throws/x\\x0d\\x0aForged line\\x1b[2J failed: a handler's fault");
+    EXPECT_EQ(reports.front(),
+              "The web request GET /api/v1/throws/x\\x0d\\x0aForged line\\x1b[2J failed: a handler's fault");
 }
 
 TEST_F(WebServerHttpTest, EveryReplyCarriesTheSecurityHeadersAndTheApiIsNeverCached) {
     ASSERT_TRUE(StartServer()) << startError;
     for (const std::string path : {"/", "/app.js", "/missing.html", "/api/v1/echo", "/api/v1/nothing",
-                                    "/api/v1/logs/file?name=ROOF0920.25O"}) {
+                                   "/api/v1/logs/file?name=ROOF0920.25O"}) {
         const CurlReply reply = Curl(path);
         const std::string csp = reply.Header("content-security-policy");
         EXPECT_NE(csp.find("script-src 'self'"), std::string::npos) << path;
@@ -107,7 +109,8 @@ TEST_F(WebServerHttpTest, EveryReplyCarriesTheSecurityHeadersAndTheApiIsNeverCac
         EXPECT_EQ(reply.headers.count("strict-transport-security"), 0u) << path;
         if (path.starts_with("/api/")) {
             int cacheHeaders = 0;
-            for (const std::string& line : reply.headerLines) cacheHeaders += line.starts_with("Cache-Control:");
+            for (const std::string& line : reply.headerLines)
+                cacheHeaders += line.starts_with("Cache-Control:");
             EXPECT_EQ(cacheHeaders, 1) << path;
             EXPECT_EQ(reply.Header("cache-control"), "no-store") << path;
         }
@@ -116,8 +119,9 @@ TEST_F(WebServerHttpTest, EveryReplyCarriesTheSecurityHeadersAndTheApiIsNeverCac
 
 TEST_F(WebServerHttpTest, HandsTheRouteItsDecodedQueryHeadersBodyPeerAndUser) {
     ASSERT_TRUE(StartServer()) << startError;
-    const CurlReply get = Curl("/api/v1/echo?name=a%20b%2Fc&name=second",
-                               {"--header", "X-Test: one", "--header", "X-Test: two", "--cookie", "a=1; b=2"});
+    const CurlReply get =
+        Curl("/api/v1/echo?name=a%20b%2Fc&name=second",
+             {"--header", "X-Test: one", "--header", "X-Test: two", "--cookie", "a=1; b=2"});
     EXPECT_EQ(get.status, 200) << get.log;
     EXPECT_NE(get.body.find("\"method\":\"GET\""), std::string::npos) << get.body;
     EXPECT_NE(get.body.find("\"name\":\"a b/c\""), std::string::npos) << get.body;
@@ -180,8 +184,10 @@ TEST_F(WebServerHttpTest, ABodyOverTheLimitIsRefusedBeforeAnyRouteSeesIt) {
         EXPECT_EQ(reply.body, "{\"error\":\"The request is too large.\"}") << c.name;
     }
     // A length past any number is refused by the HTTP library itself, before our checks.
-    EXPECT_EQ(Curl("/api/v1/echo", {"--header", "Content-Length: 99999999999999999999999", "--data-binary", "x"}).status,
-              413);
+    EXPECT_EQ(
+        Curl("/api/v1/echo", {"--header", "Content-Length: 99999999999999999999999", "--data-binary", "x"})
+            .status,
+        413);
     EXPECT_EQ(handlerCalls, 2);
     // A chunked sender that goes far past the limit is cut off: no reply, or the refusal.
     const CurlReply hugeChunked =
@@ -189,7 +195,8 @@ TEST_F(WebServerHttpTest, ABodyOverTheLimitIsRefusedBeforeAnyRouteSeesIt) {
     EXPECT_TRUE(hugeChunked.status == 413 || hugeChunked.exitCode != 0) << hugeChunked.status;
     EXPECT_EQ(handlerCalls, 2);
     // Headers far over what a browser sends are refused by the server before any route.
-    const CurlReply longHeader = Curl("/api/v1/echo", {"--header", "X-Test: " + std::string(100 * 1024, 'h')});
+    const CurlReply longHeader =
+        Curl("/api/v1/echo", {"--header", "X-Test: " + std::string(100 * 1024, 'h')});
     EXPECT_GE(longHeader.status, 400) << longHeader.log;
     EXPECT_EQ(handlerCalls, 2);
 }

@@ -94,8 +94,8 @@ TEST_F(WebServerTlsTest, DoesNotStartWithAKeyThatIsNotTheCertificatesNorShowsThe
 TEST_F(WebServerTlsTest, StreamsEventsOverTlsAndEndsThemProperlyOnStop) {
     ASSERT_TRUE(StartServer()) << startError;
     TempDirectory errors;
-    RunningChildProcess curl({"curl", "--silent", "--show-error", "--no-buffer", "--cacert", certificates.CaFile(),
-                              Origin() + "/api/v1/events"},
+    RunningChildProcess curl({"curl", "--silent", "--show-error", "--no-buffer", "--cacert",
+                              certificates.CaFile(), Origin() + "/api/v1/events"},
                              errors.PathOf("curl.log"));
     ASSERT_TRUE(curl.Started()) << curl.Error();
     std::string line;

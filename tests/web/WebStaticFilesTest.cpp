@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -44,11 +43,16 @@ TEST(WebStaticFilesTest, NamesTheMediaTypesThePageUses) {
         std::string name, expected;
     };
     const Case cases[] = {
-        {"index.html", "text/html; charset=utf-8"},  {"style.css", "text/css; charset=utf-8"},
-        {"app.js", "text/javascript; charset=utf-8"}, {"Chart.min.js", "text/javascript; charset=utf-8"},
-        {"favicon.svg", "image/svg+xml"},             {"web-status.PNG", "image/png"},
-        {"data.json", "application/json"},            {"notes", "application/octet-stream"},
-        {".js", "application/octet-stream"},          {"archive.tar.gz", "application/octet-stream"},
+        {"index.html", "text/html; charset=utf-8"},
+        {"style.css", "text/css; charset=utf-8"},
+        {"app.js", "text/javascript; charset=utf-8"},
+        {"Chart.min.js", "text/javascript; charset=utf-8"},
+        {"favicon.svg", "image/svg+xml"},
+        {"web-status.PNG", "image/png"},
+        {"data.json", "application/json"},
+        {"notes", "application/octet-stream"},
+        {".js", "application/octet-stream"},
+        {"archive.tar.gz", "application/octet-stream"},
     };
     for (const Case& c : cases) EXPECT_EQ(WebMediaType(c.name), c.expected) << c.name;
 }
