@@ -52,9 +52,9 @@ std::string LowerHeaderName(std::string text) {
     return text;
 }
 
-// A client's path as the service's log may show it: its control characters (a line break would
-// forge a line of the log) as \xNN, and not longer than a line.
-std::string LoggablePath(const std::string& path) {
+// A client's text (a path) as the service's log may show it: its control characters (a line break
+// would forge a line of the log) as \xNN, and not longer than a line.
+std::string LoggableText(const std::string& path) {
     constexpr size_t kMostShown = 200;
     std::string out;
     for (const char c : path.substr(0, kMostShown)) {
@@ -286,6 +286,7 @@ void WebServer::Impl::OnLog(void* cls, const char* format, va_list arguments) {
     std::vsnprintf(text, sizeof text, format, arguments);
     std::string line = text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    line = LoggableText(line);
     {
         std::lock_guard lock(impl->mutex);
         if (impl->starting) {
@@ -373,10 +374,18 @@ MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string
     if (route) {
         WebReply reply;
         if (!gate->Admit(request, route->access, &reply)) return Queue(connection, path, reply);
+        std::string fault;
         try {
             reply = route->handler(request);
         } catch (const std::exception& failure) {
-            Report("The web request " + method + " " + LoggablePath(path) + " failed: " + failure.what());
+            fault = failure.what();
+        } catch (...) {
+            fault = "an unknown fault";
+        }
+        if (fault.empty() && (reply.status < 100 || reply.status > 599))
+            fault = "status " + std::to_string(reply.status) + " is not one of HTTP's";
+        if (!fault.empty()) {
+            Report("The web request " + method + " " + LoggableText(path) + " failed: " + fault);
             reply = WebReply::Error(500, "The service could not answer this request.");
         }
         return Queue(connection, path, reply);
@@ -402,7 +411,7 @@ std::string WebServer::Impl::AllowedMethods(const std::string& path) const {
 MHD_Result WebServer::Impl::ServeFile(MHD_Connection* connection, const std::string& path) {
     const WebStaticFile file = files.Open(path);
     if (file.status != 200) {
-        if (file.status == 500) Report("The web page's file " + LoggablePath(path) + " cannot be read.");
+        if (file.status == 500) Report("The web page's file " + LoggableText(path) + " cannot be read.");
         return Refuse(connection, path, file.status,
                       file.status == 404 ? "No such page." : "Cannot read the page.");
     }
@@ -457,7 +466,7 @@ MHD_Result WebServer::Impl::Queue(MHD_Connection* connection, const std::string&
     if (!AddHeaders(response, path, own)) {
         MHD_destroy_response(response);
         // A header a handler made that HTTP cannot carry (a line break in it) is the service's fault.
-        Report("The web reply to " + LoggablePath(path) + " had a header that cannot be sent.");
+        Report("The web reply to " + LoggableText(path) + " had a header that cannot be sent.");
         WebReply failure = WebReply::Error(500, "The service could not answer this request.");
         return Queue(connection, path, failure);
     }

@@ -64,6 +64,8 @@ TEST_F(WebServerHttpTest, RefusalsAreJsonWithTheirStatus) {
         {{"--request", "POST"}, "/index.html", 405, "GET, HEAD"},
         {{"--request", "PUT"}, "/api/v1/events", 405, "GET, HEAD"},
         {{}, "/api/v1/throws", 500, ""},
+        {{}, "/api/v1/throws-other", 500, ""},
+        {{}, "/api/v1/bad-status", 500, ""},
         {{}, "/api/v1/bad-header", 500, ""},
     };
     for (const Case& c : cases) {
