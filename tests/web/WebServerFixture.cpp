@@ -74,7 +74,8 @@ WebServerFixture::WebServerFixture() {
     const auto throws = [](const WebRequest&) -> WebReply { throw std::runtime_error("a handler's fault"); };
     routes.Add("GET", "/api/v1/throws", WebAccess::kSignedIn, throws);
     routes.Add("GET", "/api/v1/throws/", WebAccess::kSignedIn, throws);
-    routes.Add("GET", "/api/v1/throws-other", WebAccess::kSignedIn, [](const WebRequest&) -> WebReply { throw 42; });
+    routes.Add("GET", "/api/v1/throws-other", WebAccess::kSignedIn,
+               [](const WebRequest&) -> WebReply { throw 42; });
     routes.Add("GET", "/api/v1/bad-status", WebAccess::kSignedIn,
                [](const WebRequest&) { return WebReply::Json("{}", 1000); });
     routes.Add("GET", "/api/v1/bad-header", WebAccess::kSignedIn, [](const WebRequest&) {

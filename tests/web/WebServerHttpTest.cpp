@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <string>
 
 #include "tests/web/WebServerFixture.h"
@@ -247,6 +250,35 @@ TEST_F(WebServerHttpTest, DoesNotStartWithoutThePagesFolder) {
     ASSERT_TRUE(StartServer()) << startError;
     EXPECT_EQ(Curl("/api/v1/echo").status, 200);
     EXPECT_EQ(Curl("/").status, 404);
+}
+
+TEST_F(WebServerHttpTest, AHandlerThatWaitsHoldsUpNoOtherClient) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool waiting = false;
+    bool release = false;
+    routes.Add("GET", "/api/v1/slow", WebAccess::kSignedIn, [&](const WebRequest&) {
+        std::unique_lock lock(mutex);
+        waiting = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::milliseconds(kHangGuardMs), [&] { return release; });
+        return WebReply::Json(release ? "{\"released\":true}" : "{\"released\":false}");
+    });
+    ASSERT_TRUE(StartServer()) << startError;
+    auto slow = std::async(std::launch::async, [this] { return Curl("/api/v1/slow"); });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::milliseconds(kHangGuardMs), [&] { return waiting; }));
+    }
+    // While that handler waits, others are answered.
+    EXPECT_EQ(Curl("/").status, 200);
+    EXPECT_EQ(Curl("/api/v1/echo").status, 200);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    EXPECT_EQ(slow.get().body, "{\"released\":true}");
 }
 
 TEST_F(WebServerHttpTest, ADownloadIsTheFileByteForByteAndAMissingOneIsNotFound) {
