@@ -1,11 +1,9 @@
 #include "web/WebServer.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -448,13 +446,15 @@ MHD_Result WebServer::Impl::Queue(MHD_Connection* connection, const std::string&
                                   const WebReply& reply) {
     MHD_Response* response = nullptr;
     if (!reply.filePath.empty()) {
-        const int fd = ::open(reply.filePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        struct stat status {};
-        if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            if (fd >= 0) ::close(fd);
-            return Refuse(connection, path, 404, "The file is gone.");
+        uint64_t size = 0;
+        int status = 0;
+        const int fd = WebOpenRegularFile(reply.filePath, &size, &status);
+        if (fd < 0) {
+            if (status == 500) Report("The file " + LoggableText(reply.filePath) + " cannot be read.");
+            return Refuse(connection, path, status,
+                          status == 404 ? "The file is gone." : "Cannot read the file.");
         }
-        response = MHD_create_response_from_fd64(static_cast<uint64_t>(status.st_size), fd);
+        response = MHD_create_response_from_fd64(size, fd);
         if (!response) ::close(fd);
     } else {
         response = MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()),

@@ -56,25 +56,34 @@ std::string WebMediaType(const std::string& fileName) {
     return "application/octet-stream";
 }
 
+int WebOpenRegularFile(const std::filesystem::path& path, uint64_t* size, int* status) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        *status = errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENXIO ? 404 : 500;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        *status = 404;
+        return -1;
+    }
+    // Reads of a regular file never wait; the flag only kept a FIFO from blocking the open.
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        *status = 500;
+        return -1;
+    }
+    *status = 200;
+    *size = static_cast<uint64_t>(info.st_size);
+    return fd;
+}
+
 WebStaticFile WebStaticFiles::Open(const std::string& path) const {
     WebStaticFile file;
     const std::filesystem::path filePath = WebSitePath(folder_, path);
     if (filePath.empty()) return file;
-    const int fd = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) file.status = 500;
-        return file;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return file;
-    }
-    // Reads of a regular file never wait; the flag only kept a FIFO from blocking the open.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file.status = 200;
-    file.fd = fd;
-    file.size = static_cast<uint64_t>(status.st_size);
-    file.contentType = WebMediaType(filePath.filename().string());
+    file.fd = WebOpenRegularFile(filePath, &file.size, &file.status);
+    if (file.fd >= 0) file.contentType = WebMediaType(filePath.filename().string());
     return file;
 }

@@ -29,5 +29,9 @@ class WebStaticFiles {
 // use is application/octet-stream.
 std::string WebMediaType(const std::string& fileName);
 
+// Opens a regular file for reading without waiting (a FIFO put in its place would block the open):
+// its descriptor and size, or -1 with 404 (not there, not a regular file) or 500 in *status.
+int WebOpenRegularFile(const std::filesystem::path& path, uint64_t* size, int* status);
+
 // The file path path names inside the folder; empty when the path is refused.
 std::filesystem::path WebSitePath(const std::filesystem::path& folder, const std::string& path);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <condition_variable>
 #include <future>
@@ -295,6 +296,10 @@ TEST_F(WebServerHttpTest, ADownloadIsTheFileByteForByteAndAMissingOneIsNotFound)
     const CurlReply missing = Curl("/api/v1/logs/file?name=gone.log");
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.Header("content-type"), "application/json");
+    // A pipe in a file's place is no file, and opening it must not wait for a writer.
+    ASSERT_EQ(::mkfifo(files.PathOf("pipe.log").c_str(), 0600), 0);
+    EXPECT_EQ(Curl("/api/v1/logs/file?name=pipe.log").status, 404);
+    EXPECT_EQ(Curl("/api/v1/logs/file?name=").status, 404);
 }
 
 TEST_F(WebServerHttpTest, StartTellsWhyItCannotListenAndAStoppedServerCanStartAgain) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -81,6 +82,9 @@ TEST(WebStaticFilesTest, OpensRegularFilesAndFollowsALinkPlacedInTheFolder) {
     EXPECT_EQ(files.Open("/lib/sub").status, 404);
     EXPECT_EQ(files.Open("/missing.js").status, 404);
     EXPECT_EQ(files.Open("/index.html/x").status, 404);
+    // Nor a pipe, which is not waited on.
+    ASSERT_EQ(::mkfifo(site.PathOf("fifo.js").c_str(), 0600), 0);
+    EXPECT_EQ(files.Open("/fifo.js").status, 404);
 }
 
 }  // namespace
