@@ -413,13 +413,21 @@ MHD_Result WebServer::Impl::ServeFile(MHD_Connection* connection, const std::str
         return Refuse(connection, path, file.status,
                       file.status == 404 ? "No such page." : "Cannot read the page.");
     }
-    MHD_Response* response = MHD_create_response_from_fd64(file.size, file.fd);
-    if (!response) {
+    const char* ifNoneMatch =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
+    const bool current = ifNoneMatch && WebStaticFiles::Matches(ifNoneMatch, file.entityTag);
+    MHD_Response* response = nullptr;
+    if (current) {
         ::close(file.fd);
-        return MHD_NO;
+        response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    } else {
+        response = MHD_create_response_from_fd64(file.size, file.fd);
+        if (!response) ::close(file.fd);
     }
-    const bool added = AddHeaders(response, path, {{"Content-Type", file.contentType}});
-    const MHD_Result queued = added ? MHD_queue_response(connection, 200, response) : MHD_NO;
+    if (!response) return MHD_NO;
+    const bool added =
+        AddHeaders(response, path, {{"Content-Type", file.contentType}, {"ETag", file.entityTag}});
+    const MHD_Result queued = added ? MHD_queue_response(connection, current ? 304 : 200, response) : MHD_NO;
     MHD_destroy_response(response);
     return queued;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -56,7 +57,7 @@ std::string WebMediaType(const std::string& fileName) {
     return "application/octet-stream";
 }
 
-int WebOpenRegularFile(const std::filesystem::path& path, uint64_t* size, int* status) {
+int WebOpenRegularFile(const std::filesystem::path& path, uint64_t* size, int* status, int64_t* modifiedNs) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         *status = errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENXIO ? 404 : 500;
@@ -76,6 +77,7 @@ int WebOpenRegularFile(const std::filesystem::path& path, uint64_t* size, int* s
     }
     *status = 200;
     *size = static_cast<uint64_t>(info.st_size);
+    if (modifiedNs) *modifiedNs = int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     return fd;
 }
 
@@ -83,7 +85,29 @@ WebStaticFile WebStaticFiles::Open(const std::string& path) const {
     WebStaticFile file;
     const std::filesystem::path filePath = WebSitePath(folder_, path);
     if (filePath.empty()) return file;
-    file.fd = WebOpenRegularFile(filePath, &file.size, &file.status);
-    if (file.fd >= 0) file.contentType = WebMediaType(filePath.filename().string());
+    int64_t modifiedNs = 0;
+    file.fd = WebOpenRegularFile(filePath, &file.size, &file.status, &modifiedNs);
+    if (file.fd < 0) return file;
+    file.contentType = WebMediaType(filePath.filename().string());
+    char tag[64];
+    std::snprintf(tag, sizeof tag, "\"%llx-%llx\"", static_cast<unsigned long long>(file.size),
+                  static_cast<unsigned long long>(modifiedNs));
+    file.entityTag = tag;
     return file;
+}
+
+bool WebStaticFiles::Matches(const std::string& ifNoneMatch, const std::string& entityTag) {
+    // A list of tags, each perhaps weak ("W/"), or "*".
+    size_t start = 0;
+    while (start < ifNoneMatch.size()) {
+        size_t end = ifNoneMatch.find(',', start);
+        if (end == std::string::npos) end = ifNoneMatch.size();
+        std::string tag = ifNoneMatch.substr(start, end - start);
+        tag.erase(0, tag.find_first_not_of(" \t"));
+        tag.erase(tag.find_last_not_of(" \t") + 1);
+        if (tag.starts_with("W/")) tag.erase(0, 2);
+        if (!entityTag.empty() && (tag == "*" || tag == entityTag)) return true;
+        start = end + 1;
+    }
+    return false;
 }

@@ -38,6 +38,25 @@ TEST_F(WebServerHttpTest, ServesThePagesFilesWithTheirTypesAndIndexAtTheRoot) {
     EXPECT_EQ(handlerCalls, 0);
 }
 
+TEST_F(WebServerHttpTest, ABrowsersCopyOfAFileThatDidNotChangeIsNotSentAgain) {
+    ASSERT_TRUE(StartServer()) << startError;
+    const CurlReply first = Curl("/app.js");
+    const std::string tag = first.Header("etag");
+    ASSERT_FALSE(tag.empty());
+    const CurlReply again = Curl("/app.js", {"--header", "If-None-Match: " + tag});
+    EXPECT_EQ(again.status, 304);
+    EXPECT_EQ(again.body, "");
+    EXPECT_EQ(again.Header("etag"), tag);
+    EXPECT_NE(again.Header("content-security-policy"), "");
+    // Another file's tag, or the same file once changed, gets the file.
+    EXPECT_EQ(Curl("/style.css", {"--header", "If-None-Match: " + tag}).status, 200);
+    site.Write("app.js", "'use strict'; // version 2");
+    const CurlReply changed = Curl("/app.js", {"--header", "If-None-Match: " + tag});
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_EQ(changed.body, "'use strict'; // version 2");
+    EXPECT_NE(changed.Header("etag"), tag);
+}
+
 TEST_F(WebServerHttpTest, NoRequestPathReachesAFileOutsideTheSiteFolder) {
     ASSERT_TRUE(StartServer()) << startError;
     const std::string outside = "/../" + files.Path().filename().string() + "/ROOF0920.25O";

@@ -87,4 +87,25 @@ TEST(WebStaticFilesTest, OpensRegularFilesAndFollowsALinkPlacedInTheFolder) {
     EXPECT_EQ(files.Open("/fifo.js").status, 404);
 }
 
+TEST(WebStaticFilesTest, AnEntityTagMatchesItselfInAListWeakOrAnyAndNothingElse) {
+    const std::string tag = "\"1a-17f\"";
+    struct Case {
+        std::string header;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"\"1a-17f\"", true},
+        {"W/\"1a-17f\"", true},
+        {"\"0-0\", \"1a-17f\"", true},
+        {"\"0-0\",\"1a-17f\" ", true},
+        {"*", true},
+        {"\"1a-17e\"", false},
+        {"1a-17f", false},
+        {"", false},
+        {",", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebStaticFiles::Matches(c.header, tag), c.matches) << c.header;
+    EXPECT_FALSE(WebStaticFiles::Matches("*", ""));
+}
+
 }  // namespace
