@@ -251,6 +251,9 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
                  std::to_string(settings.port) + (startLog.empty() ? "." : ": " + startLog);
         return false;
     }
+    // The TLS library holds its own copies from here on.
+    WipeWebSecret(&impl.keyPem);
+    impl.certificatePem.clear();
     const MHD_DaemonInfo* info = MHD_get_daemon_info(impl.daemon, MHD_DAEMON_INFO_BIND_PORT);
     impl.port = info ? info->port : settings.port;
     return true;
@@ -271,7 +274,6 @@ void WebServer::Stop() {
     MHD_stop_daemon(impl.daemon);
     impl.daemon = nullptr;
     impl.port = 0;
-    WipeWebSecret(&impl.keyPem);
 }
 
 bool WebServer::IsRunning() const { return impl_->daemon != nullptr; }
