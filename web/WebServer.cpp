@@ -308,15 +308,17 @@ void WebServer::Impl::OnCompleted(void*, MHD_Connection*, void** state, MHD_Requ
 }
 
 MHD_Result WebServer::Impl::OnRequest(void* cls, MHD_Connection* connection, const char* url,
-                                      const char* method, const char*, const char* upload, size_t* uploadSize,
-                                      void** state) {
+                                      const char* method, const char* version, const char* upload,
+                                      size_t* uploadSize, void** state) {
     auto* impl = static_cast<Impl*>(cls);
     const std::string path = url ? url : "";
     if (!*state) {
         *state = new PendingRequest;
         // Refused on its headers alone, before any of its body is read.
+        const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
+        if (!host && version && std::strcmp(version, MHD_HTTP_VERSION_1_0) != 0)
+            return impl->Refuse(connection, path, 400, "An HTTP/1.1 request names its host.");
         if (impl->loopback) {
-            const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
             if (!WebHostAllowedOnLoopback(host ? host : "", impl->settings.address))
                 return impl->Refuse(connection, path, 403, "This service answers only by its own address.");
         }

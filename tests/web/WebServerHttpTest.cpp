@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "tests/support/ShareTestClient.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/web/WebServerFixture.h"
 
 namespace {
@@ -246,6 +248,19 @@ TEST_F(WebServerHttpTest, OnLoopbackAHostNameAnotherSiteControlsIsRefused) {
         }
     }
     EXPECT_EQ(handlerCalls, 2);
+    // Without a Host: HTTP/1.0 may leave it out (no browser does), HTTP/1.1 may not.
+    for (const auto& [request, status] :
+         {std::pair<std::string, std::string>{"GET / HTTP/1.0\r\n\r\n", " 200 "},
+          {"GET / HTTP/1.1\r\n\r\n", " 400 "}}) {
+        ShareTestClient client(server.Port());
+        ASSERT_TRUE(client.Send(request));
+        EXPECT_TRUE(WaitUntil([&] {
+            client.Pump();
+            return client.Received().find("\r\n") != std::string::npos;
+        }));
+        EXPECT_NE(client.Received().substr(0, client.Received().find("\r\n")).find(status), std::string::npos)
+            << client.Received();
+    }
 }
 
 TEST_F(WebServerHttpTest, ServesOnTheIpv6LoopbackAndKnowsItsOwnAddressThere) {
