@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -235,6 +236,10 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
         options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, impl.keyPem.data()});
         options.push_back({MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>(kTlsPriorities)});
     }
+    size_t perClient = settings.maxConnectionsPerClient;
+    if (perClient == 0 && !impl.loopback) perClient = std::max<size_t>(8, settings.maxConnections / 4);
+    if (perClient > 0)
+        options.push_back({MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<intptr_t>(perClient), nullptr});
     options.push_back({MHD_OPTION_END, 0, nullptr});
     impl.daemon = MHD_start_daemon(flags, static_cast<uint16_t>(settings.port), nullptr, nullptr,
                                    &Impl::OnRequest, &impl, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);

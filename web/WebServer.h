@@ -28,6 +28,10 @@ struct WebServerSettings {
     std::filesystem::path siteFolder;
     size_t maxBodyBytes = 64 * 1024;
     size_t maxConnections = 64;
+    // The most connections one client address may hold, so one host cannot take every place (a
+    // browser uses six at most). 0: a quarter of maxConnections (at least 8) on any address but
+    // the loopback, where every local browser shares the address, and no limit there.
+    size_t maxConnectionsPerClient = 0;
     // A comment goes down an idle events stream this often.
     std::chrono::milliseconds keepAlive{15000};
     // What the server has to tell while it runs (a client's failed TLS handshake, a connection it

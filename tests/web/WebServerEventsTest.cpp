@@ -200,6 +200,24 @@ TEST_F(WebServerEventsTest, ConnectionsOverTheLimitAreTurnedAwayAndAClientThatLe
     stopPublishing();
 }
 
+TEST_F(WebServerEventsTest, OneClientAddressCannotTakeEveryPlace) {
+    settings.maxConnectionsPerClient = 2;
+    ASSERT_TRUE(StartServer()) << startError;
+    ShareTestClient first(server.Port());
+    ShareTestClient second(server.Port());
+    ASSERT_TRUE(first.Send(Request("/api/v1/events", server.Port())));
+    ASSERT_TRUE(second.Send(Request("/api/v1/events", server.Port())));
+    for (ShareTestClient* client : {&first, &second}) {
+        ASSERT_TRUE(WaitUntil([&] {
+            client->Pump();
+            return client->Received().find("retry: 2000") != std::string::npos;
+        }));
+    }
+    // A third from the same address is turned away; one from another address is served.
+    EXPECT_NE(Curl("/").status, 200);
+    EXPECT_EQ(Curl("/", {"--interface", "127.0.0.2"}).status, 200);
+}
+
 TEST_F(WebServerEventsTest, AStalledClientHoldsUpNoOtherAndIsToldWhatItLost) {
     ASSERT_TRUE(StartServer()) << startError;
     ShareTestClient stalled(server.Port(), 4096);

@@ -360,7 +360,8 @@ TEST_F(WebServerHttpTest, StartTellsWhyItCannotListenAndAStoppedServerCanStartAg
     server.Stop();
     EXPECT_FALSE(server.IsRunning());
     EXPECT_EQ(server.Port(), 0);
-    EXPECT_NE(Curl("/").exitCode, 0);
+    // Nothing answers on the port any more.
+    EXPECT_EQ(CurlRaw({"http://127.0.0.1:" + std::to_string(port) + "/"}).exitCode, 7);
     settings.port = port;
     ASSERT_TRUE(StartServer()) << startError;
     EXPECT_EQ(server.Port(), port);
