@@ -1,6 +1,7 @@
 #pragma once
 // The service's web server, on libmicrohttpd: the page's files from a folder, the API's routes
-// behind the gate, the events stream; TLS from PEM files; a body over the limit is refused (413)
+// behind the gate, the events stream (GET /api/v1/events, served by the server itself from the
+// hub to whom the gate admits as kSignedIn; no route is added for it); TLS from PEM files; a body over the limit is refused (413)
 // before any handler sees it; every reply carries the security headers (a strict
 // Content-Security-Policy with no inline script, nosniff, no framing, no referrer; HSTS over TLS;
 // API replies are not cached). On a loopback address, a Host header that names neither the
@@ -35,7 +36,8 @@ struct WebServerSettings {
     // A comment goes down an idle events stream this often.
     std::chrono::milliseconds keepAlive{15000};
     // What the server has to tell while it runs (a client's failed TLS handshake, a connection it
-    // could not take); called on its threads. Never a secret.
+    // could not take, a handler's fault); called on its threads, a few lines a minute at most.
+    // Never a secret; a client's path with its control characters escaped.
     std::function<void(const std::string&)> report;
 };
 
