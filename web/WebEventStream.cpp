@@ -50,11 +50,27 @@ void WebEventStream::Refill() {
     for (const WebEventHub::Event& event : events) pending_ += Format(event);
 }
 
+void WebEventStream::CheckAdmission(std::function<bool()> stillAdmitted, const Clock& clock,
+                                    std::chrono::milliseconds every) {
+    stillAdmitted_ = std::move(stillAdmitted);
+    clock_ = &clock;
+    admissionEvery_ = every;
+    lastAdmitted_ = clock.Now();
+}
+
+bool WebEventStream::Admitted() {
+    if (!stillAdmitted_ || clock_->Now() - lastAdmitted_ < admissionEvery_) return true;
+    lastAdmitted_ = clock_->Now();
+    if (stillAdmitted_()) return true;
+    subscription_->Close();
+    return false;
+}
+
 size_t WebEventStream::Read(char* buffer, size_t max) {
     while (sent_ == pending_.size()) {
         pending_.clear();
         sent_ = 0;
-        if (subscription_->Closed()) return 0;
+        if (subscription_->Closed() || !Admitted()) return 0;
         Refill();
     }
     const size_t count = std::min(max, pending_.size() - sent_);

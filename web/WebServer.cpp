@@ -152,7 +152,7 @@ struct WebServer::Impl {
     MHD_Result Queue(MHD_Connection* connection, const std::string& path, const WebReply& reply);
     MHD_Result Answer(MHD_Connection* connection, const std::string& method, const std::string& path,
                       std::string body);
-    MHD_Result StartEvents(MHD_Connection* connection, const std::string& path);
+    MHD_Result StartEvents(MHD_Connection* connection, const WebRequest& request);
     MHD_Result ServeFile(MHD_Connection* connection, const std::string& path);
     std::string AllowedMethods(const std::string& path) const;
     bool AddHeaders(MHD_Response* response, const std::string& path, const WebHeaderList& own);
@@ -374,7 +374,7 @@ MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string
             return Refuse(connection, path, 405, "Not allowed here.", {{"Allow", "GET, HEAD"}});
         WebReply refusal;
         if (!gate->Admit(request, WebAccess::kSignedIn, &refusal)) return Queue(connection, path, refusal);
-        return StartEvents(connection, path);
+        return StartEvents(connection, request);
     }
     bool pathKnown = false;
     const WebRoutes::Route* route = routes->Find(lookup, path, &pathKnown);
@@ -492,8 +492,15 @@ MHD_Result WebServer::Impl::Queue(MHD_Connection* connection, const std::string&
     return queued;
 }
 
-MHD_Result WebServer::Impl::StartEvents(MHD_Connection* connection, const std::string& path) {
+MHD_Result WebServer::Impl::StartEvents(MHD_Connection* connection, const WebRequest& request) {
+    const std::string& path = request.path;
     auto* handle = new StreamHandle{this, WebEventStream(events->Subscribe(), settings.keepAlive)};
+    handle->stream.CheckAdmission(
+        [gate = gate, request = WebRequest(request)]() mutable {
+            WebReply refusal;
+            return gate->Admit(request, WebAccess::kSignedIn, &refusal);
+        },
+        clock, settings.admissionRecheck);
     {
         std::lock_guard lock(mutex);
         streams.insert(handle);

@@ -1,8 +1,8 @@
 #pragma once
 // The service's web server, on libmicrohttpd: the page's files from a folder, the API's routes
 // behind the gate, the events stream (GET /api/v1/events, served by the server itself from the
-// hub to whom the gate admits as kSignedIn; no route is added for it); TLS from PEM files; a body over the limit is refused (413)
-// before any handler sees it; every reply carries the security headers (a strict
+// hub to whom the gate admits as kSignedIn; no route is added for it); TLS from PEM files; a body over the
+// limit is refused (413) before any handler sees it; every reply carries the security headers (a strict
 // Content-Security-Policy with no inline script, nosniff, no framing, no referrer; HSTS over TLS;
 // API replies are not cached). On a loopback address, a Host header that names neither the
 // listening address nor localhost is refused, so a page of another site cannot reach the service
@@ -35,6 +35,9 @@ struct WebServerSettings {
     size_t maxConnectionsPerClient = 0;
     // A comment goes down an idle events stream this often.
     std::chrono::milliseconds keepAlive{15000};
+    // An events stream asks the gate again this often whether its client is still admitted, and
+    // ends when not (signed out, session expired).
+    std::chrono::milliseconds admissionRecheck{5000};
     // What the server has to tell while it runs (a client's failed TLS handshake, a connection it
     // could not take, a handler's fault); called on its threads, a few lines a minute at most.
     // Never a secret; a client's path with its control characters escaped.

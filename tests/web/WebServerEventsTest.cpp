@@ -91,6 +91,18 @@ TEST_F(WebServerEventsTest, StreamsTheLastEventOfEachNameThenEachPublicationAndE
     EXPECT_EQ(curl->Wait(kHangGuardMs), 0);
 }
 
+TEST_F(WebServerEventsTest, AStreamEndsOnceItsClientIsNoLongerAdmitted) {
+    settings.keepAlive = std::chrono::milliseconds(100);
+    settings.admissionRecheck = std::chrono::milliseconds(50);
+    ASSERT_TRUE(StartServer()) << startError;
+    auto curl = OpenStream();
+    ASSERT_TRUE(ReadUntil(*curl, ": keep-alive"));
+    // Signed out elsewhere, or the session expired.
+    gate.refuse = true;
+    EXPECT_EQ(curl->Wait(kHangGuardMs), 0);
+    EXPECT_EQ(Curl("/api/v1/events").status, 401);
+}
+
 TEST_F(WebServerEventsTest, AnIdleStreamGetsKeepAliveComments) {
     settings.keepAlive = std::chrono::milliseconds(100);
     ASSERT_TRUE(StartServer()) << startError;
