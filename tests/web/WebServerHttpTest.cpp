@@ -62,16 +62,31 @@ TEST_F(WebServerHttpTest, ABrowsersCopyOfAFileThatDidNotChangeIsNotSentAgain) {
 TEST_F(WebServerHttpTest, NoRequestPathReachesAFileOutsideTheSiteFolder) {
     ASSERT_TRUE(StartServer()) << startError;
     const std::string outside = "/../" + files.Path().filename().string() + "/ROOF0920.25O";
-    for (const std::string& path :
-         {outside, std::string("/%2e%2e/%2e%2e/etc/passwd"), std::string("/..%2f..%2fetc/passwd"),
-          std::string("/.secret"), std::string("//etc/passwd")}) {
+    struct Case {
+        std::string path;
+        int status;
+    };
+    const Case cases[] = {
+        // Dot segments are refused outright, under a route's prefix as much as among the files.
+        {outside, 400},
+        {"/%2e%2e/%2e%2e/etc/passwd", 400},
+        {"/..%2f..%2fetc/passwd", 400},
+        {"/api/v1/open/../../../etc/passwd", 400},
+        {"/api/v1/open/%2e%2e/x", 400},
+        {"/./index.html", 400},
+        {"/.secret", 404},
+        {"//etc/passwd", 404},
+    };
+    for (const auto& [path, status] : cases) {
         // As the bytes stand: curl would otherwise take the dots away itself.
         const CurlReply reply = Curl(path, {"--path-as-is"});
-        EXPECT_EQ(reply.status, 404) << path << " " << reply.log;
+        EXPECT_EQ(reply.status, status) << path << " " << reply.log;
+        EXPECT_EQ(reply.Header("content-type"), "application/json") << path;
         EXPECT_EQ(reply.body.find("RINEX"), std::string::npos) << path;
         EXPECT_EQ(reply.body.find("root:"), std::string::npos) << path;
         EXPECT_EQ(reply.body.find("hidden"), std::string::npos) << path;
     }
+    EXPECT_EQ(handlerCalls, 0);
 }
 
 TEST_F(WebServerHttpTest, RefusalsAreJsonWithTheirStatus) {
