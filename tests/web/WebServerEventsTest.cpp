@@ -241,9 +241,9 @@ TEST_F(WebServerEventsTest, AStalledClientHoldsUpNoOtherAndIsToldWhatItLost) {
     auto reader = OpenStream();
     ASSERT_TRUE(ReadUntil(*reader, "retry: 2000"));
 
-    // Far more than the stalled client's socket and queue hold.
+    // Far more (24 MB) than the stalled client's socket and queue hold, even with large socket buffers.
     const std::string filler(16 * 1024, 'x');
-    const int count = 600;
+    const int count = 1500;
     for (int n = 0; n < count; ++n)
         hub.Publish("state", "{\"n\":" + std::to_string(n) + ",\"f\":\"" + filler + "\"}");
     const std::string last = "data: {\"n\":" + std::to_string(count - 1) + ",\"f\":\"" + filler + "\"}";
