@@ -219,6 +219,8 @@ TEST_F(WebServerHttpTest, ABodyOverTheLimitIsRefusedBeforeAnyRouteSeesIt) {
         {"length over", {"--data-binary", "@" + overFile}},
         {"chunked over", {"--data-binary", "@" + overFile, "--header", "Transfer-Encoding: chunked"}},
         {"length huge", {"--data-binary", "@" + hugeFile}},
+        // Refused before the client sends it.
+        {"expect over", {"--data-binary", "@" + overFile, "--header", "Expect: 100-continue"}},
     };
     for (const Case& c : cases) {
         const CurlReply reply = Curl("/api/v1/echo", c.arguments);
@@ -241,6 +243,11 @@ TEST_F(WebServerHttpTest, ABodyOverTheLimitIsRefusedBeforeAnyRouteSeesIt) {
         Curl("/api/v1/echo", {"--header", "X-Test: " + std::string(100 * 1024, 'h')});
     EXPECT_GE(longHeader.status, 400) << longHeader.log;
     EXPECT_EQ(handlerCalls, 2);
+    // A client that waits for leave to send gets it when the body is within the limit.
+    const CurlReply expecting =
+        Curl("/api/v1/echo", {"--data-binary", "@" + atFile, "--header", "Expect: 100-continue"});
+    EXPECT_EQ(expecting.status, 200) << expecting.log;
+    EXPECT_NE(expecting.body.find("\"body\":\"" + atLimit + "\""), std::string::npos);
 }
 
 TEST_F(WebServerHttpTest, OnLoopbackAHostNameAnotherSiteControlsIsRefused) {
