@@ -185,6 +185,10 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
         *error = "The web server's port must be a number from 1 to 65535.";
         return false;
     }
+    if (settings.maxConnections < 1) {
+        *error = "The web server must take at least one connection.";
+        return false;
+    }
     if (settings.certificateFile.empty() != settings.keyFile.empty()) {
         *error = "The web server needs both a TLS certificate and its key, or neither.";
         return false;

@@ -394,6 +394,11 @@ TEST_F(WebServerHttpTest, StartTellsWhyItCannotListenAndAStoppedServerCanStartAg
     EXPECT_FALSE(second.Start(named, routes, gate, hub, &error));
     EXPECT_NE(error.find("numeric"), std::string::npos) << error;
 
+    WebServerSettings none = settings;
+    none.maxConnections = 0;
+    EXPECT_FALSE(second.Start(none, routes, gate, hub, &error));
+    EXPECT_NE(error.find("at least one connection"), std::string::npos) << error;
+
     WebServerSettings halfTls = settings;
     halfTls.certificateFile = files.PathOf("cert.pem");
     EXPECT_FALSE(second.Start(halfTls, routes, gate, hub, &error));
