@@ -185,6 +185,11 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
         *error = "The web server's port must be a number from 1 to 65535.";
         return false;
     }
+    // A shorter one would have idle streams send comments without pause.
+    if (settings.keepAlive < std::chrono::milliseconds(100)) {
+        *error = "The web server's keep-alive time must be 100 ms or more.";
+        return false;
+    }
     if (settings.maxConnections < 1) {
         *error = "The web server must take at least one connection.";
         return false;

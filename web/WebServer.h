@@ -34,7 +34,7 @@ struct WebServerSettings {
     // browser uses six at most). 0: a quarter of maxConnections (at least 8) on any address but
     // the loopback, where every local browser shares the address, and no limit there.
     size_t maxConnectionsPerClient = 0;
-    // A comment goes down an idle events stream this often.
+    // A comment goes down an idle events stream this often (100 ms at least).
     std::chrono::milliseconds keepAlive{15000};
     // An events stream asks the gate again this often whether its client is still admitted, and
     // ends when not (signed out, session expired).

@@ -399,6 +399,11 @@ TEST_F(WebServerHttpTest, StartTellsWhyItCannotListenAndAStoppedServerCanStartAg
     EXPECT_FALSE(second.Start(none, routes, gate, hub, &error));
     EXPECT_NE(error.find("at least one connection"), std::string::npos) << error;
 
+    WebServerSettings restless = settings;
+    restless.keepAlive = std::chrono::milliseconds(0);
+    EXPECT_FALSE(second.Start(restless, routes, gate, hub, &error));
+    EXPECT_NE(error.find("keep-alive"), std::string::npos) << error;
+
     WebServerSettings halfTls = settings;
     halfTls.certificateFile = files.PathOf("cert.pem");
     EXPECT_FALSE(second.Start(halfTls, routes, gate, hub, &error));
