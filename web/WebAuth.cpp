@@ -35,6 +35,18 @@ std::string PeerThrottleKey(const std::string& peer) {
     return inet_ntop(AF_INET6, &v6, text, sizeof text) ? std::string(text) + "/64" : address;
 }
 
+// A browser tells where a request comes from (Fetch Metadata): from a page of another site, or of
+// another port of this host, nothing but the page's own files is served. No header (curl, an older
+// browser) or "none" (an address typed in) passes.
+bool FromAnotherPage(const WebRequest& request) {
+    const auto found = request.headers.find("sec-fetch-site");
+    return found != request.headers.end() && found->second != "same-origin" && found->second != "none";
+}
+
+WebReply FromAnotherPageRefusal() {
+    return WebReply::Error(403, "Only the service's own page may ask this.");
+}
+
 bool IsJson(const WebRequest& request) {
     const auto found = request.headers.find("content-type");
     if (found == request.headers.end()) return false;
@@ -119,6 +131,10 @@ WebAuth::Found WebAuth::FindLocked(const WebRequest& request, int64_t nowMs) {
 bool WebAuth::Admit(WebRequest& request, WebAccess access, WebReply* refusal) {
     request.user.clear();
     if (access == WebAccess::kOpen) return true;
+    if (FromAnotherPage(request)) {
+        *refusal = FromAnotherPageRefusal();
+        return false;
+    }
     const bool open = !users_;
     if (open && access == WebAccess::kSignedIn) return true;
     SyncUsers();
@@ -150,6 +166,7 @@ void WebAuth::AddRoutes(WebRoutes& routes) {
 }
 
 WebReply WebAuth::SessionReply(const WebRequest& request) {
+    if (FromAnotherPage(request)) return FromAnotherPageRefusal();
     SyncUsers();
     const bool open = !users_;
     const int64_t nowMs = clock_.NowMs();
@@ -170,6 +187,7 @@ WebReply WebAuth::SessionReply(const WebRequest& request) {
 }
 
 WebReply WebAuth::LoginReply(const WebRequest& request) {
+    if (FromAnotherPage(request)) return FromAnotherPageRefusal();
     if (!users_) return WebReply::Error(400, "This service has no users: it needs no login.");
     // A form of another site can post text but not JSON (that would need our consent first).
     if (!IsJson(request)) return WebReply::Error(415, std::string(kLoginForm) + " Send it as application/json.");
@@ -228,6 +246,7 @@ WebReply WebAuth::LoginReply(const WebRequest& request) {
 }
 
 WebReply WebAuth::LogoutReply(const WebRequest& request) {
+    if (FromAnotherPage(request)) return FromAnotherPageRefusal();
     const int64_t nowMs = clock_.NowMs();
     std::lock_guard lock(mutex_);
     if (const Found found = FindLocked(request, nowMs); found.session) {

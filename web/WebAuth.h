@@ -3,7 +3,8 @@
 // changes) a user logs in by name and password and gets a session; without one the service is
 // open, which only the loopback allows, and the page still gets an anonymous session. Either way
 // a change needs its session's CSRF token in X-CSRF-Token, so a page of another site can change
-// nothing. The session is a random 256-bit token in the cookie "tessaview_session" (HttpOnly,
+// nothing; and a browser's request from a page of another site (Sec-Fetch-Site) gets nothing but
+// the page's files. The session is a random 256-bit token in the cookie "tessaview_session" (HttpOnly,
 // SameSite=Strict, Path=/, Secure over TLS), ended after a while without a request, after a
 // longest time, at logout, or when its user leaves the users file or gets a new password.
 // Failed logins slow further ones down, per peer (an IPv6 peer by its /64) and per user name.

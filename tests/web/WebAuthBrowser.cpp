@@ -30,6 +30,7 @@ WebRequest RequestFrom(const WebAuthBrowser& browser, const std::string& method,
     request.peer = browser.peer;
     request.overTls = browser.overTls;
     if (!browser.cookie.empty()) request.headers["cookie"] = "theme=dark; tessaview_session=" + browser.cookie;
+    if (!browser.fetchSite.empty()) request.headers["sec-fetch-site"] = browser.fetchSite;
     return request;
 }
 

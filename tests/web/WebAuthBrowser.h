@@ -36,6 +36,7 @@ struct WebAuthBrowser {
     std::string cookie;  // the session token the browser holds; empty: none
     std::string csrf;
     std::string contentType = "application/json";
+    std::string fetchSite;  // Sec-Fetch-Site, as a browser tells it; empty: not sent
 };
 
 // The value of a reply's header; empty when it has none.

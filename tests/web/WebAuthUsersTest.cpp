@@ -167,6 +167,15 @@ TEST_F(WebAuthUsersTest, ALoginNeverKeepsTheSessionTheBrowserCameWith) {
     EXPECT_EQ(JsonMember(browser.Get("/api/v1/state").body, "user"), "rover");
 }
 
+TEST_F(WebAuthUsersTest, AnotherSitesPageCannotLogABrowserIn) {
+    WebAuthBrowser browser(site);
+    browser.fetchSite = "cross-site";
+    EXPECT_EQ(browser.Login("rover", "s3cret pass").status, 403);
+    EXPECT_EQ(browser.cookie, "");
+    browser.fetchSite = "same-origin";
+    EXPECT_EQ(browser.Login("rover", "s3cret pass").status, 200);
+}
+
 TEST_F(WebAuthUsersTest, AWrongPasswordAndAnUnknownUserAreAnsweredAlikeWithoutEchoingEither) {
     WebAuthBrowser browser(site);
     const WebReply wrong = browser.Login("rover", "guessed-Pw1");
