@@ -4,13 +4,14 @@
 // open, which only the loopback allows, and the page still gets an anonymous session. Either way
 // a change needs its session's CSRF token in X-CSRF-Token, so a page of another site can change
 // nothing; and a browser's request from a page of another site (Sec-Fetch-Site) gets nothing but
-// the page's files. The session is a random 256-bit token in the cookie "tessaview_session" (HttpOnly,
-// SameSite=Strict, Path=/, Secure over TLS), ended after a while without a request, after a
-// longest time, at logout, or when its user leaves the users file or gets a new password.
-// Failed logins slow further ones down, per peer (an IPv6 peer by its /64) and per user name.
-// No password or token is ever logged, shown in an error or kept in clear (a session is found by
-// its token's digest). Thread-safe: the server calls it from its threads; a password is hashed
-// outside the lock, at most kMaxChecksAtOnce at a time.
+// the page's files. The session is a random 256-bit token in the cookie "tessaview_session"
+// (HttpOnly, SameSite=Strict, Path=/, Secure over TLS). A user's session ends after a while
+// without a request, after a longest time, at logout, at a new login from the same browser, or
+// when its user leaves the users file or gets a new password; an anonymous one only at logout or
+// when the most sessions are kept. Failed logins slow further ones down, per peer (an IPv6 peer
+// by its /64) and per user name. No password or token is ever logged, shown in an error or kept
+// in clear (a session is found by its token's digest). Thread-safe: the server calls it from its
+// threads; a password is hashed outside the lock, at most kMaxChecksAtOnce at a time.
 
 #include <cstddef>
 #include <cstdint>
