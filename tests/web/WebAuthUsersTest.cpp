@@ -241,6 +241,17 @@ TEST_F(WebAuthUsersTest, IPv6PeersOfOneSlash64ShareTheirSlowDown) {
     EXPECT_EQ(nextNetwork.Login("rover", "s3cret pass").status, 200);
 }
 
+TEST_F(WebAuthUsersTest, IPv4PeersOnAnIPv6SocketAreSlowedEachByItsOwnAddress) {
+    for (int i = 0; i < LoginThrottle::kFreeFailures; ++i) {
+        WebAuthBrowser peer(site, "[::ffff:198.51.100.9]:" + std::to_string(5000 + i));
+        EXPECT_EQ(peer.Login("guess" + std::to_string(i), "x").status, 401) << i;
+    }
+    WebAuthBrowser same(site, "[::ffff:198.51.100.9]:6000");
+    EXPECT_EQ(same.Login("rover", "s3cret pass").status, 429);
+    WebAuthBrowser neighbour(site, "[::ffff:198.51.100.10]:6000");
+    EXPECT_EQ(neighbour.Login("rover", "s3cret pass").status, 200);
+}
+
 TEST_F(WebAuthUsersTest, LoginsSentSideBySideAreCountedBeforeAnyPasswordIsChecked) {
     constexpr int kAttempts = 16;
     std::barrier start(kAttempts);
