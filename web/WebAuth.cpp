@@ -5,8 +5,11 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "accounts/HtpasswdFile.h"
@@ -77,6 +80,11 @@ struct HashingPlace {
 
 WebReply NoRandomBytes() { return WebReply::Error(503, "The system gave no random bytes for a session."); }
 
+const UserAccount* FindUser(const std::vector<UserAccount>& users, const std::string& name) {
+    const auto found = std::find_if(users.begin(), users.end(), [&name](const UserAccount& user) { return user.name == name; });
+    return found == users.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 WebAuth::WebAuth(const Clock& clock) : clock_(clock) {}
@@ -93,6 +101,8 @@ bool WebAuth::Open(const WebAuthSettings& settings, std::string* error) {
         *error = "The web page's users file is refused: " + reason;
         return false;
     }
+    std::lock_guard lock(mutex_);
+    keptTo_ = users->Current();
     users_ = std::move(users);
     return true;
 }
@@ -113,9 +123,10 @@ std::shared_ptr<const UsersFileWatch::Users> WebAuth::SyncUsers() {
     if (!users_) return nullptr;
     std::shared_ptr<const UsersFileWatch::Users> users = users_->Current();
     std::lock_guard lock(mutex_);
-    if (users->generation != usersGeneration_) {
+    // Threads may come with their users in any order: only newer ones count.
+    if (users->generation > keptTo_->generation) {
         sessions_.KeepUsers(users->accounts);
-        usersGeneration_ = users->generation;
+        keptTo_ = users;
     }
     return users;
 }
@@ -228,7 +239,11 @@ WebReply WebAuth::LoginReply(const WebRequest& request) {
 
     const int64_t nowMs = clock_.NowMs();
     std::lock_guard lock(mutex_);
-    if (!matches) {
+    // The users file may have changed while the password was hashed: the user must still have the
+    // hash it matched.
+    const UserAccount* user = matches ? FindUser(keptTo_->accounts, *name) : nullptr;
+    if (user && user->passwordHash != FindUser(users->accounts, *name)->passwordHash) user = nullptr;
+    if (!user) {
         ++failedLogins_;
         return WebReply::Error(401, "Wrong user name or password.");
     }
@@ -236,8 +251,6 @@ WebReply WebAuth::LoginReply(const WebRequest& request) {
     userFailures_.Succeeded(*name);
     // A login never carries a session on: whatever the browser held before ends here.
     if (const Found previous = FindLocked(request, nowMs); previous.session) sessions_.End(previous.token);
-    const auto user = std::find_if(users->accounts.begin(), users->accounts.end(),
-                                   [name](const UserAccount& account) { return account.name == *name; });
     const std::optional<WebSessions::Begun> begun = sessions_.Begin(*name, user->passwordHash, nowMs);
     if (!begun) return NoRandomBytes();
     WebReply reply = WebReply::Json("{\"user\":" + WebJsonString(*name) + ",\"csrf\":" + WebJsonString(begun->csrf) + "}");

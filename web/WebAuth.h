@@ -76,7 +76,7 @@ class WebAuth final : public WebGate {
     std::unique_ptr<UsersFileWatch> users_;  // null: open
     mutable std::mutex mutex_;
     WebSessions sessions_{{}};         // under mutex_
-    uint64_t usersGeneration_ = 0;      // under mutex_: of the users sessions_ were kept to
+    std::shared_ptr<const UsersFileWatch::Users> keptTo_;  // under mutex_: the users sessions_ are kept to
     LoginThrottle peerFailures_;        // under mutex_
     LoginThrottle userFailures_;        // under mutex_
     int checking_ = 0;                  // under mutex_: passwords being hashed
