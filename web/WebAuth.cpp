@@ -111,7 +111,10 @@ size_t WebAuth::UserCount() { return users_ ? users_->Current()->accounts.size()
 
 WebAuthStatus WebAuth::Status() const {
     WebAuthStatus status;
-    if (users_) status.usersFileError = users_->Error();
+    if (users_) {
+        const std::string problem = users_->Error();
+        if (!problem.empty()) status.usersFileError = "The web page's users file is refused, its last users stay: " + problem;
+    }
     std::lock_guard lock(mutex_);
     status.sessions = sessions_.Count();
     status.failedLogins = failedLogins_;

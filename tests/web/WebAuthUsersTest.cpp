@@ -347,14 +347,18 @@ TEST_F(WebAuthUsersTest, TheUsersFileIsFollowedAsItChangesAndItsLastUsersStayWhe
     EXPECT_EQ(third.Login("third", "th1rd").status, 200);
     EXPECT_EQ(third.Login("rover", "Plain-Typed-Pw").status, 401);
     const std::string problem = auth.Status().usersFileError;
-    EXPECT_TRUE(problem.starts_with(usersFile + ":1: user 'rover' has no hash")) << problem;
+    EXPECT_TRUE(problem.starts_with("The web page's users file is refused, its last users stay: " + usersFile +
+                                    ":1: user 'rover' has no hash"))
+        << problem;
     EXPECT_EQ(problem.find("Plain-Typed"), std::string::npos);
 
     // Gone for a moment: the same.
     std::filesystem::remove(usersFile);
     EXPECT_EQ(rover.Get("/api/v1/state").status, 200);
     EXPECT_EQ(third.Login("third", "th1rd").status, 200);
-    EXPECT_TRUE(auth.Status().usersFileError.starts_with("cannot read " + usersFile)) << auth.Status().usersFileError;
+    EXPECT_TRUE(auth.Status().usersFileError.starts_with(
+        "The web page's users file is refused, its last users stay: cannot read " + usersFile))
+        << auth.Status().usersFileError;
 
     // Back: taken again, and the problem is gone.
     std::ofstream(usersFile) << good;
