@@ -91,6 +91,17 @@ TEST_F(WebAuthUsersTest, TheApiNeedsALiveSessionAndNoMadeUpOrEndedTokenPasses) {
         EXPECT_EQ(intruder.Get("/api/v1/state").status, 401) << forged;
     }
     EXPECT_EQ(browser.Get("/api/v1/state").status, 200);
+
+    // A browser may send the name twice (cookies of two paths): the live one counts, wherever it is.
+    for (const std::string& header : {"tessaview_session=" + lastChanged + "; tessaview_session=" + real,
+                                      "tessaview_session=" + real + "; tessaview_session=" + lastChanged}) {
+        WebRequest request;
+        request.method = "GET";
+        request.path = "/api/v1/state";
+        request.peer = "192.0.2.10:50000";
+        request.headers["cookie"] = header;
+        EXPECT_EQ(site.Serve(request).status, 200) << header;
+    }
 }
 
 TEST_F(WebAuthUsersTest, AChangeNeedsItsOwnSessionsCsrfToken) {
