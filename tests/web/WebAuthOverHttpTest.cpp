@@ -16,6 +16,9 @@ namespace {
 
 class WebAuthOverHttpTest : public WebServerFixture {
   protected:
+    // The server stops before the gate it calls goes.
+    void TearDown() override { server.Stop(); }
+
     bool StartWithAuth(const std::string& usersFile) {
         WebAuthSettings authSettings;
         authSettings.usersFile = usersFile;
