@@ -119,6 +119,7 @@ WebAuthStatus WebAuth::Status() const {
     status.sessions = sessions_.Count();
     status.failedLogins = failedLogins_;
     status.slowedLogins = slowedLogins_;
+    status.checking = checking_;
     return status;
 }
 

@@ -35,6 +35,7 @@ struct WebAuthStatus {
     size_t sessions = 0;
     uint64_t failedLogins = 0;
     uint64_t slowedLogins = 0;  // answered 429
+    int checking = 0;           // passwords being hashed now
     // Why the users file's last change was not taken (its last users stay); empty when it was.
     std::string usersFileError;
 };
