@@ -159,6 +159,10 @@ bool WebAuth::Admit(WebRequest& request, WebAccess access, WebReply* refusal) {
     if (!found.session) {
         *refusal = open ? WebReply::Error(403, "This change needs the page's session: reload the page.")
                         : WebReply::Error(401, "Log in first: there is no session, or it has ended.");
+        // A cookie of an ended session is of no more use: the browser may forget it.
+        if (const auto cookie = request.headers.find("cookie");
+            cookie != request.headers.end() && !WebCookieValues(cookie->second, kCookieName).empty())
+            refusal->headers.emplace_back("Set-Cookie", WebExpiredCookie(kCookieName, request.overTls));
         return false;
     }
     if (access == WebAccess::kChange) {

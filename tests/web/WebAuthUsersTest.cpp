@@ -76,7 +76,16 @@ TEST_F(WebAuthUsersTest, ALoginGivesASessionInACookieScriptsCannotReadAndOtherSi
 
 TEST_F(WebAuthUsersTest, TheApiNeedsALiveSessionAndNoMadeUpOrEndedTokenPasses) {
     WebAuthBrowser browser(site);
-    EXPECT_EQ(browser.Get("/api/v1/state").status, 401);
+    const WebReply none = browser.Get("/api/v1/state");
+    EXPECT_EQ(none.status, 401);
+    EXPECT_EQ(HeaderOf(none, "Set-Cookie"), "");
+    WebRequest othersOnly;
+    othersOnly.method = "GET";
+    othersOnly.path = "/api/v1/state";
+    othersOnly.headers["cookie"] = "theme=dark";
+    const WebReply noneOfOurs = site.Serve(othersOnly);
+    EXPECT_EQ(noneOfOurs.status, 401);
+    EXPECT_EQ(HeaderOf(noneOfOurs, "Set-Cookie"), "");
     EXPECT_EQ(browser.Get("/api/v1/session").body, "{\"user\":null,\"open\":false,\"csrf\":null}");
     ASSERT_EQ(browser.Login("rover", "s3cret pass").status, 200);
     const std::string real = browser.cookie;
@@ -135,7 +144,10 @@ TEST_F(WebAuthUsersTest, ASessionEndsAfterItsIdleTimeAndAfterItsLongestTimeHowev
     clock.Advance(minutes(10) - milliseconds(1));
     EXPECT_EQ(browser.Post("/api/v1/base/survey").status, 200);
     clock.Advance(minutes(10));
-    EXPECT_EQ(browser.Get("/api/v1/state").status, 401);
+    const WebReply ended = browser.Get("/api/v1/state");
+    EXPECT_EQ(ended.status, 401);
+    // The browser is told to forget the cookie.
+    EXPECT_EQ(HeaderOf(ended, "Set-Cookie"), "tessaview_session=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0");
     EXPECT_EQ(browser.Post("/api/v1/base/survey").status, 401);
 
     ASSERT_EQ(browser.Login("rover", "s3cret pass").status, 200);
@@ -185,6 +197,33 @@ TEST_F(WebAuthUsersTest, AnotherSitesPageCannotLogABrowserIn) {
     EXPECT_EQ(browser.cookie, "");
     browser.fetchSite = "same-origin";
     EXPECT_EQ(browser.Login("rover", "s3cret pass").status, 200);
+}
+
+TEST_F(WebAuthUsersTest, TheUserARequestCarriesIsOnlyTheGatesToSay) {
+    WebAuthBrowser browser(site);
+    ASSERT_EQ(browser.Login("survey", "an0ther").status, 200);
+    struct Case {
+        const char* method;
+        const char* path;
+        WebAccess access;
+        const char* user;
+    };
+    const Case cases[] = {
+        {"GET", "/api/v1/session", WebAccess::kOpen, ""},
+        {"GET", "/api/v1/state", WebAccess::kSignedIn, "survey"},
+        {"POST", "/api/v1/base/survey", WebAccess::kChange, "survey"},
+    };
+    for (const Case& row : cases) {
+        WebRequest request;
+        request.method = row.method;
+        request.path = row.path;
+        request.headers["cookie"] = "tessaview_session=" + browser.cookie;
+        request.headers["x-csrf-token"] = browser.csrf;
+        request.user = "rover";  // whatever came before, the gate decides
+        WebReply refusal;
+        EXPECT_TRUE(auth.Admit(request, row.access, &refusal)) << row.path << " " << refusal.body;
+        EXPECT_EQ(request.user, row.user) << row.path;
+    }
 }
 
 TEST_F(WebAuthUsersTest, AWrongPasswordAndAnUnknownUserAreAnsweredAlikeWithoutEchoingEither) {
