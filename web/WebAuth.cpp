@@ -95,6 +95,10 @@ bool WebAuth::Open(const WebAuthSettings& settings, std::string* error) {
         sessions_ = WebSessions(settings.sessions);
     }
     if (settings.usersFile.empty()) return true;
+    if (!devices_.Open()) {
+        *error = "The system gave no random bytes for the web page's keys.";
+        return false;
+    }
     auto users = std::make_unique<UsersFileWatch>();
     std::string reason;
     if (!users->Open(settings.usersFile, &reason)) {
@@ -221,10 +225,18 @@ WebReply WebAuth::LoginReply(const WebRequest& request) {
                                         std::to_string(kLongestPassword) + ".");
 
     const std::string peerKey = PeerThrottleKey(request.peer);
+    // A browser the user logged in from before is counted by itself, not with the name's failures.
+    std::optional<std::string> device;
+    if (const auto cookie = request.headers.find("cookie"); cookie != request.headers.end())
+        for (const std::string& value : WebCookieValues(cookie->second, kDeviceCookieName))
+            if ((device = devices_.DeviceOf(value, *name))) break;
+    LoginThrottle& nameOrDevice = device ? deviceFailures_ : userFailures_;
+    const std::string& nameOrDeviceKey = device ? *device : *name;
     {
         const int64_t nowMs = clock_.NowMs();
         std::lock_guard lock(mutex_);
-        const int64_t waitMs = std::max(peerFailures_.WaitMs(peerKey, nowMs), userFailures_.WaitMs(*name, nowMs));
+        const int64_t waitMs =
+            std::max(peerFailures_.WaitMs(peerKey, nowMs), nameOrDevice.WaitMs(nameOrDeviceKey, nowMs));
         if (waitMs > 0) {
             ++slowedLogins_;
             return SlowDown(waitMs, "Too many failed logins.");
@@ -234,7 +246,7 @@ WebReply WebAuth::LoginReply(const WebRequest& request) {
             return SlowDown(1000, "Too many logins at once.");
         }
         peerFailures_.Attempted(peerKey, nowMs);
-        userFailures_.Attempted(*name, nowMs);
+        nameOrDevice.Attempted(nameOrDeviceKey, nowMs);
         ++checking_;
     }
     std::shared_ptr<const UsersFileWatch::Users> users;
@@ -256,13 +268,16 @@ WebReply WebAuth::LoginReply(const WebRequest& request) {
         return WebReply::Error(401, "Wrong user name or password.");
     }
     peerFailures_.Succeeded(peerKey);
-    userFailures_.Succeeded(*name);
+    nameOrDevice.Succeeded(nameOrDeviceKey);
     // A login never carries a session on: whatever the browser held before ends here.
     if (const Found previous = FindLocked(request, nowMs); previous.session) sessions_.End(previous.token);
     const std::optional<WebSessions::Begun> begun = sessions_.Begin(*name, user->passwordHash, nowMs);
     if (!begun) return NoRandomBytes();
     WebReply reply = WebReply::Json("{\"user\":" + WebJsonString(*name) + ",\"csrf\":" + WebJsonString(begun->csrf) + "}");
     reply.headers.emplace_back("Set-Cookie", WebSessionCookie(kCookieName, begun->token, request.overTls));
+    if (const std::optional<std::string> proof = devices_.Issue(*name))
+        reply.headers.emplace_back("Set-Cookie", WebKeptCookie(kDeviceCookieName, *proof, "/api/v1/login",
+                                                               kDeviceCookieSeconds, request.overTls));
     return reply;
 }
 

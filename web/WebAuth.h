@@ -9,7 +9,9 @@
 // without a request, after a longest time, at logout, at a new login from the same browser, or
 // when its user leaves the users file or gets a new password; an anonymous one only at logout or
 // when the most sessions are kept. Failed logins slow further ones down, per peer (an IPv6 peer
-// by its /64) and per user name. No password or token is ever logged, shown in an error or kept
+// by its /64) and per user name; a browser the user logged in from before (its device cookie) is
+// slowed by its own failures instead of the name's, so failing in a user's name from elsewhere
+// cannot lock the user out. No password or token is ever logged, shown in an error or kept
 // in clear (a session is found by its token's digest). Thread-safe: the server calls it from its
 // threads; a password is hashed outside the lock, at most kMaxChecksAtOnce at a time.
 
@@ -22,6 +24,7 @@
 #include "accounts/UsersFileWatch.h"
 #include "platform/Clock.h"
 #include "web/LoginThrottle.h"
+#include "web/WebDeviceCookies.h"
 #include "web/WebGate.h"
 #include "web/WebSessions.h"
 
@@ -43,6 +46,9 @@ struct WebAuthStatus {
 class WebAuth final : public WebGate {
   public:
     static constexpr char kCookieName[] = "tessaview_session";
+    // Kept by a browser a user logged in from, sent with its logins only.
+    static constexpr char kDeviceCookieName[] = "tessaview_device";
+    static constexpr int64_t kDeviceCookieSeconds = 30 * 24 * 3600;
     static constexpr size_t kLongestPassword = 1024;
     static constexpr int kMaxChecksAtOnce = 4;
 
@@ -79,7 +85,9 @@ class WebAuth final : public WebGate {
     WebSessions sessions_{{}};         // under mutex_
     std::shared_ptr<const UsersFileWatch::Users> keptTo_;  // under mutex_: the users sessions_ are kept to
     LoginThrottle peerFailures_;        // under mutex_
-    LoginThrottle userFailures_;        // under mutex_
+    LoginThrottle userFailures_;        // under mutex_: of browsers without the user's device cookie
+    LoginThrottle deviceFailures_;      // under mutex_: of browsers with it, each by its device
+    WebDeviceCookies devices_;
     int checking_ = 0;                  // under mutex_: passwords being hashed
     uint64_t failedLogins_ = 0;         // under mutex_
     uint64_t slowedLogins_ = 0;         // under mutex_

@@ -280,6 +280,60 @@ TEST_F(WebAuthUsersTest, FailedLoginsSlowDownTheirUserFromAnyPeer) {
     EXPECT_EQ(owner.Login("rover", "s3cret pass").status, 200);
 }
 
+TEST_F(WebAuthUsersTest, FailingInAUsersNameElsewhereDoesNotLockOutABrowserTheUserLoggedInFrom) {
+    WebAuthBrowser owner(site, "192.0.2.50:5000");
+    const WebReply first = owner.Login("rover", "s3cret pass");
+    ASSERT_EQ(first.status, 200);
+    EXPECT_TRUE(std::regex_match(SetCookieOf(first, "tessaview_device"),
+                                 std::regex("tessaview_device=[0-9a-f]+\\.[0-9a-f]{64}\\.[0-9a-f]{64}; "
+                                            "Path=/api/v1/login; HttpOnly; SameSite=Strict; Max-Age=2592000")))
+        << SetCookieOf(first, "tessaview_device");
+    ASSERT_EQ(owner.Post("/api/v1/logout").status, 200);
+    const std::string proof = owner.device;
+
+    for (int i = 0; i < LoginThrottle::kFreeFailures; ++i) {
+        WebAuthBrowser attacker(site, "203.0.113." + std::to_string(i + 1) + ":5000");
+        EXPECT_EQ(attacker.Login("rover", "guess" + std::to_string(i)).status, 401) << i;
+    }
+    WebAuthBrowser newBrowser(site, "192.0.2.51:5000");
+    EXPECT_EQ(newBrowser.Login("rover", "s3cret pass").status, 429);
+    // Its device cookie lets the owner in all the same, from another address too.
+    owner.peer = "192.0.2.52:5000";
+    EXPECT_EQ(owner.Login("rover", "s3cret pass").status, 200);
+
+    // One altered, another user's, or one of the gate's earlier run is no proof.
+    std::string altered = proof;
+    altered.back() = altered.back() == '0' ? '1' : '0';
+    WebAuthBrowser survey(site, "192.0.2.53:5000");
+    ASSERT_EQ(survey.Login("survey", "an0ther").status, 200);
+    WebAuth earlierRun(clock);
+    std::string error;
+    ASSERT_TRUE(earlierRun.Open(settings, &error)) << error;
+    WebAuthSite earlierSite(earlierRun);
+    WebAuthBrowser earlier(earlierSite, "192.0.2.54:5000");
+    ASSERT_EQ(earlier.Login("rover", "s3cret pass").status, 200);
+    for (const std::string& forged : {altered, survey.device, earlier.device, proof.substr(1), std::string("x")}) {
+        WebAuthBrowser pretender(site, "192.0.2.55:5000");
+        pretender.device = forged;
+        EXPECT_EQ(pretender.Login("rover", "s3cret pass").status, 429) << forged;
+    }
+}
+
+TEST_F(WebAuthUsersTest, ABrowserWithTheUsersDeviceCookieIsSlowedByItsOwnFailures) {
+    WebAuthBrowser owner(site, "192.0.2.60:5000");
+    ASSERT_EQ(owner.Login("rover", "s3cret pass").status, 200);
+    // Guessing from a stolen device cookie, address after address, is slowed by the cookie's count.
+    for (int i = 0; i < LoginThrottle::kFreeFailures; ++i) {
+        owner.peer = "203.0.113." + std::to_string(i + 1) + ":5000";
+        EXPECT_EQ(owner.Login("rover", "guess" + std::to_string(i)).status, 401) << i;
+    }
+    owner.peer = "203.0.113.100:5000";
+    EXPECT_EQ(owner.Login("rover", "s3cret pass").status, 429);
+    // The name's own count was not touched: another browser logs in.
+    WebAuthBrowser other(site, "192.0.2.61:5000");
+    EXPECT_EQ(other.Login("rover", "s3cret pass").status, 200);
+}
+
 TEST_F(WebAuthUsersTest, IPv6PeersOfOneSlash64ShareTheirSlowDown) {
     for (int i = 0; i < LoginThrottle::kFreeFailures; ++i) {
         WebAuthBrowser peer(site, "[2001:db8:1:2::" + std::to_string(i + 1) + "]:5000");
