@@ -25,6 +25,7 @@ TessaviewWeb::TessaviewWeb(MessageRouter& router, ReceiverModel& model, Connecti
     state_.SetReceiver(WebReceiverJson(model_.State().identity));
     if (connection_.IsConnected()) {
         link_ = WebLinkState::kConnected;
+        hadLink_ = true;
         state_.SetLink(link_, DeviceName(), clock_.NowMs());
     }
     connection_.AddObserver(this);
@@ -132,11 +133,14 @@ void TessaviewWeb::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpo
 
 void TessaviewWeb::ConnectionChanged(const ConnectionState& state, ConnectionChange change) {
     WebLinkState link = link_;
-    // A connect that failed is told as lost too: only a receiver that was there is lost.
-    if (change == ConnectionChange::kLinkLost && link_ == WebLinkState::kConnected) {
-        link = WebLinkState::kLost;
+    // A connect that failed is told as lost too: only a receiver that was there is lost. The link's
+    // phase may be told disconnected before its loss.
+    if (change == ConnectionChange::kLinkLost) {
+        if (hadLink_) link = WebLinkState::kLost;
+        hadLink_ = false;
     } else if (change == ConnectionChange::kPhase && state.phase == ConnectionPhase::kConnected) {
         link = WebLinkState::kConnected;
+        hadLink_ = true;
     } else if (change == ConnectionChange::kPhase && state.phase == ConnectionPhase::kDisconnected &&
                link_ == WebLinkState::kConnected) {
         link = WebLinkState::kClosed;

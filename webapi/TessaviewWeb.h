@@ -102,6 +102,8 @@ class TessaviewWeb final : public WebServiceControl,
     WebStateSnapshot state_;
     WebServiceLog lines_;
     WebLinkState link_ = WebLinkState::kClosed;
+    // A receiver answered on the link now up or just ended.
+    bool hadLink_ = false;
     // One run's: the server closes its events stream as it stops, and the calls close before.
     std::unique_ptr<WebGate> gate_;
     std::unique_ptr<WebEventHub> events_;
