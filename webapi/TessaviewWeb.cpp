@@ -22,19 +22,16 @@ TessaviewWeb::TessaviewWeb(MessageRouter& router, ReceiverModel& model, Connecti
       makeGate_(std::move(makeGate)),
       program_(std::move(program)) {
     AddOwnRoutes();
-    state_.SetReceiver(WebReceiverJson(model_.State().identity));
     if (connection_.IsConnected()) {
         link_ = WebLinkState::kConnected;
         hadLink_ = true;
         state_.SetLink(link_, DeviceName(), clock_.NowMs());
     }
     connection_.AddObserver(this);
-    model_.AddStateObserver(*this);
 }
 
 TessaviewWeb::~TessaviewWeb() {
     Stop();
-    model_.RemoveStateObserver(*this);
     connection_.RemoveObserver(this);
 }
 
@@ -87,6 +84,9 @@ bool TessaviewWeb::Start(const WebServiceSettings& settings, std::string* error)
         gate_.reset();
         return false;
     }
+    // Nothing is built per epoch while no server runs.
+    state_.SetReceiver(WebReceiverJson(model_.State().identity));
+    model_.AddStateObserver(*this);
     PublishState();
     tick_.Start(kStateEveryMs, [this] { PublishState(); });
     return true;
@@ -94,6 +94,7 @@ bool TessaviewWeb::Start(const WebServiceSettings& settings, std::string* error)
 
 void TessaviewWeb::Stop() {
     if (!calls_) return;
+    model_.RemoveStateObserver(*this);
     tick_.Stop();
     // A handler waiting for the router gives up now, so the server's threads can end.
     calls_->Close();

@@ -4,7 +4,8 @@
 // routes: GET /api/v1/state (the receiver's state, the same numbers as gpsd's TPV and SKY of the
 // epoch), GET /api/v1/history, GET /api/v1/service (version, program, the last lines it printed,
 // its configuration). Publishes "state" once per receiver epoch and every second between (so a
-// receiver gone quiet shows stale), and "line" for each line the program prints. Owned by the
+// receiver gone quiet shows stale), and "line" for each line the program prints; it reads the
+// model only while the server runs. Owned by the
 // program beside the gpsd server, so the command line of both programs starts it. Router thread
 // only; never blocks it.
 
