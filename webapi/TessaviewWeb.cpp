@@ -1,5 +1,9 @@
 #include "webapi/TessaviewWeb.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
