@@ -68,14 +68,24 @@ bool TessaviewWeb::Start(const WebServiceSettings& settings, std::string* error)
     if (!gate) return false;
     WebServerSettings server = settings.server;
     if (server.siteFolder.empty()) server.siteFolder = WebSiteFolder();
+    // On the server's threads: the lines are thread-safe, and the events stay while it runs.
+    server.report = [this](const std::string& text) {
+        const std::string line = lines_.Add("web: " + text);
+        if (events_) events_->Publish("line", WebJsonObject().Text("line", line).Close());
+        if (program_.print) program_.print(line);
+    };
     runRoutes_ = routes_;
     gate->AddRoutes(runRoutes_);
-    auto events = std::make_unique<WebEventHub>();
-    if (!server_.Start(server, runRoutes_, *gate, *events, error)) return false;
+    // Ready before the first request: the server's threads read them while it runs.
     gate_ = std::move(gate);
-    events_ = std::move(events);
+    events_ = std::make_unique<WebEventHub>();
     calls_ = std::make_unique<RouterCalls>(router_);
-    for (const std::string& line : lines_.Lines()) events_->Publish("line", WebJsonObject().Text("line", line).Close());
+    if (!server_.Start(server, runRoutes_, *gate_, *events_, error)) {
+        calls_.reset();
+        events_.reset();
+        gate_.reset();
+        return false;
+    }
     PublishState();
     tick_.Start(kStateEveryMs, [this] { PublishState(); });
     return true;
@@ -122,7 +132,8 @@ void TessaviewWeb::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpo
 
 void TessaviewWeb::ConnectionChanged(const ConnectionState& state, ConnectionChange change) {
     WebLinkState link = link_;
-    if (change == ConnectionChange::kLinkLost) {
+    // A connect that failed is told as lost too: only a receiver that was there is lost.
+    if (change == ConnectionChange::kLinkLost && link_ == WebLinkState::kConnected) {
         link = WebLinkState::kLost;
     } else if (change == ConnectionChange::kPhase && state.phase == ConnectionPhase::kConnected) {
         link = WebLinkState::kConnected;

@@ -46,6 +46,8 @@ class TessaviewWeb final : public WebServiceControl,
         std::string name;     // "tessaviewd"
         std::string version;  // kProgramVersion
         WebConfigEntries config;
+        // Prints one of the program's lines from any thread: what the server has to tell.
+        std::function<void(const std::string& line)> print;
     };
 
     // Everything given outlives the web service. The timer ticks the state between epochs.
