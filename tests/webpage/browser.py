@@ -73,6 +73,11 @@ class Browser:
     def text(self, css):
         return self.element(css).text
 
+    def table(self, css):
+        """The cells' texts of the table's body rows, read at one moment (the page replaces rows)."""
+        return self.script('return Array.from(document.querySelectorAll(arguments[0] + " tbody tr"),'
+                           '(r) => Array.from(r.cells, (c) => c.textContent));', css)
+
     def script(self, code, *arguments):
         return self.driver.execute_script(code, *arguments)
 

@@ -13,14 +13,10 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser  # noqa: E402
 from fixture_service import FixtureService  # noqa: E402
+from page_text import DASH, degrees  # noqa: E402
 
 SITE = os.environ.get('TESSAVIEW_WEB_SITE',
                       os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web', 'site'))
-DASH = '—'
-
-
-def degrees(value, positive, negative):
-    return f'{abs(value):.8f}° {negative if value < 0 else positive}'
 
 
 class PageTest(unittest.TestCase):
@@ -66,10 +62,13 @@ class StatusTest(PageTest):
         self.assertEqual(b.text('#lon'), degrees(fix['lon'], 'E', 'W'))
         self.assertEqual(b.text('#alt-hae'), f"{fix['altHAE']:.3f} m")
         self.assertEqual(b.text('#fix-kind'), 'fixed (3D)')
-        self.assertEqual(b.text('#used-all'), str(sum(s['used'] for s in state['systems'])))
-        self.assertEqual(b.text('#tracked-all'), str(sum(s['tracked'] for s in state['systems'])))
-        rows = [[c.text for c in r.find_elements('css selector', 'td')] for r in b.elements('#systems tbody tr')]
-        self.assertEqual(rows, [[s['system'], str(s['used']), str(s['tracked'])] for s in state['systems']])
+        # Satellites rise and set in the fixture: the page follows within an epoch or two.
+        def systems_match():
+            systems = self.fixture.state()['systems']
+            return (b.table('#systems') == [[s['system'], str(s['used']), str(s['tracked'])] for s in systems] and
+                    b.text('#used-all') == str(sum(s['used'] for s in systems)) and
+                    b.text('#tracked-all') == str(sum(s['tracked'] for s in systems)))
+        b.wait_until(systems_match, 'the satellites per system')
         self.assertEqual(b.text('#product'), '<img src=x id=injected>VERIDON & "Co"')
         self.assertEqual(b.elements('#injected'), [])
         self.assertFalse(self.stale())
@@ -189,8 +188,8 @@ class ChangesTest(PageTest):
         self.assertEqual(b.text('#base-lat'), degrees(survey['meanLat'], 'N', 'S'))
         self.assertEqual(b.text('#base-mode'), 'fixed')
         self.assertEqual(b.text('#base-error'), '')
-        rows = [r.text for r in b.elements('#pushes tbody tr')]
-        self.assertIn('connection refused; trying again in 8 s', rows[1])
+        self.assertEqual(b.table('#pushes')[1][:3],
+                         ['rtk2go.example:2101/ROOF2', 'waiting', 'connection refused; trying again in 8 s'])
 
     def test_a_refused_change_is_told_to_the_user(self):
         self.refusals = ('/api/v1/base/use-survey - Failed to load resource: the server responded with a status of 403',)

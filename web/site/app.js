@@ -4,6 +4,7 @@
 import {Api} from './api.js';
 import {BaseSection} from './base.js';
 import {byId, setText} from './dom.js';
+import {seconds} from './format.js';
 import {HistorySection} from './history.js';
 import {LogsSection} from './logs.js';
 import {ServiceSection} from './service.js';
@@ -130,8 +131,7 @@ class Page {
 
   showState(state) {
     this.status.show(state);
-    const seconds = typeof state.time === 'string' ? Date.parse(state.time) / 1000 : NaN;
-    this.sky.setSky(state.sky, Number.isFinite(seconds) ? seconds : null, this.status.isStale());
+    this.sky.setSky(state.sky, seconds(state.time), this.status.isStale());
     this.signals.show(state.sky);
     byId('signal-bars').classList.toggle('stale', this.status.isStale());
   }

@@ -49,12 +49,20 @@ export function bytes(count) {
   return (unit === 0 ? String(value) : value.toFixed(value < 10 ? 2 : 1)) + ' ' + units[unit];
 }
 
-// An ISO 8601 time as "2026-12-17 01:02:03" (UTC); text that is no time is shown as it came.
-export function utcTime(iso) {
-  if (typeof iso !== 'string' || iso === '') return DASH;
-  const date = new Date(iso);
-  if (Number.isNaN(date.getTime())) return iso;
-  return date.toISOString().replace('T', ' ').replace(/\.\d+Z$/, '').replace('Z', '');
+// A time given as ISO 8601 text or as seconds since 1970, in seconds; null when it is neither.
+export function seconds(time) {
+  if (isNumber(time)) return time;
+  if (typeof time !== 'string' || time === '') return null;
+  const ms = Date.parse(time);
+  return Number.isNaN(ms) ? null : ms / 1000;
+}
+
+// A time (ISO 8601 or seconds since 1970) as "2026-12-17 01:02:03" UTC; text that is no time is
+// shown as it came.
+export function utcTime(time) {
+  const s = seconds(time);
+  if (s === null) return typeof time === 'string' && time !== '' ? time : DASH;
+  return new Date(s * 1000).toISOString().replace('T', ' ').replace(/\.\d+Z$/, '');
 }
 
 // Seconds since 1970 as "HH:MM" (UTC) for chart axes, with the day when the span is long.

@@ -1,7 +1,7 @@
 // The History section: C/N0, satellites used, DOP and E/N/U over 1 h to 24 h, drawn by Debian's
 // Chart.js from the service's history buckets ([t, min, max, mean], t in seconds since 1970).
 
-import {axisTime, isNumber, utcTime} from './format.js';
+import {axisTime, isNumber, seconds, utcTime} from './format.js';
 import {byId} from './dom.js';
 
 const kLegendLimit = 16;
@@ -56,7 +56,7 @@ export class HistorySection {
         },
         plugins: {
           legend: {display: true, labels: {boxWidth: 10, font: {size: 10}}},
-          tooltip: {callbacks: {title: (items) => items.length ? utcTime(new Date(items[0].parsed.x * 1000).toISOString()) : ''}},
+          tooltip: {callbacks: {title: (items) => items.length ? utcTime(items[0].parsed.x) : ''}},
         },
       },
     });
@@ -87,9 +87,9 @@ export class HistorySection {
   show(history) {
     if (!history || typeof history !== 'object') return;
     byId('history-range').textContent = `${utcTime(history.from)} to ${utcTime(history.to)}`;
-    const from = Date.parse(history.from) / 1000;
-    const to = Date.parse(history.to) / 1000;
-    this.range = Number.isFinite(from) && Number.isFinite(to) && from < to ? {min: from, max: to} : {};
+    const from = seconds(history.from);
+    const to = seconds(history.to);
+    this.range = from !== null && to !== null && from < to ? {min: from, max: to} : {};
     const cn0 = Array.isArray(history.cn0) ? history.cn0 : [];
     const cn0Chart = this.chart('chart-cn0', 'dB-Hz');
     const signals = cn0.filter((s) => s && typeof s.signal === 'string');

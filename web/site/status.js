@@ -87,7 +87,7 @@ export class StatusSection {
     }
     const link = this.state.link || {};
     const reason = link.state === 'lost' ? 'Receiver lost'
-      : link.state === 'closed' ? 'Receiver closed' : 'No new epoch';
+      : link.state === 'closed' ? 'Receiver not connected' : 'No new epoch';
     setText('stale-note', `${reason}: the values below are ${duration(age)} old`);
   }
 

@@ -1,0 +1,194 @@
+"""The page in headless chromium against tessaviewd serving it, the simulator replaying the real
+station 0759: the position, time and satellites shown equal gpsd's reports of the same epoch from
+the same service; an unplugged receiver greys the values within 2 s and plugging it back resumes
+them; sign-in with the users file, and the refusals of a wrong password, a change without its CSRF
+token and an over-long request; no horizontal scroll at 375 px; a console without errors. Pictures
+of each section go to the folder TESSAVIEW_WEB_PICTURES names, when it is set."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser  # noqa: E402
+from page_text import DASH, degrees, utc  # noqa: E402
+from service_under_test import ServiceUnderTest  # noqa: E402
+
+SECTIONS = ('status', 'sky', 'history', 'base', 'logs', 'service')
+
+
+class ServicePageTest(unittest.TestCase):
+    users_file = None
+    width = 1280
+    refusals = ()
+
+    def setUp(self):
+        self.service = ServiceUnderTest(self.users_file).start()
+        self.browser = Browser(self.width, 900)
+
+    def tearDown(self):
+        errors = [e for e in self.browser.console_errors() if not any(r in e['message'] for r in self.refusals)]
+        self.browser.close()
+        status, printed = self.service.stop()
+        self.assertEqual(errors, [], 'the console showed errors')
+        self.assertEqual(status, 0, printed)
+
+    def open_page(self):
+        self.browser.open(self.service.url)
+        self.browser.wait_until(lambda: self.browser.text('#lat') != DASH, 'the position')
+
+    def stale(self):
+        return 'stale' in self.browser.element('#status-values').get_attribute('class').split()
+
+    def take_pictures(self, suffix):
+        folder = os.environ.get('TESSAVIEW_WEB_PICTURES')
+        if not folder:
+            return
+        for section in SECTIONS:
+            self.browser.picture_of('#' + section, os.path.join(folder, f'web-{section}{suffix}.png'))
+
+
+class LivePageTest(ServicePageTest):
+    def test_shown_epoch_equals_gpsds_reports_of_the_same_epoch(self):
+        self.service.watch_gpsd()
+        self.open_page()
+        b = self.browser
+        compared = set()
+
+        def page_matches_gpsd():
+            shown = b.script('return ["fix-time", "lat", "lon", "alt-hae", "used-all", "tracked-all"]'
+                             '.map((id) => document.getElementById(id).textContent);')
+            tpv = [r for r in self.service.gpsd_reports('TPV') if 'time' in r and utc(r['time']) == shown[0]]
+            sky = [r for r in self.service.gpsd_reports('SKY') if 'time' in r and utc(r['time']) == shown[0]
+                   and 'satellites' in r]
+            if not tpv or not sky:
+                return False
+            tpv, sky = tpv[-1], sky[-1]
+            self.assertEqual(shown[1], degrees(tpv['lat'], 'N', 'S'))
+            self.assertEqual(shown[2], degrees(tpv['lon'], 'E', 'W'))
+            self.assertEqual(shown[3], f"{tpv['altHAE']:.3f} m")
+            self.assertEqual(shown[4], str(sum(1 for s in sky['satellites'] if s.get('used'))))
+            self.assertEqual(shown[5], str(len(sky['satellites'])))
+            compared.add(shown[0])
+            return len(compared) >= 3
+
+        b.wait_until(page_matches_gpsd, 'three epochs shown as gpsd reported them')
+        # Every satellite gpsd reports has its bars, however many there are.
+        sky = self.service.gpsd_reports('SKY')[-1]
+        prns = {f"G{s['PRN']:02d}" for s in sky['satellites'] if s.get('gnssid', 0) == 0}
+        b.wait_until(lambda: prns <= {n.split()[0] for n in b.script(
+            'return Array.from(document.querySelectorAll("#signal-bars .signal"), (e) => e.dataset.signal);')},
+            'a bar for each satellite')
+
+    def test_an_unplugged_receiver_greys_within_2_s_and_plugging_back_resumes(self):
+        self.open_page()
+        b = self.browser
+        b.wait_until(lambda: not self.stale(), 'live values')
+        unplugged_at = time.monotonic()
+        self.service.unplug()
+        b.wait_until(self.stale, 'the values greyed')
+        self.assertLessEqual(time.monotonic() - unplugged_at, 2.0)
+        self.assertNotEqual(b.text('#lat'), DASH)  # the last values stay, greyed
+        b.wait_until(lambda: b.element('#stale-note').is_displayed(), 'the note')
+        self.take_pictures('-receiver-gone')
+
+        self.service.plug_in()
+        b.wait_until(lambda: not self.stale(), 'live values again')
+        self.assertEqual(b.text('#link-state'), 'connected')
+        self.assertFalse(b.element('#stale-note').is_displayed())
+
+
+class PicturesAndPhoneTest(ServicePageTest):
+    def test_desktop_pictures(self):
+        self.open_page()
+        b = self.browser
+        b.wait_until(lambda: len(b.elements('#signal-bars .signal')) > 0, 'the signals')
+        b.wait_until(lambda: b.script('const c = Chart.getChart(document.getElementById("chart-dop"));'
+                                      'return c && c.data.datasets[0].data.length > 0;'), 'the history')
+        b.wait_until(lambda: b.text('#service-lines') != '', 'the service lines')
+        self.assertEqual(b.horizontal_overflow(), 0)
+        self.take_pictures('')
+
+
+class PhoneTest(ServicePageTest):
+    width = 375
+
+    def test_no_horizontal_scroll_at_375_px(self):
+        self.open_page()
+        b = self.browser
+        b.wait_until(lambda: len(b.elements('#signal-bars .signal')) > 0, 'the signals')
+        b.wait_until(lambda: b.text('#service-lines') != '', 'the service lines')
+        self.assertEqual(b.horizontal_overflow(), 0)
+        b.element('#toggle-ecef').click()
+        self.assertEqual(b.horizontal_overflow(), 0)
+        self.take_pictures('-phone')
+
+
+class SignInTest(ServicePageTest):
+    refusals = ('/api/v1/login - Failed to load resource: the server responded with a status of 401',
+                'the server responded with a status of 403', 'the server responded with a status of 413')
+
+    def setUp(self):
+        self.users = tempfile.NamedTemporaryFile('w', suffix='.users', delete=False)
+        hashed = subprocess.run(['openssl', 'passwd', '-6', 'correct horse battery'], check=True,
+                                capture_output=True, text=True).stdout.strip()
+        self.users.write(f'surveyor:{hashed}\n')
+        self.users.close()
+        self.users_file = self.users.name
+        super().setUp()
+
+    def tearDown(self):
+        super().tearDown()
+        os.unlink(self.users.name)
+
+    def fetch(self, method, path, body=None):
+        """The status of a request from the page's own origin with its cookie, without a CSRF token."""
+        return self.browser.driver.execute_async_script('''
+            const [method, path, body, done] = arguments;
+            fetch(path, {method, body, headers: {'Content-Type': 'application/json'}, credentials: 'same-origin'})
+                .then((r) => done(r.status), (e) => done(String(e)));''', method, path, body)
+
+    def test_sign_in_refusals_and_the_cookie_kept_from_scripts(self):
+        b = self.browser
+        b.open(self.service.url)
+        b.wait_until(lambda: b.element('#login').is_displayed(), 'the sign-in form')
+        self.assertFalse(b.element('#page').is_displayed())
+        b.element('#login-user').send_keys('surveyor')
+        b.element('#login-password').send_keys('wrong')
+        b.element('#login-submit').click()
+        b.wait_until(lambda: b.text('#login-error') in ('Wrong user or password',
+                                                        'Too many failed attempts: wait a moment and try again'),
+                     'the refusal')
+        self.assertFalse(b.element('#page').is_displayed())
+        self.assertEqual(self.fetch('GET', '/api/v1/state'), 401)
+
+        b.element('#login-password').clear()
+        b.element('#login-password').send_keys('correct horse battery')
+        b.wait_until(lambda: b.element('#login-submit').is_enabled(), 'the button')
+
+        def signed_in():
+            if b.element('#page').is_displayed():
+                return True
+            if b.element('#login-submit').is_enabled():
+                b.element('#login-submit').click()  # again, once the slowing after the failure is over
+            time.sleep(0.5)
+            return False
+
+        b.wait_until(signed_in, 'the page after signing in')
+        b.wait_until(lambda: b.text('#lat') != DASH, 'the position')
+        self.assertEqual(b.text('#who'), 'Signed in as surveyor')
+        self.assertNotIn('tessaview_session', b.script('return document.cookie;'))
+        self.assertEqual(self.fetch('POST', '/api/v1/logout'), 403)
+        self.assertEqual(self.fetch('POST', '/api/v1/logout', 'x' * (2 * 1024 * 1024)), 413)
+        self.assertEqual(self.fetch('GET', '/api/v1/state'), 200)
+
+        b.element('#logout').click()
+        b.wait_until(lambda: b.element('#login').is_displayed(), 'the sign-in form again')
+        self.assertEqual(self.fetch('GET', '/api/v1/state'), 401)
+
+
+if __name__ == '__main__':
+    unittest.main()
