@@ -90,6 +90,7 @@ void BaseStationSession::SetPosition(std::optional<BasePosition> position, BaseP
     state_.position = position;
     state_.origin = origin;
     sentTraffic_ = MountTraffic();
+    state_.messageRates.clear();
     for (auto& own : ownSchedulers_) own.second->SetBasePosition(position);
     scheduler_->SetBasePosition(std::move(position));
     Publish();
@@ -142,6 +143,7 @@ void BaseStationSession::Send(const std::vector<std::string>& frames) {
         state_.bytesSent += frame.size();
         sentTraffic_.Feed(frame, nowMs);
     }
+    state_.messageRates = sentTraffic_.MessageRates();
     state_.framesSent += frames.size();
     state_.messagesDropped = scheduler_->DroppedMessages();
     for (BaseOutput* output : outputs_)
@@ -154,7 +156,6 @@ void BaseStationSession::OnTick() {
 }
 
 void BaseStationSession::Publish() {
-    state_.messageRates = sentTraffic_.MessageRates();
     state_.outputs.clear();
     for (const BaseOutput* output : outputs_) state_.outputs.push_back(output->Status());
     observers_.Tell([this](BaseStationObserver& observer) { observer.OnBaseStationChanged(state_); });

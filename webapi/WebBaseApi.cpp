@@ -158,7 +158,13 @@ std::string WebBaseApi::BuildJson() const {
     return json;
 }
 
-WebReply WebBaseApi::Get(const WebRequest&) { return WebReply::Json(Json()); }
+WebReply WebBaseApi::Get(const WebRequest&) {
+    // Built now, so a change made elsewhere (the window, the command line) shows at once.
+    std::string json;
+    if (!calls_.Run([&] { json = BuildJson(); }))
+        return WebReply::Error(503, "The service is busy or stopping; try again.");
+    return WebReply::Json(std::move(json));
+}
 
 WebReply WebBaseApi::Change(const std::function<std::string()>& change) {
     std::string error;

@@ -4,10 +4,10 @@
 // POST /api/v1/base/survey {"action":"start"|"stop"}, POST /api/v1/base/use-survey (the survey's
 // mean becomes the base position and is kept in the state folder, read back at the next start),
 // POST /api/v1/base/output {"output":"caster"|"push0".."push3"|"share"|"file","action":"start"|"stop"}
-// (an output starts again as it was last set up). The JSON is built on the router's thread each
-// time the base station tells its state (every second) and kept for the handlers; the `base`
-// event goes out with it while anything runs, and once more when it stops. Changes run on the
-// router's thread through RouterCalls. Qt-free.
+// (an output starts again as it was last set up). The JSON is built on the router's thread: for
+// each GET and change (through RouterCalls), and each time the base station tells its state
+// (every second), when the `base` event goes out with it while anything runs, and once more when
+// it stops. Qt-free.
 
 #include <chrono>
 #include <filesystem>
@@ -52,7 +52,7 @@ class WebBaseApi final : private BaseStationObserver {
     // ("" for none): what was taken, or why the kept file was not.
     std::string RestoreKeptPosition();
 
-    // The last JSON built; from any thread.
+    // The last JSON published or answered; from any thread.
     std::string Json() const;
 
   private:

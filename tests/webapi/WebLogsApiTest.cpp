@@ -63,7 +63,7 @@ class WebLogsApiTest : public ::testing::Test {
         return path;
     }
     WebReply Call(const std::string& method, const std::string& target, const std::string& body = "") {
-        return CallRoute(routes, router, method, target, body);
+        return CallRoute(routes, router.Router(), method, target, body);
     }
     TestJson Json(const WebReply& reply) {
         std::string error;

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <future>
 
-WebReply CallRoute(const WebRoutes& routes, ScopedQueueRouter& router, const std::string& method,
+#include "tests/support/WaitUntil.h"
+
+WebReply CallRoute(const WebRoutes& routes, QueueMessageRouter& router, const std::string& method,
                    const std::string& target, const std::string& body) {
     WebRequest request;
     request.method = method;
@@ -27,8 +29,10 @@ WebReply CallRoute(const WebRoutes& routes, ScopedQueueRouter& router, const std
     EXPECT_NE(route, nullptr) << method << " " << request.path;
     if (route == nullptr) return WebReply::Error(404, "no route");
     std::future<WebReply> reply = std::async(std::launch::async, [&] { return route->handler(request); });
-    EXPECT_TRUE(router.DrainUntil(
-        [&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }))
+    EXPECT_TRUE(WaitUntil([&] {
+        router.Drain();
+        return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }))
         << method << " " << target << " did not answer";
     return reply.get();
 }

@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "tests/support/RecordingWindow.h"
+#include "platform/QueueMessageRouter.h"
 #include "web/WebRoutes.h"
 
 // target: the path, and after '?' the query as KEY=VALUE pairs joined by '&' (taken as written).
 // A route that is not there fails the test and gives a 404.
-WebReply CallRoute(const WebRoutes& routes, ScopedQueueRouter& router, const std::string& method,
+WebReply CallRoute(const WebRoutes& routes, QueueMessageRouter& router, const std::string& method,
                    const std::string& target, const std::string& body = "");
