@@ -123,11 +123,16 @@ TEST_F(CasterServerTest, TheStatusListsEachStreamingClientAndTheMessageRates) {
         caster.Push(kMount, Rtcm3MessageFrame(1077, 120) + (second % 2 == 0 ? Rtcm3MessageFrame(1006, 15) : ""));
         clock.Advance(std::chrono::milliseconds(500));
     }
-    ASSERT_TRUE(v1.DrainUntil([&] {
-        const CasterStatus status = caster.Status();
-        return status.streams.size() == 2 && status.streams[0].bytesSent == v1.events.data.size() &&
-               status.streams[1].bytesSent == v2.events.data.size() && v1.events.data.size() > 12;
-    }));
+    // Each client's own loop brings in what it got.
+    const auto countedFor = [&](size_t index, RawCasterClient& client) {
+        return client.DrainUntil([&] {
+            const CasterStatus status = caster.Status();
+            return status.streams.size() == 2 && client.events.data.size() > 12 &&
+                   status.streams[index].bytesSent == client.events.data.size();
+        });
+    };
+    ASSERT_TRUE(countedFor(0, v1));
+    ASSERT_TRUE(countedFor(1, v2));
     const CasterStatus status = caster.Status();
     std::vector<int64_t> since;
     for (const CasterStreamStatus& stream : status.streams) {
