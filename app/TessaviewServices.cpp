@@ -7,6 +7,6 @@
 
 TessaviewServices::TessaviewServices(Prompter& prompter)
     : receiver_(std::make_unique<QtMessageRouter>(), prompter),
-      history_(std::make_unique<TessaviewHistory>(receiver_.Model())) {}
+      history_(std::make_unique<TessaviewHistory>(receiver_.History())) {}
 
 TessaviewServices::~TessaviewServices() = default;

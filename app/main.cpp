@@ -16,6 +16,10 @@
 #include "platform/qt/QtPrompter.h"
 #include "service/TessaviewNtripReport.h"
 #include "service/TessaviewStartupRun.h"
+#include "app/TessaviewHistory.h"
+#include "platform/qt/QtRepeatingTimer.h"
+#include "webapi/TessaviewWeb.h"
+#include "webapi/WebGateMaker.h"
 #include "shell/CMainFrame.h"
 
 namespace {
@@ -83,16 +87,27 @@ int main(int argc, char* argv[]) {
     int result = 1;
     if (app.InitInstance()) {
         TessaviewSessions& sessions = parts.Sessions();
-        // A client asked for here tells its states and failures on the shell it was asked from.
+        QtRepeatingTimer webTick;
+        TessaviewWeb web(services.Router(), services.Model(), sessions.Connection(), sessions.ReceiverPort(),
+                         services.History().Live(), webTick, sessions.SteadyTime(),
+                         MakeWebGate(sessions.SteadyTime()),
+                         {"tessaview", kProgramVersion,
+                          WebServiceConfigOf(std::vector<std::string>(argv + 1, argv + argc),
+                                             CommandLineDialect::kWindowed),
+                          [](const std::string& line) { std::fprintf(stderr, "tessaview: %s\n", line.c_str()); }});
+        // A client asked for here tells its states and failures on the shell it was asked from,
+        // and on the web page.
         std::optional<TessaviewNtripReport> ntripReport;
         if (startup->ntrip)
-            ntripReport.emplace(sessions.Ntrip().Client(), [](const std::string& line) {
+            ntripReport.emplace(sessions.Ntrip().Client(), [&web](const std::string& line) {
                 std::fprintf(stderr, "tessaview: %s\n", line.c_str());
+                web.AddLine(line);
             });
         TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
                                        sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
                                        sessions.Gpsd(), prompter, app.GetMainWnd()->GetTitle().toStdString());
         startupRun.SetBaseStation(sessions.Base());
+        startupRun.SetWeb(web);
         startupRun.Begin();
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.
         if (const char* grab = std::getenv("TESSAVIEW_GRAB")) {

@@ -1,20 +1,19 @@
 #include "caster/CasterServer.h"
 
-#include <sys/stat.h>
-
 #include "accounts/HtpasswdFile.h"
 #include "accounts/PasswordHash.h"
+#include "accounts/UserLogin.h"
+#include "accounts/UsersFileStamp.h"
 #include "caster/CasterSourcetable.h"
 #include "caster/CasterTlsLink.h"
 #include "ntrip/ChunkedEncoder.h"
+#include "platform/LoopbackAddress.h"
 #include "platform/ProgramVersion.h"
 #include "streamshare/StreamShareServer.h"
 
 namespace {
 
 constexpr char kLastChunk[] = "0\r\n\r\n";
-
-bool IsLoopback(const std::string& address) { return address.starts_with("127.") || address == "::1"; }
 
 bool IsMountName(const std::string& name) {
     if (name.empty() || name.size() > 100) return false;
@@ -49,21 +48,6 @@ std::string BusyAnswer(bool ntrip2) {
                            " at a time. Try again later.\r\n");
 }
 
-// What a file was when last seen; empty when it cannot be seen.
-std::string StampOf(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return {};
-    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
-           ":" + std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" +
-           std::to_string(info.st_ctim.tv_sec) + "." + std::to_string(info.st_ctim.tv_nsec);
-}
-
-bool LoginMatches(const std::vector<UserAccount>& users, const std::string& name, const std::string& password) {
-    for (const UserAccount& user : users)
-        if (user.name == name) return PasswordHash::Matches(password, user.passwordHash);
-    return false;
-}
-
 }  // namespace
 
 CasterServer::CasterServer(const Clock& clock) : CasterServer(clock, StreamShareServer::kClientQueueBytes) {}
@@ -79,7 +63,7 @@ bool CasterServer::Start(const CasterSettings& settings, std::string* error) {
     Access access{settings, settings.users, {}};
     if (!settings.usersFile.empty()) {
         // Seen before it is read: a change while it is read is read again.
-        access.usersFileStamp = StampOf(settings.usersFile);
+        access.usersFileStamp = UsersFileStamp(settings.usersFile);
         const HtpasswdFile::Result loaded = HtpasswdFile::Load(settings.usersFile);
         if (!loaded.users) {
             *error = "The caster's users file is refused: " + loaded.error;
@@ -87,7 +71,7 @@ bool CasterServer::Start(const CasterSettings& settings, std::string* error) {
         }
         access.users = *loaded.users;
     }
-    if (!IsLoopback(settings.address)) {
+    if (!IsLoopbackAddress(settings.address)) {
         if (!settings.RequiresLogin()) {
             *error = "The caster on " + settings.address +
                      " would take clients from other computers: set at least one user and password first, in a "
@@ -251,7 +235,7 @@ void CasterServer::OnClientBytes(ShareTcpServer::ClientId id, std::string bytes)
         }
     }
     // Hashing takes its time (bcrypt on purpose): never under the lock a push waits for.
-    const bool authorized = !name.empty() && LoginMatches(users, name, password);
+    const bool authorized = !name.empty() && UserLoginMatches(users, name, password);
     std::lock_guard lock(mutex_);
     const auto found = clients_.find(id);
     if (found != clients_.end()) AnswerLogin(id, found->second, authorized);
@@ -314,7 +298,7 @@ void CasterServer::AnswerAndClose(ShareTcpServer::ClientId id, Client& client, c
 void CasterServer::ReloadUsersIfChanged() {
     const std::string& path = access_.settings.usersFile;
     if (path.empty()) return;
-    const std::string stamp = StampOf(path);
+    const std::string stamp = UsersFileStamp(path);
     if (stamp == access_.usersFileStamp) return;
     const HtpasswdFile::Result loaded = HtpasswdFile::Load(path);
     if (!loaded.users) {

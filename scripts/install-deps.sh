@@ -15,6 +15,7 @@ packages=(
   qtkeychain-qt6-dev libssl-dev libcrypt-dev
   gpsd gpsd-clients python3-gps
   libsystemd-dev systemd
+  libmicrohttpd-dev
   "$@"
 )
 

@@ -66,6 +66,14 @@ bool WebEventHub::Subscription::Closed() const {
     return closed_;
 }
 
+void WebEventHub::Subscription::Close() {
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    ready_.notify_all();
+}
+
 uint64_t WebEventHub::Subscription::Dropped() const {
     std::lock_guard lock(mutex_);
     return dropped_;

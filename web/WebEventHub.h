@@ -34,6 +34,8 @@ class WebEventHub {
         std::vector<Event> Take(int timeoutMs);
         bool Closed() const;
         uint64_t Dropped() const;
+        // Ends this subscription alone, waking its Take (its reader goes away).
+        void Close();
 
       private:
         friend class WebEventHub;

@@ -3,11 +3,14 @@
 // behind the gate, the events stream; TLS from PEM files; a body over the limit is refused (413)
 // before any handler sees it; every reply carries the security headers (a strict
 // Content-Security-Policy with no inline script, nosniff, no framing, no referrer; HSTS over TLS;
-// API replies are not cached). A Host header that names neither the listening address nor
-// localhost is refused, so a page of another site cannot reach a loopback service by a name it
-// controls. Runs its own threads; Start and Stop on the caller's.
+// API replies are not cached). On a loopback address, a Host header that names neither the
+// listening address nor localhost is refused, so a page of another site cannot reach the service
+// by a name it controls. A thread per connection, so a handler that waits (a router call, a
+// download to a slow client) holds up no one else. Start and Stop on the caller's thread.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +27,11 @@ struct WebServerSettings {
     std::filesystem::path siteFolder;  // the page's static files
     size_t maxBodyBytes = 64 * 1024;
     size_t maxConnections = 64;
+    // A comment goes down an idle events stream this often.
+    std::chrono::milliseconds keepAlive{15000};
+    // What the server has to tell while it runs (a client's failed TLS handshake, a connection it
+    // could not take); called on its threads. Never a secret.
+    std::function<void(const std::string&)> report;
 };
 
 class WebServer {

@@ -2,16 +2,19 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "basestation/BasePushTarget.h"
+#include "gpsd/GpsdTimeText.h"
 #include "message/Wgs84.h"
-#include "webapi/WebJsonText.h"
+#include "web/WebJsonFields.h"
+#include "webapi/WebJsonObject.h"
 
 namespace {
 
 constexpr const char* kOutputNames = "\"caster\", \"push0\" to \"push3\", \"share\" or \"file\"";
-
-std::string Bool(bool value) { return value ? "true" : "false"; }
+constexpr int kBaseDegreeDecimals = 9;  // 0.1 mm
+constexpr int kBaseMetreDecimals = 4;
 
 // "push2" -> 2; empty for anything else.
 std::optional<int> PushIndex(const std::string& output) {
@@ -24,10 +27,13 @@ std::optional<int> PushIndex(const std::string& output) {
 std::string PositionJson(const BaseStationState& state) {
     if (!state.position) return "null";
     const GeodeticPosition mark = state.position->Geodetic();
-    return "{\"lat\":" + WebJsonNumber(mark.latitudeDeg) + ",\"lon\":" + WebJsonNumber(mark.longitudeDeg) +
-           ",\"height\":" + WebJsonNumber(mark.heightM) +
-           ",\"antennaHeight\":" + WebJsonNumber(state.position->antennaHeightM) + ",\"origin\":" +
-           (state.origin == BasePositionOrigin::kSurveyIn ? "\"survey\"" : "\"typed\"") + "}";
+    return WebJsonObject()
+        .Number("lat", mark.latitudeDeg, kBaseDegreeDecimals)
+        .Number("lon", mark.longitudeDeg, kBaseDegreeDecimals)
+        .Number("height", mark.heightM, kBaseMetreDecimals)
+        .Number("antennaHeight", state.position->antennaHeightM, kBaseMetreDecimals)
+        .Text("origin", state.origin == BasePositionOrigin::kSurveyIn ? "survey" : "typed")
+        .Close();
 }
 
 std::string SurveyJson(const BaseStationState& state) {
@@ -37,34 +43,41 @@ std::string SurveyJson(const BaseStationState& state) {
     if (survey.mean) mean = Wgs84::ToGeodetic(*survey.mean);
     std::optional<double> secondsLeft;
     if (state.surveying) secondsLeft = double(survey.timeLeft.count()) / 1000.0;
-    return "{\"running\":" + Bool(state.surveying) +
-           ",\"meanLat\":" + WebJsonNumber(mean ? std::optional(mean->latitudeDeg) : std::nullopt) +
-           ",\"meanLon\":" + WebJsonNumber(mean ? std::optional(mean->longitudeDeg) : std::nullopt) +
-           ",\"meanHeight\":" + WebJsonNumber(mean ? std::optional(mean->heightM) : std::nullopt) +
-           ",\"sigmaM\":" + WebJsonNumber(survey.sigmaM) + ",\"count\":" + std::to_string(survey.used) +
-           ",\"secondsLeft\":" + WebJsonNumber(secondsLeft) + ",\"complete\":" + Bool(survey.complete) +
-           ",\"minimumSeconds\":" + std::to_string(survey.minimumDuration.count()) +
-           ",\"maximumSigmaM\":" + WebJsonNumber(survey.maximumSigmaM) + "}";
+    return WebJsonObject()
+        .Boolean("running", state.surveying)
+        .Number("meanLat", mean ? std::optional(mean->latitudeDeg) : std::nullopt, kBaseDegreeDecimals)
+        .Number("meanLon", mean ? std::optional(mean->longitudeDeg) : std::nullopt, kBaseDegreeDecimals)
+        .Number("meanHeight", mean ? std::optional(mean->heightM) : std::nullopt, kBaseMetreDecimals)
+        .Number("sigmaM", survey.sigmaM, kBaseMetreDecimals)
+        .Integer("count", int64_t(survey.used))
+        .Number("secondsLeft", secondsLeft, 0)
+        .Boolean("complete", survey.complete)
+        .Integer("minimumSeconds", int64_t(survey.minimumDuration.count()))
+        .Number("maximumSigmaM", survey.maximumSigmaM, kBaseMetreDecimals)
+        .Close();
 }
 
 std::string MessagesJson(const BaseStationState& state) {
-    std::string json = "[";
-    for (const MountTraffic::MessageRate& rate : state.messageRates) {
-        if (json.size() > 1) json += ',';
-        json += "{\"type\":" + std::to_string(rate.type) + ",\"rateHz\":" + WebJsonNumber(rate.hz) + "}";
-    }
-    return json + "]";
+    std::vector<std::string> messages;
+    for (const MountTraffic::MessageRate& rate : state.messageRates)
+        messages.push_back(WebJsonObject().Integer("type", rate.type).Number("rateHz", rate.hz, 3).Close());
+    return WebJsonArray(messages);
+}
+
+// The member's text, or empty.
+std::string TextOf(const std::optional<WebJsonFields>& body, std::string_view name) {
+    const std::string* text = body ? body->Text(name) : nullptr;
+    return text != nullptr ? *text : std::string();
 }
 
 }  // namespace
 
 WebBaseApi::WebBaseApi(TessaviewBaseStation& base, StreamShareSession& share, const Clock& steady,
-                       RouterCalls& calls, WebEventHub& events, WebBaseChoices choices, WallClock wall)
+                       WebApiHost& host, WebBaseChoices choices, WallClock wall)
     : base_(base),
       share_(share),
       steady_(steady),
-      calls_(calls),
-      events_(events),
+      host_(host),
       choices_(std::move(choices)),
       wall_(std::move(wall)),
       store_(choices_.stateFolder) {
@@ -115,60 +128,72 @@ void WebBaseApi::Refresh() {
     }
     // Every second while anything runs, and the state it stopped in once.
     if (!Running() && json == lastPublished_) return;
-    events_.Publish("base", json);
+    host_.Publish("base", json);
     lastPublished_ = std::move(json);
 }
 
 std::string WebBaseApi::BuildJson() const {
     const BaseStationState& state = base_.Session().State();
-    const char* mode = state.surveying ? "survey" : state.position ? "fixed" : "off";
-    std::string json = std::string("{\"mode\":\"") + mode + "\",\"position\":" + PositionJson(state) +
-                       ",\"survey\":" + SurveyJson(state) + ",\"messages\":" + MessagesJson(state);
-
     const CasterStatus caster = base_.CasterState();
     const int64_t nowMs = steady_.NowMs();
-    const auto wallNow = wall_();
-    json += ",\"caster\":{\"running\":" + Bool(base_.CasterRunning()) +
-            ",\"port\":" + std::to_string(base_.CasterPort()) + ",\"error\":" + WebJsonString(base_.CasterError()) +
-            ",\"clients\":[";
-    for (size_t i = 0; i < caster.streams.size(); ++i) {
-        const CasterStreamStatus& stream = caster.streams[i];
-        const auto since = wallNow - std::chrono::milliseconds(nowMs - stream.sinceMs);
-        json += std::string(i ? "," : "") + "{\"address\":" + WebJsonString(stream.peer) +
-                ",\"mount\":" + WebJsonString(stream.mount) + ",\"since\":\"" + WebJsonTime(since) +
-                "\",\"bytes\":" + std::to_string(stream.bytesSent) + "}";
-    }
-    json += "]},\"pushes\":[";
-    bool first = true;
+    const int64_t wallMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(wall_().time_since_epoch()).count();
+    std::vector<std::string> clients;
+    for (const CasterStreamStatus& stream : caster.streams)
+        clients.push_back(WebJsonObject()
+                              .Text("address", stream.peer)
+                              .Text("mount", stream.mount)
+                              .Text("since", GpsdIsoTime(wallMs - (nowMs - stream.sinceMs)))
+                              .Integer("bytes", int64_t(stream.bytesSent))
+                              .Close());
+    std::vector<std::string> pushes;
     for (int i = 0; i < BasePushTarget::kMaxTargets; ++i) {
         const std::string target = base_.PushTarget(i);
         if (target.empty()) continue;
         const BaseOutputStatus status = base_.PushOutputStatus(i);
-        json += std::string(first ? "" : ",") + "{\"output\":\"push" + std::to_string(i) +
-                "\",\"target\":" + WebJsonString(target) + ",\"state\":" + WebJsonString(status.detail) +
-                ",\"lastError\":" + WebJsonString(status.lastError) + ",\"bytes\":" + std::to_string(status.bytes) +
-                "}";
-        first = false;
+        pushes.push_back(WebJsonObject()
+                             .Text("output", "push" + std::to_string(i))
+                             .Text("target", target)
+                             .Text("state", status.detail)
+                             .Text("lastError", status.lastError)
+                             .Integer("bytes", int64_t(status.bytes))
+                             .Close());
     }
-    json += "],\"share\":{\"running\":" + Bool(share_.IsRunning()) +
-            ",\"rtcm3Only\":" + Bool(share_.Settings().rtcm3Only) + "}";
     const BaseOutputStatus file = base_.FileOutput().Status();
-    json += ",\"file\":{\"enabled\":" + Bool(base_.FileOutput().Enabled()) +
-            ",\"writing\":" + (file.active ? WebJsonString(file.detail) : std::string("null")) + "}}";
-    return json;
+    return WebJsonObject()
+        .Text("mode", state.surveying ? "survey" : state.position ? "fixed" : "off")
+        .Raw("position", PositionJson(state))
+        .Raw("survey", SurveyJson(state))
+        .Raw("messages", MessagesJson(state))
+        .Raw("caster", WebJsonObject()
+                           .Boolean("running", base_.CasterRunning())
+                           .Integer("port", base_.CasterPort())
+                           .Text("error", base_.CasterError())
+                           .Raw("clients", WebJsonArray(clients))
+                           .Close())
+        .Raw("pushes", WebJsonArray(pushes))
+        .Raw("share", WebJsonObject()
+                          .Boolean("running", share_.IsRunning())
+                          .Boolean("rtcm3Only", share_.Settings().rtcm3Only)
+                          .Close())
+        .Raw("file", WebJsonObject()
+                         .Boolean("enabled", base_.FileOutput().Enabled())
+                         .TextOrNull("writing", file.active ? file.detail : std::string())
+                         .Close())
+        .Close();
 }
 
 WebReply WebBaseApi::Get(const WebRequest&) {
     // Built now, so a change made elsewhere (the window, the command line) shows at once.
     std::string json;
-    if (!calls_.Run([&] { json = BuildJson(); }))
+    if (!host_.RunOnRouter([&] { json = BuildJson(); }))
         return WebReply::Error(503, "The service is busy or stopping; try again.");
     return WebReply::Json(std::move(json));
 }
 
 WebReply WebBaseApi::Change(const std::function<std::string()>& change) {
     std::string error;
-    const bool ran = calls_.Run([&] {
+    const bool ran = host_.RunOnRouter([&] {
         error = change();
         Refresh();
     });
@@ -178,16 +203,15 @@ WebReply WebBaseApi::Change(const std::function<std::string()>& change) {
 }
 
 WebReply WebBaseApi::Survey(const WebRequest& request) {
-    const auto body = ParseWebJsonObject(request.body);
-    const std::string action = body && body->contains("action") ? body->at("action") : "";
+    std::string refusal;
+    const std::string action = TextOf(WebJsonFields::Parse(request.body, &refusal), "action");
     if (action != "start" && action != "stop") return WebReply::Error(400, "Say {\"action\":\"start\"} or \"stop\".");
     return Change([&]() -> std::string {
         BaseStationSession& session = base_.Session();
-        if (action == "stop") {
+        if (action == "stop")
             session.CancelSurveyIn();
-            return {};
-        }
-        session.StartSurveyIn(choices_.survey, choices_.antennaHeightM);
+        else
+            session.StartSurveyIn(choices_.survey, choices_.antennaHeightM);
         return {};
     });
 }
@@ -209,9 +233,10 @@ WebReply WebBaseApi::UseSurvey(const WebRequest&) {
 }
 
 WebReply WebBaseApi::Output(const WebRequest& request) {
-    const auto body = ParseWebJsonObject(request.body);
-    const std::string output = body && body->contains("output") ? body->at("output") : "";
-    const std::string action = body && body->contains("action") ? body->at("action") : "";
+    std::string refusal;
+    const std::optional<WebJsonFields> body = WebJsonFields::Parse(request.body, &refusal);
+    const std::string output = TextOf(body, "output");
+    const std::string action = TextOf(body, "action");
     const std::optional<int> push = PushIndex(output);
     if (output != "caster" && output != "share" && output != "file" && !push)
         return WebReply::Error(400, std::string("Name the output: ") + kOutputNames + ".");

@@ -5,7 +5,7 @@
 // mean becomes the base position and is kept in the state folder, read back at the next start),
 // POST /api/v1/base/output {"output":"caster"|"push0".."push3"|"share"|"file","action":"start"|"stop"}
 // (an output starts again as it was last set up). The JSON is built on the router's thread: for
-// each GET and change (through RouterCalls), and each time the base station tells its state
+// each GET and change (through the host's calls), and each time the base station tells its state
 // (every second), when the `base` event goes out with it while anything runs, and once more when
 // it stops. Qt-free.
 
@@ -20,9 +20,8 @@
 #include "platform/Clock.h"
 #include "service/TessaviewBaseStation.h"
 #include "streamshare/StreamShareSession.h"
-#include "web/RouterCalls.h"
-#include "web/WebEventHub.h"
 #include "web/WebRoutes.h"
+#include "webapi/WebApiHost.h"
 #include "webapi/WebBasePositionStore.h"
 
 struct WebBaseChoices {
@@ -39,8 +38,8 @@ class WebBaseApi final : private BaseStationObserver {
 
     // Made and destroyed on the router's thread; everything given outlives it. steady: the clock
     // the base station and its caster run on.
-    WebBaseApi(TessaviewBaseStation& base, StreamShareSession& share, const Clock& steady, RouterCalls& calls,
-               WebEventHub& events, WebBaseChoices choices, WallClock wall = std::chrono::system_clock::now);
+    WebBaseApi(TessaviewBaseStation& base, StreamShareSession& share, const Clock& steady, WebApiHost& host,
+               WebBaseChoices choices, WallClock wall = std::chrono::system_clock::now);
     ~WebBaseApi();
     WebBaseApi(const WebBaseApi&) = delete;
     WebBaseApi& operator=(const WebBaseApi&) = delete;
@@ -72,8 +71,7 @@ class WebBaseApi final : private BaseStationObserver {
     TessaviewBaseStation& base_;
     StreamShareSession& share_;
     const Clock& steady_;
-    RouterCalls& calls_;
-    WebEventHub& events_;
+    WebApiHost& host_;
     const WebBaseChoices choices_;
     const WallClock wall_;
     const WebBasePositionStore store_;

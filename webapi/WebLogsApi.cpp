@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "basestation/Rtcm3FileOutput.h"
+#include "gpsd/GpsdTimeText.h"
 #include "liverinex/LogRinexConversion.h"
-#include "webapi/WebJsonText.h"
+#include "web/WebJsonFields.h"
+#include "webapi/WebJsonObject.h"
 
 namespace {
 
@@ -55,15 +57,12 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-WebLogsApi::WebLogsApi(MessageRouter& router, RouterCalls& calls, WebEventHub& events, const Clock& steady,
-                       FoldersSource folders, StationSource station, WallClock wall)
-    : router_(router),
-      calls_(calls),
-      events_(events),
+WebLogsApi::WebLogsApi(MessageRouter& router, WebApiHost& host, const Clock& steady, FoldersSource folders,
+                       StationSource station)
+    : host_(host),
       steady_(steady),
       folders_(std::move(folders)),
       station_(std::move(station)),
-      wall_(std::move(wall)),
       worker_(router) {}
 
 WebLogsApi::~WebLogsApi() {
@@ -81,7 +80,7 @@ void WebLogsApi::AddRoutes(WebRoutes& routes) {
 
 std::optional<WebLogFolders> WebLogsApi::Folders() {
     WebLogFolders folders;
-    if (!calls_.Run([&] { folders = folders_(); })) return std::nullopt;
+    if (!host_.RunOnRouter([&] { folders = folders_(); })) return std::nullopt;
     return folders;
 }
 
@@ -101,27 +100,31 @@ WebReply WebLogsApi::List(const WebRequest&) {
     if (!folders) return WebReply::Error(503, "The service is busy or stopping; try again.");
     const std::vector<WebLogFile> files = WebLogFiles::List(*folders);
     uint64_t used = 0;
-    std::string list = "[";
+    std::vector<std::string> list;
     for (const WebLogFile& file : files) {
         used += file.size;
-        if (list.size() > 1) list += ',';
-        list += "{\"name\":" + WebJsonString(file.name) + ",\"size\":" + std::to_string(file.size) + ",\"time\":\"" +
-                WebJsonTime(file.time) + "\",\"kind\":\"" + (file.rinex ? "rinex" : "log") + "\"}";
+        const int64_t timeMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(file.time.time_since_epoch()).count();
+        list.push_back(WebJsonObject()
+                           .Text("name", file.name)
+                           .Integer("size", int64_t(file.size))
+                           .Text("time", GpsdIsoTime(timeMs))
+                           .Text("kind", file.rinex ? "rinex" : "log")
+                           .Close());
     }
-    list += "]";
     const std::optional<uint64_t> free = WebLogFiles::FreeBytes(folders->logs);
     const std::optional<double> days = DaysLeft(used, free);
-    std::string presets = "[";
-    for (const LogConversionPreset& preset : LogConversionPresets()) {
-        if (presets.size() > 1) presets += ',';
-        presets += "{\"id\":" + WebJsonString(preset.id) + ",\"label\":" + WebJsonString(preset.label) + "}";
-    }
-    presets += "]";
-    return WebReply::Json("{\"folder\":" + WebJsonString(folders->logs.string()) +
-                          ",\"rinexFolder\":" + WebJsonString(folders->RinexFolder().string()) +
-                          ",\"freeBytes\":" + (free ? std::to_string(*free) : std::string("null")) +
-                          ",\"daysLeft\":" + WebJsonNumber(days) + ",\"files\":" + list + ",\"presets\":" + presets +
-                          "}");
+    std::vector<std::string> presets;
+    for (const LogConversionPreset& preset : LogConversionPresets())
+        presets.push_back(WebJsonObject().Text("id", preset.id).Text("label", preset.label).Close());
+    return WebReply::Json(WebJsonObject()
+                              .Text("folder", folders->logs.string())
+                              .Text("rinexFolder", folders->RinexFolder().string())
+                              .Integer("freeBytes", free ? std::optional<int64_t>(int64_t(*free)) : std::nullopt)
+                              .Number("daysLeft", days, 2)
+                              .Raw("files", WebJsonArray(list))
+                              .Raw("presets", WebJsonArray(presets))
+                              .Close());
 }
 
 WebReply WebLogsApi::Download(const WebRequest& request) {
@@ -152,16 +155,18 @@ WebReply WebLogsApi::Delete(const WebRequest& request) {
 }
 
 WebReply WebLogsApi::Convert(const WebRequest& request) {
-    const auto body = ParseWebJsonObject(request.body);
-    if (!body || !body->contains("name") || !body->contains("preset"))
-        return WebReply::Error(400, "Say {\"name\":FILE,\"preset\":PRESET}.");
-    const std::string name = body->at("name");
-    const LogConversionPreset* preset = FindLogConversionPreset(body->at("preset"));
-    if (preset == nullptr) return WebReply::Error(400, "No preset is called " + body->at("preset") + ".");
+    std::string refusal;
+    const std::optional<WebJsonFields> body = WebJsonFields::Parse(request.body, &refusal);
+    const std::string* asked = body ? body->Text("name") : nullptr;
+    const std::string* presetId = body ? body->Text("preset") : nullptr;
+    if (asked == nullptr || presetId == nullptr) return WebReply::Error(400, "Say {\"name\":FILE,\"preset\":PRESET}.");
+    const std::string name = *asked;
+    const LogConversionPreset* preset = FindLogConversionPreset(*presetId);
+    if (preset == nullptr) return WebReply::Error(400, "No preset is called " + *presetId + ".");
     std::optional<WebLogFile> file;
     std::optional<WebLogFolders> folders;
     int id = 0;
-    const bool ran = calls_.Run([&] {
+    const bool ran = host_.RunOnRouter([&] {
         folders = folders_();
         file = WebLogFiles::Find(*folders, name);
         if (!file || file->rinex) return;
@@ -200,12 +205,17 @@ WebReply WebLogsApi::JobReply(const WebRequest& request) {
 }
 
 std::string WebLogsApi::JobJson(const Job& job) const {
-    std::string output = "[";
-    for (const std::string& file : job.output) output += (output.size() > 1 ? "," : "") + WebJsonString(file);
-    return "{\"id\":" + std::to_string(job.id) + ",\"name\":" + WebJsonString(job.name) +
-           ",\"preset\":" + WebJsonString(job.preset) + ",\"progress\":" + WebJsonNumber(job.progress) +
-           ",\"state\":" + WebJsonString(job.state) + ",\"error\":" + WebJsonString(job.error) +
-           ",\"output\":" + output + "]}";
+    std::vector<std::string> output;
+    for (const std::string& file : job.output) output.push_back(WebJsonString(file));
+    return WebJsonObject()
+        .Integer("id", job.id)
+        .Text("name", job.name)
+        .Text("preset", job.preset)
+        .Number("progress", job.progress, 3)
+        .Text("state", job.state)
+        .Text("error", job.error)
+        .Raw("output", WebJsonArray(output))
+        .Close();
 }
 
 void WebLogsApi::PublishJob(int id) {
@@ -216,7 +226,7 @@ void WebLogsApi::PublishJob(int id) {
         if (found == jobs_.end()) return;
         json = JobJson(found->second);
     }
-    events_.Publish("job", json);
+    host_.Publish("job", json);
 }
 
 void WebLogsApi::StartNext() {

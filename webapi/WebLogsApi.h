@@ -22,9 +22,8 @@
 #include "platform/Clock.h"
 #include "platform/MessageRouter.h"
 #include "platform/OwnedWorker.h"
-#include "web/RouterCalls.h"
-#include "web/WebEventHub.h"
 #include "web/WebRoutes.h"
+#include "webapi/WebApiHost.h"
 #include "webapi/LogConversionPreset.h"
 #include "webapi/WebLogFiles.h"
 
@@ -34,7 +33,6 @@ class WebLogsApi {
     // antenna fields.
     using FoldersSource = std::function<WebLogFolders()>;
     using StationSource = std::function<LogConversionStation()>;
-    using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
     // The days left are told once the files were seen growing over this long.
     static constexpr int64_t kRateWindowMs = 60 * 1000;
@@ -42,8 +40,8 @@ class WebLogsApi {
     static constexpr int64_t kRateSpanMs = 3600 * 1000;
 
     // Made and destroyed on the router's thread; everything given outlives it.
-    WebLogsApi(MessageRouter& router, RouterCalls& calls, WebEventHub& events, const Clock& steady,
-               FoldersSource folders, StationSource station, WallClock wall = std::chrono::system_clock::now);
+    WebLogsApi(MessageRouter& router, WebApiHost& host, const Clock& steady, FoldersSource folders,
+               StationSource station);
     // A conversion under way is cancelled and its work folder removed; waiting ones are dropped.
     ~WebLogsApi();
     WebLogsApi(const WebLogsApi&) = delete;
@@ -90,13 +88,10 @@ class WebLogsApi {
     std::string JobJson(const Job& job) const;  // under mutex_
     void PublishJob(int id);
 
-    MessageRouter& router_;
-    RouterCalls& calls_;
-    WebEventHub& events_;
+    WebApiHost& host_;
     const Clock& steady_;
     const FoldersSource folders_;
     const StationSource station_;
-    const WallClock wall_;
 
     mutable std::mutex mutex_;
     std::map<int, Job> jobs_;                               // under mutex_

@@ -64,7 +64,7 @@ class WebBaseApiTest : public ::testing::Test {
     void MakeApi() {
         api.reset();
         routes = WebRoutes();
-        api.emplace(sessions.Base(), sessions.Share(), sessions.SteadyTime(), calls, events, choices);
+        api.emplace(sessions.Base(), sessions.Share(), sessions.SteadyTime(), host, choices);
         api->AddRoutes(routes);
     }
 
@@ -111,8 +111,8 @@ class WebBaseApiTest : public ::testing::Test {
     UniqueFile log{std::fopen(CommittedFixtureLogPath().c_str(), "rb")};
     int epoch = 0;
     RecordingOutput sent;
-    WebEventHub events;
-    RouterCalls calls{*router};
+    TestWebApiHost host{*router};
+    WebEventHub& events = host.events;
     WebBaseChoices choices;
     WebRoutes routes;
     std::optional<WebBaseApi> api;

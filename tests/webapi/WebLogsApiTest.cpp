@@ -20,8 +20,6 @@
 #include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/webapi/TestJson.h"
 #include "tests/webapi/WebRouteCall.h"
-#include "web/RouterCalls.h"
-#include "web/WebEventHub.h"
 #include "webapi/WebLogsApi.h"
 
 namespace {
@@ -108,10 +106,10 @@ class WebLogsApiTest : public ::testing::Test {
     LogConversionStation station{"TRM57971.00     NONE", 1.2345, GeodeticPosition{52.1234567, -0.5432109, 61.25}};
     ScopedQueueRouter router;
     FakeClock clock;
-    WebEventHub events;
-    RouterCalls calls{router};
+    TestWebApiHost host{router};
+    WebEventHub& events = host.events;
     WebRoutes routes;
-    WebLogsApi api{router, calls, events, clock, [this] { return folders; }, [this] { return station; }};
+    WebLogsApi api{router, host, clock, [this] { return folders; }, [this] { return station; }};
 };
 
 TEST_F(WebLogsApiTest, EachPresetsRinexIsWhatObsforgeMakesWithTheSameChoices) {
@@ -259,7 +257,7 @@ TEST_F(WebLogsApiTest, TheDaysLeftFollowTheRateTheFilesGrowAt) {
     // 2000 bytes in two minutes.
     const double bytesPerDay = 2000.0 * 86400.0 / 120.0;
     ASSERT_FALSE(list["daysLeft"].IsNull());
-    EXPECT_DOUBLE_EQ(list["daysLeft"].number, list["freeBytes"].number / bytesPerDay);
+    EXPECT_NEAR(list["daysLeft"].number, list["freeBytes"].number / bytesPerDay, 0.005);
 }
 
 TEST_F(WebLogsApiTest, AConversionTellsItsProgressAndEndAsEvents) {

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/web/WebServerFixture.h"
+
+namespace {
+
+using WebServerHttpTest = WebServerFixture;
+
+TEST_F(WebServerHttpTest, ServesThePagesFilesWithTheirTypesAndIndexAtTheRoot) {
+    ASSERT_TRUE(StartServer()) << startError;
+    EXPECT_NE(server.Port(), 0);
+    struct Case {
+        std::string path, type, body;
+    };
+    const Case cases[] = {
+        {"/", "text/html; charset=utf-8", "<!doctype html><title>Tessaview</title>"},
+        {"/index.html", "text/html; charset=utf-8", "<!doctype html><title>Tessaview</title>"},
+        {"/style.css", "text/css; charset=utf-8", "body{margin:0}"},
+        {"/app.js", "text/javascript; charset=utf-8", "'use strict';"},
+    };
+    for (const Case& c : cases) {
+        const CurlReply reply = Curl(c.path);
+        EXPECT_EQ(reply.status, 200) << c.path << " " << reply.log;
+        EXPECT_EQ(reply.Header("content-type"), c.type) << c.path;
+        EXPECT_EQ(reply.body, c.body) << c.path;
+        EXPECT_EQ(reply.Header("cache-control"), "no-cache") << c.path;
+    }
+    // A HEAD gives the headers alone.
+    const CurlReply head = Curl("/style.css", {"--head"});
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.Header("content-length"), "14");
+    EXPECT_EQ(handlerCalls, 0);
+}
+
+TEST_F(WebServerHttpTest, NoRequestPathReachesAFileOutsideTheSiteFolder) {
+    ASSERT_TRUE(StartServer()) << startError;
+    const std::string outside = "/../" + files.Path().filename().string() + "/ROOF0920.25O";
+    for (const std::string& path : {outside, std::string("/%2e%2e/%2e%2e/etc/passwd"), std::string("/..%2f..%2fetc/passwd"),
+                                    std::string("/.secret"), std::string("//etc/passwd")}) {
+        // As the bytes stand: curl would otherwise take the dots away itself.
+        const CurlReply reply = Curl(path, {"--path-as-is"});
+        EXPECT_EQ(reply.status, 404) << path << " " << reply.log;
+        EXPECT_EQ(reply.body.find("RINEX"), std::string::npos) << path;
+        EXPECT_EQ(reply.body.find("root:"), std::string::npos) << path;
+        EXPECT_EQ(reply.body.find("hidden"), std::string::npos) << path;
+    }
+}
+
+TEST_F(WebServerHttpTest, RefusalsAreJsonWithTheirStatus) {
+    ASSERT_TRUE(StartServer()) << startError;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string path;
+        int status;
+        std::string allow;
+    };
+    const Case cases[] = {
+        {{}, "/api/v1/nothing", 404, ""},
+        {{}, "/missing.html", 404, ""},
+        {{"--request", "DELETE"}, "/api/v1/echo", 405, "GET, HEAD, POST"},
+        {{"--request", "POST"}, "/index.html", 405, "GET, HEAD"},
+        {{"--request", "PUT"}, "/api/v1/events", 405, "GET, HEAD"},
+        {{}, "/api/v1/throws", 500, ""},
+        {{}, "/api/v1/bad-header", 500, ""},
+    };
+    for (const Case& c : cases) {
+        const CurlReply reply = Curl(c.path, c.arguments);
+        EXPECT_EQ(reply.status, c.status) << c.path << " " << reply.log;
+        EXPECT_EQ(reply.Header("content-type"), "application/json") << c.path;
+        EXPECT_TRUE(reply.body.starts_with("{\"error\":\"")) << c.path << ": " << reply.body;
+        if (!c.allow.empty()) {
+            EXPECT_EQ(reply.Header("allow"), c.allow) << c.path;
+        }
+    }
+    // The handler's fault is told to the service, not to the client; the header it made is not sent.
+    const CurlReply injected = Curl("/api/v1/bad-header");
+    EXPECT_EQ(injected.headers.count("set-cookie"), 0u);
+    std::lock_guard lock(reportsMutex);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_NE(reports.front().find("a handler's fault"), std::string::npos) << reports.front();
+}
+
+TEST_F(WebServerHttpTest, EveryReplyCarriesTheSecurityHeadersAndTheApiIsNeverCached) {
+    ASSERT_TRUE(StartServer()) << startError;
+    for (const std::string path : {"/", "/app.js", "/missing.html", "/api/v1/echo", "/api/v1/nothing",
+                                    "/api/v1/logs/file?name=ROOF0920.25O"}) {
+        const CurlReply reply = Curl(path);
+        const std::string csp = reply.Header("content-security-policy");
+        EXPECT_NE(csp.find("script-src 'self'"), std::string::npos) << path;
+        EXPECT_NE(csp.find("default-src 'none'"), std::string::npos) << path;
+        EXPECT_NE(csp.find("frame-ancestors 'none'"), std::string::npos) << path;
+        EXPECT_EQ(csp.find("unsafe-inline"), std::string::npos) << path;
+        EXPECT_EQ(reply.Header("x-content-type-options"), "nosniff") << path;
+        EXPECT_EQ(reply.Header("x-frame-options"), "DENY") << path;
+        EXPECT_EQ(reply.Header("referrer-policy"), "no-referrer") << path;
+        // Plain HTTP: no HSTS, which a browser would ignore and which would bind the name to TLS.
+        EXPECT_EQ(reply.headers.count("strict-transport-security"), 0u) << path;
+        if (path.starts_with("/api/")) {
+            int cacheHeaders = 0;
+            for (const std::string& line : reply.headerLines) cacheHeaders += line.starts_with("Cache-Control:");
+            EXPECT_EQ(cacheHeaders, 1) << path;
+            EXPECT_EQ(reply.Header("cache-control"), "no-store") << path;
+        }
+    }
+}
+
+TEST_F(WebServerHttpTest, HandsTheRouteItsDecodedQueryHeadersBodyPeerAndUser) {
+    ASSERT_TRUE(StartServer()) << startError;
+    const CurlReply get = Curl("/api/v1/echo?name=a%20b%2Fc&name=second",
+                               {"--header", "X-Test: one", "--header", "X-Test: two", "--cookie", "a=1; b=2"});
+    EXPECT_EQ(get.status, 200) << get.log;
+    EXPECT_NE(get.body.find("\"method\":\"GET\""), std::string::npos) << get.body;
+    EXPECT_NE(get.body.find("\"name\":\"a b/c\""), std::string::npos) << get.body;
+    EXPECT_NE(get.body.find("\"test\":\"one, two\""), std::string::npos) << get.body;
+    EXPECT_NE(get.body.find("\"cookie\":\"a=1; b=2\""), std::string::npos) << get.body;
+    EXPECT_NE(get.body.find("\"user\":\"surveyor\""), std::string::npos) << get.body;
+    EXPECT_NE(get.body.find("\"peer\":\"127.0.0.1:"), std::string::npos) << get.body;
+    EXPECT_NE(get.body.find("\"tls\":\"no\""), std::string::npos) << get.body;
+
+    const CurlReply post = Curl("/api/v1/echo", {"--data-binary", "{\"action\":\"start\"}", "--header",
+                                                 "Content-Type: application/json"});
+    EXPECT_EQ(post.status, 200) << post.log;
+    EXPECT_NE(post.body.find("\"body\":\"{\\\"action\\\":\\\"start\\\"}\""), std::string::npos) << post.body;
+    EXPECT_EQ(gate.Accesses(), (std::vector<WebAccess>{WebAccess::kSignedIn, WebAccess::kChange}));
+}
+
+TEST_F(WebServerHttpTest, TheGatesRefusalIsTheReplyAndTheRouteNeverRuns) {
+    ASSERT_TRUE(StartServer()) << startError;
+    gate.refuse = true;
+    for (const std::string path : {"/api/v1/echo", "/api/v1/open/x", "/api/v1/events"}) {
+        const CurlReply reply = Curl(path);
+        EXPECT_EQ(reply.status, 401) << path;
+        EXPECT_EQ(reply.body, "{\"error\":\"Sign in first.\"}") << path;
+    }
+    EXPECT_EQ(handlerCalls, 0);
+    // The page's own files need no one signed in: the login form is one.
+    EXPECT_EQ(Curl("/").status, 200);
+    EXPECT_EQ(gate.Accesses(),
+              (std::vector<WebAccess>{WebAccess::kSignedIn, WebAccess::kOpen, WebAccess::kSignedIn}));
+}
+
+TEST_F(WebServerHttpTest, ABodyOverTheLimitIsRefusedBeforeAnyRouteSeesIt) {
+    settings.maxBodyBytes = 1000;
+    ASSERT_TRUE(StartServer()) << startError;
+    const std::string atLimit(1000, 'a');
+    const std::string overLimit(1001, 'a');
+    const std::string huge(4 * 1024 * 1024, 'a');
+    const std::string atFile = files.Write("at", atLimit);
+    const std::string overFile = files.Write("over", overLimit);
+    const std::string hugeFile = files.Write("huge", huge);
+
+    EXPECT_EQ(Curl("/api/v1/echo", {"--data-binary", "@" + atFile}).status, 200);
+    EXPECT_EQ(handlerCalls, 1);
+    struct Case {
+        std::string name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"length over", {"--data-binary", "@" + overFile}},
+        {"chunked over", {"--data-binary", "@" + overFile, "--header", "Transfer-Encoding: chunked"}},
+        {"length huge", {"--data-binary", "@" + hugeFile}},
+    };
+    for (const Case& c : cases) {
+        const CurlReply reply = Curl("/api/v1/echo", c.arguments);
+        EXPECT_EQ(reply.status, 413) << c.name << " " << reply.log;
+        EXPECT_EQ(reply.body, "{\"error\":\"The request is too large.\"}") << c.name;
+    }
+    // A length past any number is refused by the HTTP library itself, before our checks.
+    EXPECT_EQ(Curl("/api/v1/echo", {"--header", "Content-Length: 99999999999999999999999", "--data-binary", "x"}).status,
+              413);
+    EXPECT_EQ(handlerCalls, 1);
+    // A chunked sender that goes far past the limit is cut off: no reply, or the refusal.
+    const CurlReply hugeChunked =
+        Curl("/api/v1/echo", {"--data-binary", "@" + hugeFile, "--header", "Transfer-Encoding: chunked"});
+    EXPECT_TRUE(hugeChunked.status == 413 || hugeChunked.exitCode != 0) << hugeChunked.status;
+    EXPECT_EQ(handlerCalls, 1);
+    // Headers far over what a browser sends are refused by the server before any route.
+    const CurlReply longHeader = Curl("/api/v1/echo", {"--header", "X-Test: " + std::string(100 * 1024, 'h')});
+    EXPECT_GE(longHeader.status, 400) << longHeader.log;
+    EXPECT_EQ(handlerCalls, 1);
+}
+
+TEST_F(WebServerHttpTest, OnLoopbackAHostNameAnotherSiteControlsIsRefused) {
+    ASSERT_TRUE(StartServer()) << startError;
+    const std::string port = std::to_string(server.Port());
+    struct Case {
+        std::string host;
+        int status;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:" + port, 200},
+        {"localhost:" + port, 200},
+        {"rebound.attacker.example:" + port, 403},
+        {"127.0.0.1.nip.example", 403},
+    };
+    for (const Case& c : cases) {
+        for (const std::string path : {"/api/v1/echo", "/"}) {
+            const CurlReply reply = Curl(path, {"--header", "Host: " + c.host});
+            EXPECT_EQ(reply.status, c.status) << c.host << path;
+        }
+    }
+    EXPECT_EQ(handlerCalls, 2);
+}
+
+TEST_F(WebServerHttpTest, ADownloadIsTheFileByteForByteAndAMissingOneIsNotFound) {
+    ASSERT_TRUE(StartServer()) << startError;
+    const CurlReply reply = Curl("/api/v1/logs/file?name=ROOF0920.25O");
+    EXPECT_EQ(reply.status, 200) << reply.log;
+    EXPECT_EQ(reply.body, "RINEX observation bytes\n");
+    EXPECT_EQ(reply.Header("content-type"), "application/octet-stream");
+    EXPECT_EQ(reply.Header("content-disposition"), "attachment; filename=\"ROOF0920.25O\"");
+    EXPECT_EQ(reply.Header("cache-control"), "no-store");
+    const std::string big = files.Write("big.log", std::string(3 * 1024 * 1024 + 17, 'z'));
+    const CurlReply bigReply = Curl("/api/v1/logs/file?name=big.log");
+    EXPECT_EQ(bigReply.body, ReadFileBytes(big));
+    const CurlReply missing = Curl("/api/v1/logs/file?name=gone.log");
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.Header("content-type"), "application/json");
+}
+
+TEST_F(WebServerHttpTest, StartTellsWhyItCannotListenAndAStoppedServerCanStartAgain) {
+    ASSERT_TRUE(StartServer()) << startError;
+    const int port = server.Port();
+    WebServer second;
+    WebServerSettings same = settings;
+    same.port = port;
+    std::string error;
+    EXPECT_FALSE(second.Start(same, routes, gate, hub, &error));
+    EXPECT_NE(error.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << error;
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+
+    WebServerSettings named = settings;
+    named.address = "localhost";
+    EXPECT_FALSE(second.Start(named, routes, gate, hub, &error));
+    EXPECT_NE(error.find("numeric"), std::string::npos) << error;
+
+    WebServerSettings halfTls = settings;
+    halfTls.certificateFile = files.PathOf("cert.pem");
+    EXPECT_FALSE(second.Start(halfTls, routes, gate, hub, &error));
+    EXPECT_FALSE(second.IsRunning());
+
+    server.Stop();
+    EXPECT_FALSE(server.IsRunning());
+    EXPECT_EQ(server.Port(), 0);
+    EXPECT_NE(Curl("/").exitCode, 0);
+    settings.port = port;
+    ASSERT_TRUE(StartServer()) << startError;
+    EXPECT_EQ(server.Port(), port);
+    EXPECT_EQ(Curl("/").status, 200);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The page's files from one folder: a request path to an open file, never outside the folder.
+// A path with an empty, "." or ".." segment, a hidden name or a backslash is refused before the
+// file system is asked; "/" is index.html; folders are not listed. Links placed in the folder
+// (the chart library from the system's JavaScript folder) are followed.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+struct WebStaticFile {
+    int status = 404;  // 200 with an open descriptor, else 404 (or 500 when the folder cannot be read)
+    int fd = -1;       // the caller owns it
+    uint64_t size = 0;
+    std::string contentType;
+};
+
+class WebStaticFiles {
+  public:
+    explicit WebStaticFiles(std::filesystem::path folder);
+    // path: the request's decoded path, starting with '/'.
+    WebStaticFile Open(const std::string& path) const;
+
+  private:
+    std::filesystem::path folder_;
+};
+
+// The media type a file name's extension gives ("text/css; charset=utf-8"); a name the page does not
+// use is application/octet-stream.
+std::string WebMediaType(const std::string& fileName);
+
+// The file path path names inside the folder; empty when the path is refused.
+std::filesystem::path WebSitePath(const std::filesystem::path& folder, const std::string& path);

@@ -1,0 +1,58 @@
+#include "web/WebToken.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace {
+
+constexpr size_t kTokenBytes = kWebTokenLength / 2;
+
+bool SystemRandomBytes(unsigned char* out, size_t size) {
+    size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got = getrandom(out + filled, size - filled, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        filled += size_t(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> MakeWebToken() {
+    unsigned char bytes[kTokenBytes];
+    if (!SystemRandomBytes(bytes, sizeof bytes)) return std::nullopt;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string token;
+    token.reserve(kWebTokenLength);
+    for (const unsigned char byte : bytes) {
+        token += kDigits[byte >> 4];
+        token += kDigits[byte & 0x0f];
+    }
+    OPENSSL_cleanse(bytes, sizeof bytes);
+    return token;
+}
+
+bool IsWebTokenForm(std::string_view text) {
+    if (text.size() != kWebTokenLength) return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool SameWebToken(std::string_view a, std::string_view b) {
+    // The lengths are no secret: every token has the same.
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::optional<std::string> WebTokenDigest(std::string_view token) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(token.data(), token.size(), digest, &size, EVP_sha256(), nullptr) != 1) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(digest), size);
+}
