@@ -22,18 +22,16 @@ TessaviewWeb::TessaviewWeb(MessageRouter& router, ReceiverModel& model, Connecti
       makeGate_(std::move(makeGate)),
       program_(std::move(program)) {
     AddOwnRoutes();
-    state_.SetReceiver(WebReceiverJson(model_.State().identity));
     if (connection_.IsConnected()) {
         link_ = WebLinkState::kConnected;
+        hadLink_ = true;
         state_.SetLink(link_, DeviceName(), clock_.NowMs());
     }
     connection_.AddObserver(this);
-    model_.AddStateObserver(*this);
 }
 
 TessaviewWeb::~TessaviewWeb() {
     Stop();
-    model_.RemoveStateObserver(*this);
     connection_.RemoveObserver(this);
 }
 
@@ -86,6 +84,9 @@ bool TessaviewWeb::Start(const WebServiceSettings& settings, std::string* error)
         gate_.reset();
         return false;
     }
+    // Nothing is built per epoch while no server runs.
+    state_.SetReceiver(WebReceiverJson(model_.State().identity));
+    model_.AddStateObserver(*this);
     PublishState();
     tick_.Start(kStateEveryMs, [this] { PublishState(); });
     return true;
@@ -93,6 +94,7 @@ bool TessaviewWeb::Start(const WebServiceSettings& settings, std::string* error)
 
 void TessaviewWeb::Stop() {
     if (!calls_) return;
+    model_.RemoveStateObserver(*this);
     tick_.Stop();
     // A handler waiting for the router gives up now, so the server's threads can end.
     calls_->Close();
@@ -132,11 +134,14 @@ void TessaviewWeb::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpo
 
 void TessaviewWeb::ConnectionChanged(const ConnectionState& state, ConnectionChange change) {
     WebLinkState link = link_;
-    // A connect that failed is told as lost too: only a receiver that was there is lost.
-    if (change == ConnectionChange::kLinkLost && link_ == WebLinkState::kConnected) {
-        link = WebLinkState::kLost;
+    // A connect that failed is told as lost too: only a receiver that was there is lost. The link's
+    // phase may be told disconnected before its loss.
+    if (change == ConnectionChange::kLinkLost) {
+        if (hadLink_) link = WebLinkState::kLost;
+        hadLink_ = false;
     } else if (change == ConnectionChange::kPhase && state.phase == ConnectionPhase::kConnected) {
         link = WebLinkState::kConnected;
+        hadLink_ = true;
     } else if (change == ConnectionChange::kPhase && state.phase == ConnectionPhase::kDisconnected &&
                link_ == WebLinkState::kConnected) {
         link = WebLinkState::kClosed;

@@ -4,7 +4,8 @@
 // routes: GET /api/v1/state (the receiver's state, the same numbers as gpsd's TPV and SKY of the
 // epoch), GET /api/v1/history, GET /api/v1/service (version, program, the last lines it printed,
 // its configuration). Publishes "state" once per receiver epoch and every second between (so a
-// receiver gone quiet shows stale), and "line" for each line the program prints. Owned by the
+// receiver gone quiet shows stale), and "line" for each line the program prints; it reads the
+// model only while the server runs. Owned by the
 // program beside the gpsd server, so the command line of both programs starts it. Router thread
 // only; never blocks it.
 
@@ -25,6 +26,7 @@
 #include "web/WebGate.h"
 #include "web/WebRoutes.h"
 #include "web/WebServer.h"
+#include "webapi/WebApiHost.h"
 #include "webapi/WebServiceConfig.h"
 #include "webapi/WebServiceLog.h"
 #include "webapi/WebStateSnapshot.h"
@@ -32,6 +34,7 @@
 class MessageRouter;
 
 class TessaviewWeb final : public WebServiceControl,
+                           public WebApiHost,
                            private ReceiverStateObserver,
                            private ConnectionSessionObserver {
   public:
@@ -69,10 +72,10 @@ class TessaviewWeb final : public WebServiceControl,
     // Routes of other parts of the program; added before Start.
     WebRoutes& Routes() { return routes_; }
     // For those parts' live values: an event to every page open.
-    void Publish(const std::string& name, const std::string& json);
+    void Publish(const std::string& name, const std::string& json) override;
     // From a handler on a server thread: runs call on the router's thread and waits for it, at most
     // timeoutMs; false when it did not run (the server stops, the router is busy).
-    bool RunOnRouter(std::function<void()> call, int timeoutMs = RouterCalls::kDefaultTimeoutMs);
+    bool RunOnRouter(std::function<void()> call, int timeoutMs = RouterCalls::kDefaultTimeoutMs) override;
 
     // A line the program printed, for the page's service section.
     void AddLine(const std::string& line);
@@ -102,6 +105,8 @@ class TessaviewWeb final : public WebServiceControl,
     WebStateSnapshot state_;
     WebServiceLog lines_;
     WebLinkState link_ = WebLinkState::kClosed;
+    // A receiver answered on the link now up or just ended.
+    bool hadLink_ = false;
     // One run's: the server closes its events stream as it stops, and the calls close before.
     std::unique_ptr<WebGate> gate_;
     std::unique_ptr<WebEventHub> events_;

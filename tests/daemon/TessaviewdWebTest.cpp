@@ -89,7 +89,7 @@ TEST_F(TessaviewdWebTest, EachEpochsStateHasTheNumbersOfGpsdsTpvAndSkyOfThatEpoc
     std::map<std::string, std::string> tpvs, skies;  // by time
     std::vector<std::string> states;
     size_t compared = 0, skiesCompared = 0, satellitesCompared = 0;
-    const auto compareReady = [&] {
+    const auto compareReady = [&]() -> bool {
         for (auto state = states.begin(); state != states.end();) {
             const std::string time = JsonValue(*state, "time");
             const auto tpv = tpvs.find(time);
@@ -116,7 +116,8 @@ TEST_F(TessaviewdWebTest, EachEpochsStateHasTheNumbersOfGpsdsTpvAndSkyOfThatEpoc
             EXPECT_EQ(ourSatellites.size(), theirs.size()) << time << ": " << sky->second;
             for (const std::string& satellite : theirs) {
                 const auto ours = ourSatellites.find(JsonValue(satellite, "PRN"));
-                ASSERT_NE(ours, ourSatellites.end()) << satellite;
+                EXPECT_NE(ours, ourSatellites.end()) << satellite;
+                if (ours == ourSatellites.end()) continue;
                 for (const char* key : {"az", "el", "used"})
                     EXPECT_EQ(JsonValue(ours->second, key), GpsdValue(satellite, key)) << key << ": " << satellite;
                 ++satellitesCompared;
