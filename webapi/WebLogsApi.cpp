@@ -279,7 +279,8 @@ void WebLogsApi::Progress(int id, double fraction) {
         if (fraction < job.progress + kProgressStep) return;
         job.progress = fraction;
     }
-    PublishJob(id);
+    // Events go out from the router's thread, which the web service's own run belongs to.
+    worker_.Handoff().Post([this, id] { PublishJob(id); });
 }
 
 void WebLogsApi::Finished(int id, bool done, const std::string& why, const std::vector<std::string>& files) {

@@ -86,7 +86,7 @@ class WebLogsApi {
     void Progress(int id, double fraction);
 
     std::string JobJson(const Job& job) const;  // under mutex_
-    void PublishJob(int id);
+    void PublishJob(int id);  // the router thread's
 
     WebApiHost& host_;
     const Clock& steady_;

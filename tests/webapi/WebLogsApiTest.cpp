@@ -1,10 +1,9 @@
 // The logs on the web page, through the routes' handlers as the server calls them: the files
 // listed by name alone, a name with a path refused everywhere, a download that is the file, the
 // log being written kept, the days left at the rate the files grow, and each preset's conversion
-// byte for byte what obsforge makes with the same choices.
+// what obsforge makes with the same choices, byte for byte but for the time each file was made.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
+#include "tests/support/rinex/RinexRunDate.h"
 #include "tests/webapi/TestJson.h"
 #include "tests/webapi/WebRouteCall.h"
 #include "webapi/WebLogsApi.h"
@@ -26,15 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A gzipped file's bytes; empty when it does not read.
-std::string Gunzipped(const fs::path& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (file == nullptr) return {};
-    std::string bytes;
-    char buffer[65536];
-    for (int got; (got = gzread(file, buffer, sizeof buffer)) > 0;) bytes.append(buffer, size_t(got));
-    gzclose(file);
-    return bytes;
+// A RINEX file's text, unzipped, without the time it was made: what two runs of the same
+// conversion must agree on to the byte.
+std::string Comparable(const fs::path& path) {
+    const std::string bytes = ReadFileBytes(path);
+    return WithoutRunDate(path.extension() == ".gz" ? Gunzipped(bytes) : bytes);
 }
 
 std::set<std::string> NamesIn(const fs::path& folder) {
@@ -133,7 +129,9 @@ TEST_F(WebLogsApiTest, EachPresetsRinexIsWhatObsforgeMakesWithTheSameChoices) {
         EXPECT_EQ(told, ours);
         bool observation = false;
         for (const std::string& name : ours) {
-            EXPECT_EQ(ReadFileBytes(rinex / name), ReadFileBytes(theirs / name)) << name;
+            const std::string ours = Comparable(rinex / name);
+            EXPECT_FALSE(ours.empty()) << name;
+            EXPECT_TRUE(ours == Comparable(theirs / name)) << name << " differs";
             observation = observation || name.ends_with(row.observationEnd);
         }
         EXPECT_TRUE(observation) << "no observation file ending " << row.observationEnd;
@@ -143,7 +141,7 @@ TEST_F(WebLogsApiTest, EachPresetsRinexIsWhatObsforgeMakesWithTheSameChoices) {
     fs::remove_all(rinex);
     ASSERT_EQ(Convert("LOG.DAT", "ppp24")["state"].text, "done");
     for (const auto& entry : fs::directory_iterator(rinex))
-        if (entry.path().string().ends_with("MO.rnx.gz")) header = Gunzipped(entry.path());
+        if (entry.path().string().ends_with("MO.rnx.gz")) header = Gunzipped(ReadFileBytes(entry.path()));
     header = header.substr(0, header.find("END OF HEADER"));
     EXPECT_NE(header.find("TRM57971.00     NONE"), std::string::npos) << header;
     EXPECT_NE(header.find("        1.2345        0.0000        0.0000                  ANTENNA: DELTA H/E/N"),
