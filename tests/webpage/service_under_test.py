@@ -32,6 +32,7 @@ class ServiceUnderTest:
         self.link = os.path.join(self.scratch.name, 'receiver')
         self.logs = os.path.join(self.scratch.name, 'logs')
         os.mkdir(self.logs)
+        self.state = os.path.join(self.scratch.name, 'state')  # where the service keeps what it must
         self.web_port = free_port()
         self.gpsd_port = free_port()
         self.users_file = users_file
@@ -76,6 +77,7 @@ class ServiceUnderTest:
         if self.users_file:
             arguments += ['--web-users', self.users_file]
         self.service = subprocess.Popen(arguments, stdin=subprocess.DEVNULL,
+                                        env=dict(os.environ, STATE_DIRECTORY=self.state),
                                         stdout=open(os.path.join(self.scratch.name, 'tessaviewd.out'), 'wb'),
                                         stderr=open(os.path.join(self.scratch.name, 'tessaviewd.txt'), 'wb'))
         end = time.monotonic() + GENEROUS_S

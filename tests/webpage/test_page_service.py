@@ -5,7 +5,10 @@ them; sign-in with the users file, and the refusals of a wrong password, a chang
 token and an over-long request; no horizontal scroll at 375 px; a console without errors. Pictures
 of each section go to the folder TESSAVIEW_WEB_PICTURES names, when it is set."""
 
+import gzip
+import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -15,7 +18,15 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser  # noqa: E402
 from page_text import DASH, degrees, utc  # noqa: E402
-from service_under_test import ServiceUnderTest  # noqa: E402
+from selenium.webdriver.support.ui import Select  # noqa: E402
+from service_under_test import ServiceUnderTest, free_port  # noqa: E402
+import wgs84  # noqa: E402
+
+
+def without_run_date(rinex):
+    """A RINEX file's lines but the ones with the time the file was made."""
+    return [line for line in rinex.split(b'\n') if not line.rstrip().endswith((b'PGM / RUN BY / DATE',
+                                                                               b'CRINEX PROG / DATE'))]
 
 SECTIONS = ('status', 'sky', 'history', 'base', 'logs', 'service')
 
@@ -26,8 +37,12 @@ class ServicePageTest(unittest.TestCase):
     refusals = ()
 
     def setUp(self):
-        self.service = ServiceUnderTest(self.users_file).start()
+        self.service = ServiceUnderTest(self.users_file)
+        self.start_service()
         self.browser = Browser(self.width, 900)
+
+    def start_service(self):
+        return self.service.start()
 
     def tearDown(self):
         errors = [e for e in self.browser.console_errors() if not any(r in e['message'] for r in self.refusals)]
@@ -99,6 +114,116 @@ class LivePageTest(ServicePageTest):
         b.wait_until(lambda: not self.stale(), 'live values again')
         self.assertEqual(b.text('#link-state'), 'connected')
         self.assertFalse(b.element('#stale-note').is_displayed())
+
+
+class BaseStationTest(ServicePageTest):
+    def setUp(self):
+        self.caster_port = free_port()
+        super().setUp()
+
+    def start_service(self):
+        return self.service.start(['--survey-in', '1', '--caster', f'127.0.0.1:{self.caster_port}/ROOF'])
+
+    def test_use_this_position_reaches_the_base_messages_convbin_reads(self):
+        self.open_page()
+        b = self.browser
+        b.wait_until(lambda: b.text('#survey-state') == 'running' and b.element('#survey-use').is_enabled(),
+                     'a survey-in with a mean')
+        b.element('#survey-use').click()
+        b.wait_until(lambda: b.text('#base-origin') == 'survey' and b.text('#base-mode') == 'fixed',
+                     'the base at the survey mean')
+        self.assertEqual(b.text('#base-error'), '')
+        shown = [b.text('#base-lat'), b.text('#base-lon'), b.text('#base-height')]
+
+        # The caster's stream as rtklib's str2str takes it: gpsd's gpsdecode finds the position in its
+        # 1006, and convbin makes RINEX observations of it.
+        stream = os.path.join(self.service.scratch.name, 'base.rtcm3')
+        str2str = subprocess.Popen(['str2str', '-in', f'ntrip://127.0.0.1:{self.caster_port}/ROOF',
+                                    '-out', f'file://{stream}'], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            def station():
+                if not os.path.exists(stream):
+                    return None
+                with open(stream, 'rb') as f:
+                    decoded = subprocess.run(['gpsdecode'], stdin=f, capture_output=True, text=True).stdout
+                found = [json.loads(line) for line in decoded.splitlines() if '"type":1006' in line]
+                return found[-1] if found else None
+
+            report = b.wait_until(station, 'a 1006 from the caster')
+        finally:
+            str2str.terminate()
+            str2str.wait(30)
+        lat, lon, height = wgs84.geodetic(report['x'], report['y'], report['z'])
+        self.assertEqual(shown, [degrees(lat, 'N', 'S'), degrees(lon, 'E', 'W'), f'{height:.3f} m'])
+        b.wait_until(lambda: '1006' in [row[0] for row in b.table('#base-messages')], 'the 1006 among the messages')
+
+        run = subprocess.run(['convbin', '-r', 'rtcm3', '-tr', '2005/04/02', '00:00:00', '-o', 'base.obs',
+                              'base.rtcm3'], cwd=self.service.scratch.name, capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(os.path.join(self.service.scratch.name, 'base.obs')) as f:
+            self.assertIn('\n> 2005 04 02 ', f.read())
+
+
+class LogsTest(ServicePageTest):
+    def setUp(self):
+        self.log_source = os.path.join(os.environ['TESSAVIEW_RINEX_DATA'], '..', '07590920.log')
+        super().setUp()
+
+    def start_service(self):
+        shutil.copyfile(self.log_source, os.path.join(self.service.logs, 'STATION.DAT'))
+        return self.service.start()
+
+    def row_of(self, name):
+        for row in self.browser.elements('#logs-files tbody tr'):
+            cells = row.find_elements('css selector', 'td')
+            if cells and cells[0].text == name:
+                return row
+        return None
+
+    def test_a_log_downloads_whole_and_its_conversion_equals_obsforges(self):
+        self.open_page()
+        b = self.browser
+        with open(self.log_source, 'rb') as f:
+            log = f.read()
+        b.wait_until(lambda: self.row_of('STATION.DAT'), 'the log listed')
+        self.row_of('STATION.DAT').find_element('link text', 'Download').click()
+        self.assertEqual(b.wait_until(lambda: b.downloaded('STATION.DAT'), 'the download'), log)
+
+        Select(b.element('#logs-preset')).select_by_visible_text('IGS 30 s RINEX 3.05 .crx.gz')
+        self.row_of('STATION.DAT').find_element('xpath', './/button[text()="Convert"]').click()
+        done = b.wait_until(lambda: b.text('#logs-jobs li .job-state').startswith('done: ') and
+                            b.text('#logs-jobs li .job-state'), 'the conversion done')
+        outputs = done[len('done: '):].split(', ')
+        self.assertEqual(b.element('#logs-jobs li progress').get_attribute('value'), '1')
+
+        theirs = os.path.join(self.service.scratch.name, 'obsforge')
+        os.mkdir(theirs)
+        settings = os.path.join(self.service.scratch.name, 'igs30.settings')
+        with open(settings, 'w') as f:
+            f.write('USEPROCESSINTERVAL=TRUE\nPROCESSINTERVAL=30\n')
+        run = subprocess.run([os.environ['OBSFORGE_BINARY'], '--rinex', '3.05', '--crx', '--gzip', '-c', settings,
+                              '-o', theirs, os.path.join(self.service.logs, 'STATION.DAT')],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        self.assertEqual(sorted(os.path.basename(o) for o in outputs), sorted(os.listdir(theirs)))
+        for name in outputs:
+            name = os.path.basename(name)
+            b.wait_until(lambda: self.row_of(name), f'{name} listed')
+            self.row_of(name).find_element('link text', 'Download').click()
+            ours = b.wait_until(lambda: b.downloaded(name), f'{name} downloaded')
+            with open(os.path.join(theirs, name), 'rb') as f:
+                self.assertEqual(without_run_date(gzip.decompress(ours)), without_run_date(gzip.decompress(f.read())),
+                                 name)
+
+        # Deleting asks first, then the file is gone from the list and the folder.
+        observation = [os.path.basename(o) for o in outputs if o.endswith('.crx.gz')][0]
+        self.row_of(observation).find_element('xpath', './/button[text()="Delete"]').click()
+        b.wait_until(lambda: b.driver.switch_to.alert, 'the question').accept()
+        b.wait_until(lambda: self.row_of(observation) is None, 'the file gone from the list')
+        kept = [os.path.join(folder, observation) for folder, _, files in os.walk(self.service.scratch.name)
+                if observation in files and folder != theirs]
+        self.assertEqual(kept, [])
 
 
 class PicturesAndPhoneTest(ServicePageTest):
