@@ -58,11 +58,11 @@ class ServicePageTest(unittest.TestCase):
     def stale(self):
         return 'stale' in self.browser.element('#status-values').get_attribute('class').split()
 
-    def take_pictures(self, suffix):
+    def take_pictures(self, suffix, sections=SECTIONS):
         folder = os.environ.get('TESSAVIEW_WEB_PICTURES')
         if not folder:
             return
-        for section in SECTIONS:
+        for section in sections:
             self.browser.picture_of('#' + section, os.path.join(folder, f'web-{section}{suffix}.png'))
 
 
@@ -108,7 +108,7 @@ class LivePageTest(ServicePageTest):
         self.assertLessEqual(time.monotonic() - unplugged_at, 2.0)
         self.assertNotEqual(b.text('#lat'), DASH)  # the last values stay, greyed
         b.wait_until(lambda: b.element('#stale-note').is_displayed(), 'the note')
-        self.take_pictures('-receiver-gone')
+        self.take_pictures('-receiver-gone', ('status',))
 
         self.service.plug_in()
         b.wait_until(lambda: not self.stale(), 'live values again')
@@ -151,12 +151,19 @@ class BaseStationTest(ServicePageTest):
                 return found[-1] if found else None
 
             report = b.wait_until(station, 'a 1006 from the caster')
+            # str2str is the caster's client meanwhile, and the messages have their rates.
+            b.wait_until(lambda: len(b.table('#caster-clients')) == 1 and
+                         b.table('#caster-clients')[0][1] == 'ROOF', 'the client listed')
+            b.wait_until(lambda: '1006' in [row[0] for row in b.table('#base-messages')],
+                         'the 1006 among the messages')
+            b.wait_until(lambda: [row[1] for row in b.table('#base-messages') if row[0] == '1077'][0].endswith(' Hz'),
+                         'the measured rate of the observations')
+            self.take_pictures('', ('base',))
         finally:
             str2str.terminate()
             str2str.wait(30)
         lat, lon, height = wgs84.geodetic(report['x'], report['y'], report['z'])
         self.assertEqual(shown, [degrees(lat, 'N', 'S'), degrees(lon, 'E', 'W'), f'{height:.3f} m'])
-        b.wait_until(lambda: '1006' in [row[0] for row in b.table('#base-messages')], 'the 1006 among the messages')
 
         run = subprocess.run(['convbin', '-r', 'rtcm3', '-tr', '2005/04/02', '00:00:00', '-o', 'base.obs',
                               'base.rtcm3'], cwd=self.service.scratch.name, capture_output=True, text=True)
@@ -226,34 +233,59 @@ class LogsTest(ServicePageTest):
         self.assertEqual(kept, [])
 
 
-class PicturesAndPhoneTest(ServicePageTest):
+class FullServiceTest(ServicePageTest):
+    """A base surveying in with its caster, and a station's log beside the service's own."""
+
+    def start_service(self):
+        shutil.copyfile(os.path.join(os.environ['TESSAVIEW_RINEX_DATA'], '..', '07590920.log'),
+                        os.path.join(self.service.logs, 'STATION.DAT'))
+        return self.service.start(['--survey-in', '30', '--caster', f'127.0.0.1:{free_port()}/ROOF'])
+
+    def wait_for_every_section(self, history_points):
+        b = self.browser
+        b.wait_until(lambda: len(b.elements('#signal-bars .signal')) > 0, 'the signals')
+        b.wait_until(lambda: b.text('#survey-state') == 'running', 'the survey-in')
+        b.wait_until(lambda: len(b.table('#logs-files')) >= 2, 'the logs')
+        b.wait_until(lambda: b.text('#service-lines') != '', 'the service lines')
+
+        def history_drawn():
+            if b.script('const c = Chart.getChart(document.getElementById("chart-dop"));'
+                        'return c && c.data.datasets[0].data.length >= arguments[0];', history_points):
+                return True
+            b.element('#history-refresh').click()  # the page itself asks once a minute
+            time.sleep(1)
+            return False
+
+        b.wait_until(history_drawn, 'the history')
+
+
+class PicturesTest(FullServiceTest):
     def test_desktop_pictures(self):
         self.open_page()
         b = self.browser
-        b.wait_until(lambda: len(b.elements('#signal-bars .signal')) > 0, 'the signals')
-        b.wait_until(lambda: b.script('const c = Chart.getChart(document.getElementById("chart-dop"));'
-                                      'return c && c.data.datasets[0].data.length > 0;'), 'the history')
+        # The replay runs 30 s of the station's time each second: 20 epochs of history in 20 s.
+        self.wait_for_every_section(20)
         b.wait_until(lambda: b.text('#service-lines') != '', 'the service lines')
         self.assertEqual(b.horizontal_overflow(), 0)
-        self.take_pictures('')
+        self.take_pictures('', ('status', 'sky', 'history', 'logs', 'service'))
 
 
-class PhoneTest(ServicePageTest):
+class PhoneTest(FullServiceTest):
     width = 375
 
     def test_no_horizontal_scroll_at_375_px(self):
         self.open_page()
         b = self.browser
-        b.wait_until(lambda: len(b.elements('#signal-bars .signal')) > 0, 'the signals')
-        b.wait_until(lambda: b.text('#service-lines') != '', 'the service lines')
+        self.wait_for_every_section(1)
         self.assertEqual(b.horizontal_overflow(), 0)
         b.element('#toggle-ecef').click()
         self.assertEqual(b.horizontal_overflow(), 0)
-        self.take_pictures('-phone')
+        self.take_pictures('-phone', ('status', 'sky', 'logs'))
 
 
 class SignInTest(ServicePageTest):
     refusals = ('/api/v1/login - Failed to load resource: the server responded with a status of 401',
+                '/api/v1/state - Failed to load resource: the server responded with a status of 401',
                 'the server responded with a status of 403', 'the server responded with a status of 413')
 
     def setUp(self):
@@ -306,8 +338,10 @@ class SignInTest(ServicePageTest):
         b.wait_until(lambda: b.text('#lat') != DASH, 'the position')
         self.assertEqual(b.text('#who'), 'Signed in as surveyor')
         self.assertNotIn('tessaview_session', b.script('return document.cookie;'))
-        self.assertEqual(self.fetch('POST', '/api/v1/logout'), 403)
-        self.assertEqual(self.fetch('POST', '/api/v1/logout', 'x' * (2 * 1024 * 1024)), 413)
+        # A change without the session's CSRF token, and a request over the size limit, are refused.
+        self.assertEqual(self.fetch('POST', '/api/v1/base/survey', '{"action":"start"}'), 403)
+        self.assertEqual(self.fetch('POST', '/api/v1/login', 'x' * (2 * 1024 * 1024)), 413)
+        self.assertEqual(self.fetch('POST', '/api/v1/logs/convert', '{"name":"LOG.DAT","preset":"full"}'), 403)
         self.assertEqual(self.fetch('GET', '/api/v1/state'), 200)
 
         b.element('#logout').click()
