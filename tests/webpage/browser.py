@@ -78,6 +78,24 @@ class Browser:
         return self.script('return Array.from(document.querySelectorAll(arguments[0] + " tbody tr"),'
                            '(r) => Array.from(r.cells, (c) => c.textContent));', css)
 
+    def now_ms(self):
+        """The page's own clock (performance.now()), in milliseconds."""
+        return self.script('return performance.now();')
+
+    def watch_class(self, css, name):
+        """From now on the page notes, on its own clock, when the element first has the class."""
+        self.script("""const target = document.querySelector(arguments[0]);
+            window.classSeenAtMs = null;
+            new MutationObserver((changes, observer) => {
+              if (target.classList.contains(arguments[1])) {
+                window.classSeenAtMs = performance.now();
+                observer.disconnect();
+              }
+            }).observe(target, {attributes: true, attributeFilter: ['class']});""", css, name)
+
+    def class_seen_at_ms(self):
+        return self.script('return window.classSeenAtMs;')
+
     def script(self, code, *arguments):
         return self.driver.execute_script(code, *arguments)
 

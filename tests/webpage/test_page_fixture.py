@@ -7,7 +7,6 @@ import os
 import math
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -124,10 +123,12 @@ class StaleTest(PageTest):
         self.open_page()
         b = self.browser
         self.assertFalse(self.stale())
-        lost_at = time.monotonic()
+        b.watch_class('#status-values', 'stale')
+        lost_at_ms = b.now_ms()
         self.fixture.set_receiver('lost', epochs=False)
         b.wait_until(self.stale, 'the values greyed')
-        self.assertLessEqual(time.monotonic() - lost_at, 2.0)
+        # On the page's own clock, so the test's polling through the driver adds nothing.
+        self.assertLessEqual(b.class_seen_at_ms() - lost_at_ms, 2000)
         b.wait_until(lambda: b.text('#stale-note').startswith('Receiver lost: the values below are'), 'the note')
         self.assertEqual(b.text('#link-state'), 'lost')
         # The last values stay, greyed, and their age counts on.

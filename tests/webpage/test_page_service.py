@@ -102,10 +102,12 @@ class LivePageTest(ServicePageTest):
         self.open_page()
         b = self.browser
         b.wait_until(lambda: not self.stale(), 'live values')
-        unplugged_at = time.monotonic()
+        b.watch_class('#status-values', 'stale')
+        unplugged_at_ms = b.now_ms()
         self.service.unplug()
         b.wait_until(self.stale, 'the values greyed')
-        self.assertLessEqual(time.monotonic() - unplugged_at, 2.0)
+        # On the page's own clock, so the test's polling through the driver adds nothing.
+        self.assertLessEqual(b.class_seen_at_ms() - unplugged_at_ms, 2000)
         self.assertNotEqual(b.text('#lat'), DASH)  # the last values stay, greyed
         b.wait_until(lambda: b.element('#stale-note').is_displayed(), 'the note')
         self.take_pictures('-receiver-gone', ('status',))
@@ -114,6 +116,17 @@ class LivePageTest(ServicePageTest):
         b.wait_until(lambda: not self.stale(), 'live values again')
         self.assertEqual(b.text('#link-state'), 'connected')
         self.assertFalse(b.element('#stale-note').is_displayed())
+
+
+class FaviconTest(ServicePageTest):
+    def test_the_page_icon_is_the_programs_own(self):
+        self.open_page()
+        icon = self.browser.driver.execute_async_script("""
+            const done = arguments[0];
+            fetch(document.querySelector('link[rel="icon"]').href).then((r) => r.text()).then(done, (e) => done(String(e)));""")
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'packaging',
+                               'example.korvextechnology.Tessaview.svg')) as f:
+            self.assertEqual(icon, f.read())
 
 
 class BaseStationTest(ServicePageTest):
