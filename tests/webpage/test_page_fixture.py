@@ -76,6 +76,16 @@ class StatusTest(PageTest):
         self.assertEqual(b.text('#ecef-x'), f"{fix['ecefX']:.3f} m")
         self.assertEqual(b.text('#ecef-z'), f"{fix['ecefZ']:.3f} m")
 
+        # "Copy position" puts the full-precision position, with the ECEF shown, on the clipboard.
+        b.driver.execute_cdp_cmd('Browser.grantPermissions', {
+            'origin': self.fixture.url.rstrip('/'), 'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+        b.element('#copy-position').click()
+        b.wait_until(lambda: b.text('#copy-result') == 'Copied', 'the copy')
+        copied = b.driver.execute_async_script(
+            'const done = arguments[0]; navigator.clipboard.readText().then(done, (e) => done(String(e)));')
+        self.assertEqual(copied, f"{fix['lat']:.9f}, {fix['lon']:.9f}, {fix['altHAE']:.4f}\n"
+                                 f"ECEF {fix['ecefX']:.4f}, {fix['ecefY']:.4f}, {fix['ecefZ']:.4f}")
+
     def test_every_signal_gets_a_bar_with_no_cap_on_satellites(self):
         self.open_page()
         sky = self.fixture.state()['sky']

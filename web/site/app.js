@@ -101,7 +101,8 @@ class Page {
       job: (job) => this.logs.showJob(job),
       line: (line) => this.service.addLine(line),
     }, () => this.setConnection('live', 'Live'), () => this.streamError());
-    this.api.get('/api/v1/state').then((state) => this.showState(state)).catch(() => {});
+    this.api.get('/api/v1/state').then((state) => this.showState(state))
+      .catch((error) => this.setConnection('down', `No state: ${error.message}`));
     this.base.load();
     this.logs.load();
     this.service.load();
@@ -126,7 +127,9 @@ class Page {
     // The stream also ends when the session does: ask the service which it was.
     this.api.session().then((session) => {
       if (session.user === null && session.open !== true) this.askLogin('The session ended: sign in again');
-    }).catch(() => {});
+    }).catch(() => {
+      // The service is out of reach: the badge says so and the stream tries again by itself.
+    });
   }
 
   showState(state) {
