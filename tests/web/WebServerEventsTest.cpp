@@ -20,14 +20,16 @@ class WebServerEventsTest : public WebServerFixture {
     // curl reading the events stream and printing it as it comes.
     std::unique_ptr<RunningChildProcess> OpenStream() {
         auto curl = std::make_unique<RunningChildProcess>(
-            std::vector<std::string>{"curl", "--silent", "--show-error", "--no-buffer", Origin() + "/api/v1/events"},
+            std::vector<std::string>{"curl", "--silent", "--show-error", "--no-buffer",
+                                     Origin() + "/api/v1/events"},
             curlErrors.PathOf("stream" + std::to_string(++streams_)));
         EXPECT_TRUE(curl->Started()) << curl->Error();
         return curl;
     }
 
     // The stream's lines up to and including the one wanted; false when it did not come.
-    static bool ReadUntil(RunningChildProcess& curl, const std::string& wanted, std::vector<std::string>* lines = nullptr) {
+    static bool ReadUntil(RunningChildProcess& curl, const std::string& wanted,
+                          std::vector<std::string>* lines = nullptr) {
         std::string line;
         while (curl.ReadLine(&line, kHangGuardMs)) {
             if (lines) lines->push_back(line);
@@ -66,7 +68,9 @@ TEST_F(WebServerEventsTest, StreamsTheLastEventOfEachNameThenEachPublicationAndE
     hub.Publish("state", "{\"n\":1}");
     hub.Publish("base", "{\"mode\":\"off\"}");
     hub.Publish("state", "{\"n\":2}");
-    const CurlReply headers = Curl("/api/v1/events", {"--max-time", "1"});
+    // A HEAD gives the stream's headers and ends, holding no connection.
+    const CurlReply headers = Curl("/api/v1/events", {"--head"});
+    EXPECT_EQ(headers.exitCode, 0) << headers.log;
     EXPECT_EQ(headers.status, 200);
     EXPECT_EQ(headers.Header("content-type"), "text/event-stream");
     EXPECT_EQ(headers.Header("cache-control"), "no-store");
@@ -80,10 +84,23 @@ TEST_F(WebServerEventsTest, StreamsTheLastEventOfEachNameThenEachPublicationAndE
     hub.Publish("line", "{\"line\":\"tessaviewd started\"}");
     lines.clear();
     ASSERT_TRUE(ReadUntil(*curl, "data: {\"line\":\"tessaviewd started\"}", &lines));
-    EXPECT_EQ(lines, (std::vector<std::string>{"", "event: line", "data: {\"line\":\"tessaviewd started\"}"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"", "event: line", "data: {\"line\":\"tessaviewd started\"}"}));
     hub.Close();
     // The stream's chunked body ends properly: curl ends with success.
     EXPECT_EQ(curl->Wait(kHangGuardMs), 0);
+}
+
+TEST_F(WebServerEventsTest, AStreamEndsOnceItsClientIsNoLongerAdmitted) {
+    settings.keepAlive = std::chrono::milliseconds(100);
+    settings.admissionRecheck = std::chrono::milliseconds(50);
+    ASSERT_TRUE(StartServer()) << startError;
+    auto curl = OpenStream();
+    ASSERT_TRUE(ReadUntil(*curl, ": keep-alive"));
+    // Signed out elsewhere, or the session expired.
+    gate.refuse = true;
+    EXPECT_EQ(curl->Wait(kHangGuardMs), 0);
+    EXPECT_EQ(Curl("/api/v1/events").status, 401);
 }
 
 TEST_F(WebServerEventsTest, AnIdleStreamGetsKeepAliveComments) {
@@ -119,7 +136,38 @@ TEST_F(WebServerEventsTest, StopEndsConnectedStreamsAndIdleConnectionsAtOnce) {
     EXPECT_TRUE(ReadUntil(*again, "data: {\"n\":3}"));
 }
 
-TEST_F(WebServerEventsTest, AClientThatLeavesMidStreamGivesBackItsConnection) {
+TEST_F(WebServerEventsTest, StopDoesNotWaitForAStalledStreamToDrain) {
+    ASSERT_TRUE(StartServer()) << startError;
+    ShareTestClient stalled(server.Port(), 4096);
+    ASSERT_TRUE(stalled.Send(Request("/api/v1/events", server.Port())));
+    ASSERT_TRUE(WaitUntil([&] {
+        stalled.Pump();
+        return stalled.Received().find("retry: 2000") != std::string::npos;
+    }));
+    auto reader = OpenStream();
+    ASSERT_TRUE(ReadUntil(*reader, "retry: 2000"));
+    // Events keep coming, far more than the stalled client's socket holds, so the server's write
+    // to it waits; the reader shows how far they got.
+    std::atomic<bool> publishing{true};
+    std::thread publisher([&] {
+        const std::string filler(16 * 1024, 'x');
+        for (int n = 0; publishing; ++n) {
+            hub.Publish("state", "{\"n\":" + std::to_string(n) + ",\"f\":\"" + filler + "\"}");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::string line;
+    while (reader->ReadLine(&line, kHangGuardMs) && !line.starts_with("data: {\"n\":500,")) {
+    }
+    EXPECT_TRUE(line.starts_with("data: {\"n\":500,"));
+    auto stopped = std::async(std::launch::async, [this] { server.Stop(); });
+    EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(kHangGuardMs)), std::future_status::ready);
+    publishing = false;
+    publisher.join();
+    EXPECT_TRUE(WaitUntil([&] { return !stalled.Pump(); }));
+}
+
+TEST_F(WebServerEventsTest, ConnectionsOverTheLimitAreTurnedAwayAndAClientThatLeavesMidStreamGivesItsBack) {
     settings.maxConnections = 2;
     ASSERT_TRUE(StartServer()) << startError;
     // The service publishes its state often; a write to a client that left is what finds it gone.
@@ -130,22 +178,56 @@ TEST_F(WebServerEventsTest, AClientThatLeavesMidStreamGivesBackItsConnection) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
-    // A stream taken up and left; false when the server turned the connection away (all taken).
-    const auto streamAndLeave = [this] {
-        ShareTestClient client(server.Port());
+    const auto stopPublishing = [&] {
+        publishing = false;
+        publisher.join();
+    };
+    // A stream taken up; false when the server turned the connection away (all taken).
+    const auto openStream = [this](ShareTestClient& client) {
         if (!client.Send(Request("/api/v1/events", server.Port()))) return false;
         WaitUntil([&] {
             client.Pump();
             return client.ClosedByServer() || client.Received().find("event: state") != std::string::npos;
         });
-        // Gone without a word, as a closed browser tab.
         return client.Received().find("event: state") != std::string::npos;
     };
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(WaitUntil(streamAndLeave)) << i;
+    {
+        ShareTestClient first(server.Port());
+        ShareTestClient second(server.Port());
+        EXPECT_TRUE(openStream(first));
+        EXPECT_TRUE(openStream(second));
+        const CurlReply third = Curl("/");
+        EXPECT_NE(third.exitCode, 0);
+        EXPECT_NE(third.status, 200);
+        // Both leave without a word, as closed browser tabs.
+    }
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(WaitUntil([&] {
+            ShareTestClient client(server.Port());
+            return openStream(client);
+        })) << i;
+    }
     // Had the left streams kept their connections, the server would turn every new one away.
     EXPECT_TRUE(WaitUntil([&] { return Curl("/").status == 200; }));
-    publishing = false;
-    publisher.join();
+    stopPublishing();
+}
+
+TEST_F(WebServerEventsTest, OneClientAddressCannotTakeEveryPlace) {
+    settings.maxConnectionsPerClient = 2;
+    ASSERT_TRUE(StartServer()) << startError;
+    ShareTestClient first(server.Port());
+    ShareTestClient second(server.Port());
+    ASSERT_TRUE(first.Send(Request("/api/v1/events", server.Port())));
+    ASSERT_TRUE(second.Send(Request("/api/v1/events", server.Port())));
+    for (ShareTestClient* client : {&first, &second}) {
+        ASSERT_TRUE(WaitUntil([&] {
+            client->Pump();
+            return client->Received().find("retry: 2000") != std::string::npos;
+        }));
+    }
+    // A third from the same address is turned away; one from another address is served.
+    EXPECT_NE(Curl("/").status, 200);
+    EXPECT_EQ(Curl("/", {"--interface", "127.0.0.2"}).status, 200);
 }
 
 TEST_F(WebServerEventsTest, AStalledClientHoldsUpNoOtherAndIsToldWhatItLost) {
