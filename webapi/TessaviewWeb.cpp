@@ -1,5 +1,9 @@
 #include "webapi/TessaviewWeb.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -120,7 +124,10 @@ void TessaviewWeb::AddLine(const std::string& line) {
 
 std::string TessaviewWeb::StateJson() const { return state_.Json(clock_.NowMs()); }
 
-void TessaviewWeb::PublishState() { Publish("state", StateJson()); }
+void TessaviewWeb::PublishState() {
+    statePublishedMs_ = clock_.NowMs();
+    Publish("state", StateJson());
+}
 
 void TessaviewWeb::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpochReport& report) {
     // A reply outside the receiver's cycle (its identity) is no epoch: the age keeps counting.
@@ -128,8 +135,9 @@ void TessaviewWeb::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpo
         if (report.changes & ReceiverStateChange::kIdentity) state_.SetReceiver(WebReceiverJson(state.identity));
         return;
     }
-    state_.SetEpoch(WebEpochPartsOf(state), clock_.NowMs());
-    PublishState();
+    const int64_t nowMs = clock_.NowMs();
+    state_.SetEpoch(WebEpochPartsOf(state), nowMs);
+    if (nowMs - statePublishedMs_ >= kStateLeastGapMs) PublishState();
 }
 
 void TessaviewWeb::ConnectionChanged(const ConnectionState& state, ConnectionChange change) {
