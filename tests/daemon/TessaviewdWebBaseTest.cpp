@@ -35,8 +35,8 @@ class TessaviewdWebBaseTest : public ::testing::Test {
         if (access(kBaseGpsdecode, X_OK) != 0)
             GTEST_SKIP() << "gpsdecode is not installed (apt-get install gpsd-clients)";
         receiver.emplace(std::vector<std::string>{TESSASIM_BINARY, "--replay-rinex",
-                                                  FixtureObservationPath() + "," + FixtureNavigationPath() + "," +
-                                                      std::to_string(kBaseReplayStepMs)},
+                                                  FixtureObservationPath() + "," + FixtureNavigationPath() +
+                                                      "," + std::to_string(kBaseReplayStepMs)},
                          scratch.PathOf("tessasim.txt"));
         ASSERT_TRUE(receiver->Started()) << receiver->Error();
         ASSERT_TRUE(receiver->ReadLine(&port, int(kGenerousDeadline.count())))
@@ -53,12 +53,14 @@ class TessaviewdWebBaseTest : public ::testing::Test {
     }
     void StartService(const std::vector<std::string>& switches) {
         web = "127.0.0.1:" + std::to_string(FreeTcpPort());
-        std::vector<std::string> command{"env", "STATE_DIRECTORY=" + scratch.PathOf("state"), TESSAVIEWD_BINARY,
-                                         "--port", port, "--web", web};
+        std::vector<std::string> command{
+            "env", "STATE_DIRECTORY=" + scratch.PathOf("state"), TESSAVIEWD_BINARY, "--port", port, "--web",
+            web};
         command.insert(command.end(), switches.begin(), switches.end());
         service.emplace(command, scratch.PathOf("tessaviewd.txt"));
         ASSERT_TRUE(service->Started()) << service->Error();
-        ASSERT_TRUE(WaitUntil([&] { return Printed().find(" answered\n") != std::string::npos; })) << Printed();
+        ASSERT_TRUE(WaitUntil([&] { return Printed().find(" answered\n") != std::string::npos; }))
+            << Printed();
         // The page's session: its cookie, and the token every change carries.
         csrf = JsonValue(Curl({"-c", Cookies(), "http://" + web + "/api/v1/session"}), "csrf");
         ASSERT_GT(csrf.size(), 2u) << "no token";
@@ -98,8 +100,8 @@ class TessaviewdWebBaseTest : public ::testing::Test {
 
 TEST_F(TessaviewdWebBaseTest, UseThisPositionReachesTheCastersStreamAndIsTakenBackAtTheNextStart) {
     // Without the page's token, nothing changes.
-    const std::string unasked = Curl({"-b", Cookies(), "--data", R"({"action":"start"})", "-w", "\n%{http_code}",
-                                      "http://" + web + "/api/v1/base/survey"});
+    const std::string unasked = Curl({"-b", Cookies(), "--data", R"({"action":"start"})", "-w",
+                                      "\n%{http_code}", "http://" + web + "/api/v1/base/survey"});
     EXPECT_TRUE(unasked.ends_with("\n403")) << unasked;
     EXPECT_EQ(JsonValue(Base(), "mode"), "\"off\"");
 
@@ -156,7 +158,8 @@ TEST_F(TessaviewdWebBaseTest, UseThisPositionReachesTheCastersStreamAndIsTakenBa
     EXPECT_NE(kept.find("origin=survey"), std::string::npos) << kept;
     StopService();
     StartService({});
-    EXPECT_NE(Printed().find("base position from " + scratch.PathOf("state") + "/base-position"), std::string::npos)
+    EXPECT_NE(Printed().find("base position from " + scratch.PathOf("state") + "/base-position"),
+              std::string::npos)
         << Printed();
     const std::string again = Base();
     EXPECT_EQ(JsonValue(again, "mode"), "\"fixed\"") << again;
