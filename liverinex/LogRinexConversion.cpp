@@ -84,7 +84,8 @@ LogRinexOutcome ConvertLogIntoFolder(RinexJobParams job, const std::filesystem::
     LogRinexOutcome outcome{true, {}, {}};
     if (result != RINEX_RESULT_FILE_DONE) {
         outcome = {false, reasons.Why(result), {}};
-    } else if (const std::string failure = MoveFilesInto(workFolder, folder, outcome.files); !failure.empty()) {
+    } else if (const std::string failure = MoveFilesInto(workFolder, folder, outcome.files);
+               !failure.empty()) {
         outcome = {false, failure, {}};
     }
     std::filesystem::remove_all(workFolder, error);

@@ -78,8 +78,10 @@ std::vector<std::string> LogConversionSettingsLines(const LogConversionPreset& p
     return lines;
 }
 
-std::optional<RinexJobParams> LogConversionJob(const LogConversionPreset& preset, const LogConversionStation& station,
-                                               const std::filesystem::path& log, FILE* input, std::string* error) {
+std::optional<RinexJobParams> LogConversionJob(const LogConversionPreset& preset,
+                                               const LogConversionStation& station,
+                                               const std::filesystem::path& log, FILE* input,
+                                               std::string* error) {
     RinexJobParams job = LiveRinexJob(LiveRinexOptions{{}, preset.compact, preset.gzip}, log, {}, input);
     BatchSettings settings(job, BatchSettingsReading::kStrict);
     for (const std::string& line : LogConversionSettingsLines(preset, station)) settings.ApplyLine(line);

@@ -17,10 +17,10 @@
 struct LogConversionPreset {
     const char* id;
     const char* label;
-    bool compact;         // --crx
-    bool gzip;            // --gzip
-    int intervalS;        // 0: every epoch of the log
-    bool antennaFields;   // the station's antenna and marker position in the header
+    bool compact;        // --crx
+    bool gzip;           // --gzip
+    int intervalS;       // 0: every epoch of the log
+    bool antennaFields;  // the station's antenna and marker position in the header
 };
 
 // What fills the antenna fields: the base station's antenna and where it stands.
@@ -40,5 +40,7 @@ std::vector<std::string> LogConversionSettingsLines(const LogConversionPreset& p
 
 // Obsforge's job for the log (input taken over by the job) with the preset's choices; its output
 // folder is set by whoever runs it. Empty, with the reason in *error, when a line is refused.
-std::optional<RinexJobParams> LogConversionJob(const LogConversionPreset& preset, const LogConversionStation& station,
-                                               const std::filesystem::path& log, FILE* input, std::string* error);
+std::optional<RinexJobParams> LogConversionJob(const LogConversionPreset& preset,
+                                               const LogConversionStation& station,
+                                               const std::filesystem::path& log, FILE* input,
+                                               std::string* error);

@@ -89,10 +89,12 @@ WebBaseApi::~WebBaseApi() { base_.Session().RemoveObserver(this); }
 
 void WebBaseApi::AddRoutes(WebRoutes& routes) {
     routes.Add("GET", "/api/v1/base", WebAccess::kSignedIn, [this](const WebRequest& r) { return Get(r); });
-    routes.Add("POST", "/api/v1/base/survey", WebAccess::kChange, [this](const WebRequest& r) { return Survey(r); });
+    routes.Add("POST", "/api/v1/base/survey", WebAccess::kChange,
+               [this](const WebRequest& r) { return Survey(r); });
     routes.Add("POST", "/api/v1/base/use-survey", WebAccess::kChange,
                [this](const WebRequest& r) { return UseSurvey(r); });
-    routes.Add("POST", "/api/v1/base/output", WebAccess::kChange, [this](const WebRequest& r) { return Output(r); });
+    routes.Add("POST", "/api/v1/base/output", WebAccess::kChange,
+               [this](const WebRequest& r) { return Output(r); });
 }
 
 std::string WebBaseApi::RestoreKeptPosition() {
@@ -161,7 +163,9 @@ std::string WebBaseApi::BuildJson() const {
     }
     const BaseOutputStatus file = base_.FileOutput().Status();
     return WebJsonObject()
-        .Text("mode", state.surveying ? "survey" : state.position ? "fixed" : "off")
+        .Text("mode", state.surveying  ? "survey"
+                      : state.position ? "fixed"
+                                       : "off")
         .Raw("position", PositionJson(state))
         .Raw("survey", SurveyJson(state))
         .Raw("messages", MessagesJson(state))
@@ -205,7 +209,8 @@ WebReply WebBaseApi::Change(const std::function<std::string()>& change) {
 WebReply WebBaseApi::Survey(const WebRequest& request) {
     std::string refusal;
     const std::string action = TextOf(WebJsonFields::Parse(request.body, &refusal), "action");
-    if (action != "start" && action != "stop") return WebReply::Error(400, "Say {\"action\":\"start\"} or \"stop\".");
+    if (action != "start" && action != "stop")
+        return WebReply::Error(400, "Say {\"action\":\"start\"} or \"stop\".");
     return Change([&]() -> std::string {
         BaseStationSession& session = base_.Session();
         if (action == "stop")
@@ -220,7 +225,8 @@ WebReply WebBaseApi::UseSurvey(const WebRequest&) {
     std::optional<StoredBasePosition> taken;
     const WebReply reply = Change([&]() -> std::string {
         BaseStationSession& session = base_.Session();
-        if (!session.UseSurveyMean()) return "No survey has a mean to use yet: start one and wait for solutions.";
+        if (!session.UseSurveyMean())
+            return "No survey has a mean to use yet: start one and wait for solutions.";
         taken = StoredBasePosition{*session.State().position, BasePositionOrigin::kSurveyIn};
         return {};
     });
@@ -240,16 +246,21 @@ WebReply WebBaseApi::Output(const WebRequest& request) {
     const std::optional<int> push = PushIndex(output);
     if (output != "caster" && output != "share" && output != "file" && !push)
         return WebReply::Error(400, std::string("Name the output: ") + kOutputNames + ".");
-    if (action != "start" && action != "stop") return WebReply::Error(400, "Say \"action\":\"start\" or \"stop\".");
+    if (action != "start" && action != "stop")
+        return WebReply::Error(400, "Say \"action\":\"start\" or \"stop\".");
     const bool start = action == "start";
     return Change([&]() -> std::string {
         std::string error;
         if (push) {
-            if (!start) base_.StopPush(*push);
-            else if (!base_.RestartPush(*push, &error)) return "The push could not start: " + error;
+            if (!start)
+                base_.StopPush(*push);
+            else if (!base_.RestartPush(*push, &error))
+                return "The push could not start: " + error;
         } else if (output == "caster") {
-            if (!start) base_.StopCaster();
-            else if (!base_.RestartCaster(&error)) return "The caster could not start: " + error;
+            if (!start)
+                base_.StopCaster();
+            else if (!base_.RestartCaster(&error))
+                return "The caster could not start: " + error;
         } else if (output == "file") {
             base_.FileOutput().SetEnabled(start);
         } else if (!start) {

@@ -85,7 +85,8 @@ bool WebBasePositionStore::Save(const StoredBasePosition& stored, std::string* e
     std::ostringstream text;
     text << "# The base position the web page set; read back when the service starts.\n"
          << "latitude=" << Number(mark.latitudeDeg) << "\nlongitude=" << Number(mark.longitudeDeg)
-         << "\nheight=" << Number(mark.heightM) << "\nantennaHeight=" << Number(stored.position.antennaHeightM)
+         << "\nheight=" << Number(mark.heightM)
+         << "\nantennaHeight=" << Number(stored.position.antennaHeightM)
          << "\norigin=" << (stored.origin == BasePositionOrigin::kSurveyIn ? "survey" : "typed") << "\n";
     const std::string bytes = text.str();
     const std::filesystem::path file = File();

@@ -24,12 +24,13 @@ std::optional<WebLogFile> Entry(const std::filesystem::path& folder, const std::
     return file;
 }
 
+// The log folder, and the RINEX folder unless it is the same one.
 std::vector<std::filesystem::path> Folders(const WebLogFolders& folders) {
     std::vector<std::filesystem::path> list;
     if (!folders.logs.empty()) list.push_back(folders.logs);
     const std::filesystem::path rinex = folders.RinexFolder();
-    if (!rinex.empty() && (list.empty() || std::filesystem::weakly_canonical(rinex) !=
-                                               std::filesystem::weakly_canonical(list.front())))
+    std::error_code error;
+    if (!rinex.empty() && (list.empty() || !std::filesystem::equivalent(rinex, list.front(), error)))
         list.push_back(rinex);
     return list;
 }
@@ -49,7 +50,8 @@ bool WebLogFiles::IsPlainName(const std::string& name) {
 
 bool WebLogFiles::IsRinexName(const std::string& name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     for (const char* packed : {".gz", ".z"})
         if (EndsWith(lower, packed)) lower.resize(lower.size() - std::string(packed).size());
     if (EndsWith(lower, ".rnx") || EndsWith(lower, ".crx")) return true;
@@ -57,7 +59,8 @@ bool WebLogFiles::IsRinexName(const std::string& name) {
     const size_t dot = lower.rfind('.');
     if (dot == std::string::npos || lower.size() - dot != 4) return false;
     const std::string suffix = lower.substr(dot + 1);
-    return std::isdigit(static_cast<unsigned char>(suffix[0])) && std::isdigit(static_cast<unsigned char>(suffix[1])) &&
+    return std::isdigit(static_cast<unsigned char>(suffix[0])) &&
+           std::isdigit(static_cast<unsigned char>(suffix[1])) &&
            std::string("ondglhbmcp").find(suffix[2]) != std::string::npos;
 }
 

@@ -38,8 +38,8 @@ std::string AttachmentHeader(const std::string& name) {
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         quoted += (c == '"' || byte >= 0x80) ? '_' : c;
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-            c == '_') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+            c == '-' || c == '_') {
             encoded += c;
         } else {
             char escaped[4];
@@ -72,10 +72,14 @@ WebLogsApi::~WebLogsApi() {
 
 void WebLogsApi::AddRoutes(WebRoutes& routes) {
     routes.Add("GET", "/api/v1/logs", WebAccess::kSignedIn, [this](const WebRequest& r) { return List(r); });
-    routes.Add("GET", "/api/v1/logs/file", WebAccess::kSignedIn, [this](const WebRequest& r) { return Download(r); });
-    routes.Add("DELETE", "/api/v1/logs/file", WebAccess::kChange, [this](const WebRequest& r) { return Delete(r); });
-    routes.Add("POST", "/api/v1/logs/convert", WebAccess::kChange, [this](const WebRequest& r) { return Convert(r); });
-    routes.Add("GET", "/api/v1/logs/job", WebAccess::kSignedIn, [this](const WebRequest& r) { return JobReply(r); });
+    routes.Add("GET", "/api/v1/logs/file", WebAccess::kSignedIn,
+               [this](const WebRequest& r) { return Download(r); });
+    routes.Add("DELETE", "/api/v1/logs/file", WebAccess::kChange,
+               [this](const WebRequest& r) { return Delete(r); });
+    routes.Add("POST", "/api/v1/logs/convert", WebAccess::kChange,
+               [this](const WebRequest& r) { return Convert(r); });
+    routes.Add("GET", "/api/v1/logs/job", WebAccess::kSignedIn,
+               [this](const WebRequest& r) { return JobReply(r); });
 }
 
 std::optional<WebLogFolders> WebLogsApi::Folders() {
@@ -117,14 +121,15 @@ WebReply WebLogsApi::List(const WebRequest&) {
     std::vector<std::string> presets;
     for (const LogConversionPreset& preset : LogConversionPresets())
         presets.push_back(WebJsonObject().Text("id", preset.id).Text("label", preset.label).Close());
-    return WebReply::Json(WebJsonObject()
-                              .Text("folder", folders->logs.string())
-                              .Text("rinexFolder", folders->RinexFolder().string())
-                              .Integer("freeBytes", free ? std::optional<int64_t>(int64_t(*free)) : std::nullopt)
-                              .Number("daysLeft", days, 2)
-                              .Raw("files", WebJsonArray(list))
-                              .Raw("presets", WebJsonArray(presets))
-                              .Close());
+    return WebReply::Json(
+        WebJsonObject()
+            .Text("folder", folders->logs.string())
+            .Text("rinexFolder", folders->RinexFolder().string())
+            .Integer("freeBytes", free ? std::optional<int64_t>(int64_t(*free)) : std::nullopt)
+            .Number("daysLeft", days, 2)
+            .Raw("files", WebJsonArray(list))
+            .Raw("presets", WebJsonArray(presets))
+            .Close());
 }
 
 WebReply WebLogsApi::Download(const WebRequest& request) {
@@ -159,7 +164,8 @@ WebReply WebLogsApi::Convert(const WebRequest& request) {
     const std::optional<WebJsonFields> body = WebJsonFields::Parse(request.body, &refusal);
     const std::string* asked = body ? body->Text("name") : nullptr;
     const std::string* presetId = body ? body->Text("preset") : nullptr;
-    if (asked == nullptr || presetId == nullptr) return WebReply::Error(400, "Say {\"name\":FILE,\"preset\":PRESET}.");
+    if (asked == nullptr || presetId == nullptr)
+        return WebReply::Error(400, "Say {\"name\":FILE,\"preset\":PRESET}.");
     const std::string name = *asked;
     const LogConversionPreset* preset = FindLogConversionPreset(*presetId);
     if (preset == nullptr) return WebReply::Error(400, "No preset is called " + *presetId + ".");
@@ -239,7 +245,8 @@ void WebLogsApi::StartNext() {
     }
     PublishJob(running_->id);
     control_.Clear();
-    const bool started = worker_.Start([this, pending = *running_](const Event&, WorkerReporter&) { Run(pending); });
+    const bool started =
+        worker_.Start([this, pending = *running_](const Event&, WorkerReporter&) { Run(pending); });
     if (!started) Finished(running_->id, false, "no thread to convert it on", {});
 }
 
@@ -252,21 +259,21 @@ void WebLogsApi::Run(const Pending& pending) {
     } else if (std::optional<RinexJobParams> job =
                    LogConversionJob(*pending.preset, pending.station, pending.log, input, &error)) {
         const int id = pending.id;
-        const double twiceTheSize = 2.0 * double(std::max<uintmax_t>(1, [&] {
-                                                     std::error_code sizeError;
-                                                     const uintmax_t size =
-                                                         std::filesystem::file_size(pending.log, sizeError);
-                                                     return sizeError ? 1 : size;
-                                                 }()));
-        outcome = ConvertLogIntoFolder(std::move(*job), pending.folder, control_, [&](int64_t bytes, int percent) {
-            // A framed log's percent; a block log's bytes, read twice over.
-            Progress(id, percent > 0 ? percent / 100.0 : double(bytes) / twiceTheSize);
-        });
+        std::error_code sizeError;
+        const uintmax_t size = std::filesystem::file_size(pending.log, sizeError);
+        // A block log is read twice over.
+        const double twiceTheSize = 2.0 * double(sizeError || size == 0 ? 1 : size);
+        outcome =
+            ConvertLogIntoFolder(std::move(*job), pending.folder, control_, [&](int64_t bytes, int percent) {
+                // A framed log's percent; a block log's bytes.
+                Progress(id, percent > 0 ? percent / 100.0 : double(bytes) / twiceTheSize);
+            });
     } else {
         outcome.why = error;
     }
     worker_.EndWith([this, id = pending.id, outcome] {
-        worker_.Handoff().Post([this, id, outcome] { Finished(id, outcome.done, outcome.why, outcome.files); });
+        worker_.Handoff().Post(
+            [this, id, outcome] { Finished(id, outcome.done, outcome.why, outcome.files); });
     });
 }
 

@@ -23,8 +23,8 @@
 #include "platform/MessageRouter.h"
 #include "platform/OwnedWorker.h"
 #include "web/WebRoutes.h"
-#include "webapi/WebApiHost.h"
 #include "webapi/LogConversionPreset.h"
+#include "webapi/WebApiHost.h"
 #include "webapi/WebLogFiles.h"
 
 class WebLogsApi {
@@ -86,7 +86,7 @@ class WebLogsApi {
     void Progress(int id, double fraction);
 
     std::string JobJson(const Job& job) const;  // under mutex_
-    void PublishJob(int id);  // the router thread's
+    void PublishJob(int id);                    // the router thread's
 
     WebApiHost& host_;
     const Clock& steady_;

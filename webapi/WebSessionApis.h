@@ -29,7 +29,8 @@ class WebSessionApis {
 
     // Everything given outlives this object; the startup's base station choices give a survey
     // started from the page its settings.
-    WebSessionApis(MessageRouter& router, TessaviewWeb& web, Sessions sessions, const TessaviewStartup& startup);
+    WebSessionApis(MessageRouter& router, TessaviewWeb& web, Sessions sessions,
+                   const TessaviewStartup& startup);
     // Stops the web server first: its handlers use what goes here.
     ~WebSessionApis();
     WebSessionApis(const WebSessionApis&) = delete;

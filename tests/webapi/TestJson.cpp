@@ -49,21 +49,38 @@ class Reader {
             if (at_ >= text_.size()) return false;
             const char e = text_[at_++];
             switch (e) {
-                case '"': case '\\': case '/': out += e; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
+                case '"':
+                case '\\':
+                case '/':
+                    out += e;
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
                 case 'u': {
                     if (text_.size() - at_ < 4) return false;
                     const unsigned code = unsigned(std::strtoul(text_.substr(at_, 4).c_str(), nullptr, 16));
                     at_ += 4;
-                    if (code < 0x80) out += char(code);
-                    else out += '?';  // enough for the tests' texts
+                    if (code < 0x80)
+                        out += char(code);
+                    else
+                        out += '?';  // enough for the tests' texts
                     break;
                 }
-                default: return false;
+                default:
+                    return false;
             }
         }
         return false;
@@ -126,7 +143,9 @@ const TestJson& TestJson::operator[](const std::string& key) const {
     return found == fields.end() ? kNull : found->second;
 }
 
-const TestJson& TestJson::operator[](size_t index) const { return index < items.size() ? items[index] : kNull; }
+const TestJson& TestJson::operator[](size_t index) const {
+    return index < items.size() ? items[index] : kNull;
+}
 
 std::optional<TestJson> ParseTestJson(const std::string& text, std::string* error) {
     TestJson value;

@@ -72,7 +72,8 @@ class WebBaseApiTest : public ::testing::Test {
     // measurement epoch, for that many epochs; false when the log ended first.
     bool FeedEpochs(int count) {
         std::vector<char> buffer(kLogFrameBufferSize);
-        for (int length; count > 0 && (length = ReadLogFrame(log.get(), buffer.data(), int(buffer.size()))) > 0;) {
+        for (int length;
+             count > 0 && (length = ReadLogFrame(log.get(), buffer.data(), int(buffer.size()))) > 0;) {
             const std::string_view frame(buffer.data(), size_t(length));
             const std::string name(frame.substr(0, frame.find(']') + 1));
             services.Model().Take(name, 1, 0, buffer.data(), length);
@@ -106,8 +107,8 @@ class WebBaseApiTest : public ::testing::Test {
                                   return made;
                               }(),
                               prompter};
-    ReceiverSessions sessions{services.Windows(), services.Io().Port(), services.LogFile(), services.Io().Tap(),
-                              [] { return std::make_unique<FakeRepeatingTimer>(); }};
+    ReceiverSessions sessions{services.Windows(), services.Io().Port(), services.LogFile(),
+                              services.Io().Tap(), [] { return std::make_unique<FakeRepeatingTimer>(); }};
     UniqueFile log{std::fopen(CommittedFixtureLogPath().c_str(), "rb")};
     int epoch = 0;
     RecordingOutput sent;
@@ -171,8 +172,9 @@ TEST_F(WebBaseApiTest, TheSurveysMeanUsedFromThePageReachesTheBasesMessagesAndIs
     EXPECT_EQ(numbers.front(), 1006);
     const std::string rtcm = scratch.Write("base.rtcm3", sent.bytes);
     const std::string obs = scratch.PathOf("base.obs");
-    ASSERT_TRUE(RunRtklibTool({"convbin", "-r", "rtcm3", "-tr", "2005/04/02", "00:00:00", "-os", "-od", "-o", obs, rtcm},
-                              scratch.Path().string(), &error))
+    ASSERT_TRUE(RunRtklibTool(
+        {"convbin", "-r", "rtcm3", "-tr", "2005/04/02", "00:00:00", "-os", "-od", "-o", obs, rtcm},
+        scratch.Path().string(), &error))
         << error;
     Rinex3ObsFile decoded;
     ASSERT_TRUE(ReadRinex3ObsText(ReadFileBytes(obs), decoded, &error)) << error;
@@ -180,7 +182,8 @@ TEST_F(WebBaseApiTest, TheSurveysMeanUsedFromThePageReachesTheBasesMessagesAndIs
     // Debian's convbin 2.4.3 leaves the header's position empty and tells of 1006 only in its trace
     // (the traced run may crash on exit, so its status is not checked).
     const ChildProcessResult traced = RunChildProcess(
-        {"sh", "-c", "cd \"$0\" && exec convbin -r rtcm3 -tr 2005/04/02 00:00:00 -trace 3 -o traced.obs base.rtcm3",
+        {"sh", "-c",
+         "cd \"$0\" && exec convbin -r rtcm3 -tr 2005/04/02 00:00:00 -trace 3 -o traced.obs base.rtcm3",
          scratch.Path().string()});
     ASSERT_TRUE(traced.started) << traced.error;
     const std::string trace = ReadFileBytes(scratch.Path() / "convbin.trace");
@@ -217,7 +220,8 @@ TEST_F(WebBaseApiTest, TheSurveysMeanUsedFromThePageReachesTheBasesMessagesAndIs
 TEST_F(WebBaseApiTest, TheKeptPositionIsTakenBackAtTheNextStartUnlessTheBaseHasOne) {
     const BasePosition surveyed = BasePosition::FromGeodetic({51.4779, -0.0015, 45.25}, 1.5).value();
     std::string error;
-    ASSERT_TRUE(WebBasePositionStore(choices.stateFolder).Save({surveyed, BasePositionOrigin::kSurveyIn}, &error))
+    ASSERT_TRUE(
+        WebBasePositionStore(choices.stateFolder).Save({surveyed, BasePositionOrigin::kSurveyIn}, &error))
         << error;
     // A position given at the start wins.
     const BasePosition typed = BasePosition::FromGeodetic({48.0, 11.0, 500.0}, 0.0).value();
@@ -251,13 +255,13 @@ TEST_F(WebBaseApiTest, OutputsStartAgainAsTheyWereSetUpAndStopFromThePage) {
         const char* body;
         const char* says;
     };
-    for (const Refused& row : {Refused{R"({"output":"caster","action":"start"})", "No caster was set up"},
-                               Refused{R"({"output":"push2","action":"start"})", "No caster was set up for this push"},
-                               Refused{R"({"output":"share","action":"start"})", "No share was set up"},
-                               Refused{R"({"output":"push4","action":"start"})", "Name the output"},
-                               Refused{R"({"output":"caster","action":"pause"})", "start"},
-                               Refused{R"({"output":"caster")", "Name the output"},
-                               Refused{"", "Name the output"}}) {
+    for (const Refused& row :
+         {Refused{R"({"output":"caster","action":"start"})", "No caster was set up"},
+          Refused{R"({"output":"push2","action":"start"})", "No caster was set up for this push"},
+          Refused{R"({"output":"share","action":"start"})", "No share was set up"},
+          Refused{R"({"output":"push4","action":"start"})", "Name the output"},
+          Refused{R"({"output":"caster","action":"pause"})", "start"},
+          Refused{R"({"output":"caster")", "Name the output"}, Refused{"", "Name the output"}}) {
         SCOPED_TRACE(row.body);
         const WebReply reply = Call("POST", "/api/v1/base/output", row.body);
         EXPECT_EQ(reply.status, 400);
@@ -284,8 +288,9 @@ TEST_F(WebBaseApiTest, OutputsStartAgainAsTheyWereSetUpAndStopFromThePage) {
     ASSERT_EQ(fileOff.status, 200) << fileOff.body;
     EXPECT_FALSE(Json(fileOff)["file"]["enabled"].boolean);
     EXPECT_FALSE(sessions.Base().FileOutput().Enabled());
-    EXPECT_TRUE(Json(Call("POST", "/api/v1/base/output", R"({"output":"file","action":"start"})"))["file"]["enabled"]
-                    .boolean);
+    EXPECT_TRUE(
+        Json(Call("POST", "/api/v1/base/output", R"({"output":"file","action":"start"})"))["file"]["enabled"]
+            .boolean);
 
     const WebReply stopSurvey = Call("POST", "/api/v1/base/survey", R"({"action":"stop"})");
     EXPECT_EQ(stopSurvey.status, 200);

@@ -67,8 +67,8 @@ class WebLogsApiTest : public ::testing::Test {
     }
     // Converts name with the preset through the API; the finished job.
     TestJson Convert(const std::string& name, const std::string& preset) {
-        const WebReply started = Call("POST", "/api/v1/logs/convert",
-                                      "{\"name\":\"" + name + "\",\"preset\":\"" + preset + "\"}");
+        const WebReply started =
+            Call("POST", "/api/v1/logs/convert", "{\"name\":\"" + name + "\",\"preset\":\"" + preset + "\"}");
         EXPECT_EQ(started.status, 200) << started.body;
         const int id = int(Json(started)["job"].number);
         TestJson job;
@@ -85,7 +85,8 @@ class WebLogsApiTest : public ::testing::Test {
         std::string settings;
         for (const std::string& line : LogConversionSettingsLines(preset, station)) settings += line + "\n";
         const std::string settingsFile = scratch.Write(std::string(preset.id) + ".settings", settings);
-        std::vector<std::string> command = {OBSFORGE_BINARY, "--rinex", "3.05", "-c", settingsFile, "-o", out.string()};
+        std::vector<std::string> command = {OBSFORGE_BINARY, "--rinex", "3.05",      "-c",
+                                            settingsFile,    "-o",      out.string()};
         if (preset.compact) command.push_back("--crx");
         if (preset.gzip) command.push_back("--gzip");
         command.push_back(log.string());
@@ -99,7 +100,8 @@ class WebLogsApiTest : public ::testing::Test {
     const fs::path logs = scratch.Path() / "logs";
     const fs::path rinex = scratch.Path() / "rinex";
     WebLogFolders folders{logs, rinex, {}};
-    LogConversionStation station{"TRM57971.00     NONE", 1.2345, GeodeticPosition{52.1234567, -0.5432109, 61.25}};
+    LogConversionStation station{"TRM57971.00     NONE", 1.2345,
+                                 GeodeticPosition{52.1234567, -0.5432109, 61.25}};
     ScopedQueueRouter router;
     FakeClock clock;
     TestWebApiHost host{router};
@@ -177,7 +179,8 @@ TEST_F(WebLogsApiTest, ListsBothFoldersByNameWithSizeTimeAndKind) {
     for (const std::string& name : NamesIn(rinex)) expected[name] = "rinex";
     EXPECT_EQ(kinds, expected) << "no folder, hidden file or link";
     std::vector<std::string> presets;
-    for (const TestJson& preset : list["presets"].items) presets.push_back(preset["id"].text + ": " + preset["label"].text);
+    for (const TestJson& preset : list["presets"].items)
+        presets.push_back(preset["id"].text + ": " + preset["label"].text);
     EXPECT_EQ(presets, (std::vector<std::string>{"igs30: IGS 30 s RINEX 3.05 .crx.gz",
                                                  "ppp24: PPP service: 24 h, 30 s, antenna fields filled",
                                                  "full: Full rate"}));
@@ -193,18 +196,19 @@ TEST_F(WebLogsApiTest, ANameWithAPathOrOutsideTheFoldersIsRefusedByEveryRoute) {
         const char* name;
         int status;
     };
-    for (const Case& row : {Case{"../secret.txt", 400}, Case{"..", 400}, Case{"%2e%2e/secret.txt", 400},
-                            Case{"/etc/passwd", 400}, Case{"logs/LOG.DAT", 400}, Case{".hidden", 400},
-                            Case{"", 400}, Case{"..\\secret.txt", 400}, Case{"LINK.DAT", 404},
-                            Case{"NOSUCH.DAT", 404}}) {
+    for (const Case& row :
+         {Case{"../secret.txt", 400}, Case{"..", 400}, Case{"%2e%2e/secret.txt", 400},
+          Case{"/etc/passwd", 400}, Case{"logs/LOG.DAT", 400}, Case{".hidden", 400}, Case{"", 400},
+          Case{"..\\secret.txt", 400}, Case{"LINK.DAT", 404}, Case{"NOSUCH.DAT", 404}}) {
         SCOPED_TRACE(row.name);
         const std::string name = row.name;
         const WebReply download = Call("GET", "/api/v1/logs/file?name=" + name);
         EXPECT_EQ(download.status, row.status) << download.body;
         EXPECT_TRUE(download.filePath.empty());
         EXPECT_EQ(Call("DELETE", "/api/v1/logs/file?name=" + name).status, row.status);
-        EXPECT_EQ(Call("POST", "/api/v1/logs/convert", "{\"name\":\"" + name + "\",\"preset\":\"full\"}").status,
-                  row.status);
+        EXPECT_EQ(
+            Call("POST", "/api/v1/logs/convert", "{\"name\":\"" + name + "\",\"preset\":\"full\"}").status,
+            row.status);
     }
     EXPECT_TRUE(fs::exists(scratch.Path() / "secret.txt"));
     EXPECT_TRUE(fs::exists(logs / ".hidden"));
@@ -261,7 +265,8 @@ TEST_F(WebLogsApiTest, TheDaysLeftFollowTheRateTheFilesGrowAt) {
 TEST_F(WebLogsApiTest, AConversionTellsItsProgressAndEndAsEvents) {
     Log("LOG.DAT");
     const auto subscription = events.Subscribe();
-    const WebReply started = Call("POST", "/api/v1/logs/convert", "{\"name\":\"LOG.DAT\",\"preset\":\"igs30\"}");
+    const WebReply started =
+        Call("POST", "/api/v1/logs/convert", "{\"name\":\"LOG.DAT\",\"preset\":\"igs30\"}");
     ASSERT_EQ(started.status, 200) << started.body;
     // Taken as they come, as the page's stream takes them.
     std::vector<TestJson> told;
@@ -273,7 +278,8 @@ TEST_F(WebLogsApiTest, AConversionTellsItsProgressAndEndAsEvents) {
         return !told.empty() && told.back()["state"].text == "done";
     }));
     EXPECT_EQ(subscription->Dropped(), 0u);
-    const TestJson job = Json(Call("GET", "/api/v1/logs/job?id=" + std::to_string(int(told.back()["id"].number))));
+    const TestJson job =
+        Json(Call("GET", "/api/v1/logs/job?id=" + std::to_string(int(told.back()["id"].number))));
     EXPECT_EQ(job["state"].text, "done");
     ASSERT_GE(told.size(), 3u);
     EXPECT_EQ(told.front()["state"].text, "waiting");
@@ -304,7 +310,8 @@ TEST_F(WebLogsApiTest, ALogThatIsNoLogFailsWithTheReasonAndRinexIsNotConvertedAg
     const WebReply again =
         Call("POST", "/api/v1/logs/convert", "{\"name\":\"" + rinexName + "\",\"preset\":\"igs30\"}");
     EXPECT_EQ(again.status, 400) << again.body;
-    EXPECT_EQ(Call("POST", "/api/v1/logs/convert", "{\"name\":\"LOG.DAT\",\"preset\":\"weekly\"}").status, 400);
+    EXPECT_EQ(Call("POST", "/api/v1/logs/convert", "{\"name\":\"LOG.DAT\",\"preset\":\"weekly\"}").status,
+              400);
     EXPECT_EQ(Call("POST", "/api/v1/logs/convert", "{\"name\":\"LOG.DAT\"").status, 400);
     EXPECT_EQ(Call("GET", "/api/v1/logs/job?id=999").status, 404);
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/RecordingWindow.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/RecordingWindow.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
 #include "tests/web/WebServerFixture.h"
 #include "tests/webapi/WebRouteCall.h"
@@ -42,7 +42,10 @@ class WebLogsHttpTest : public WebServerFixture {
     FakeClock clock;
     TestWebApiHost host{router};
     WebRoutes ours;
-    WebLogsApi api{router, host, clock, [this] { return WebLogFolders{logs, {}, {}}; },
+    WebLogsApi api{router, host, clock,
+                   [this] {
+                       return WebLogFolders{logs, {}, {}};
+                   },
                    [] { return LogConversionStation{}; }};
 };
 

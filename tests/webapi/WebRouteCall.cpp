@@ -21,7 +21,8 @@ WebReply CallRoute(const WebRoutes& routes, QueueMessageRouter& router, const st
             const size_t end = std::min(query.find('&', start), query.size());
             const std::string pair = query.substr(start, end - start);
             const size_t equals = pair.find('=');
-            request.query[pair.substr(0, equals)] = equals == std::string::npos ? "" : pair.substr(equals + 1);
+            request.query[pair.substr(0, equals)] =
+                equals == std::string::npos ? "" : pair.substr(equals + 1);
             start = end + 1;
         }
     }
@@ -32,7 +33,7 @@ WebReply CallRoute(const WebRoutes& routes, QueueMessageRouter& router, const st
     EXPECT_TRUE(WaitUntil([&] {
         router.Drain();
         return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }))
-        << method << " " << target << " did not answer";
+    })) << method
+        << " " << target << " did not answer";
     return reply.get();
 }

@@ -17,7 +17,9 @@
 class TestWebApiHost final : public WebApiHost {
   public:
     explicit TestWebApiHost(MessageRouter& router) : calls(router) {}
-    bool RunOnRouter(std::function<void()> call, int timeoutMs) override { return calls.Run(std::move(call), timeoutMs); }
+    bool RunOnRouter(std::function<void()> call, int timeoutMs) override {
+        return calls.Run(std::move(call), timeoutMs);
+    }
     void Publish(const std::string& name, const std::string& json) override { events.Publish(name, json); }
 
     RouterCalls calls;
