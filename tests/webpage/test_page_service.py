@@ -334,6 +334,7 @@ class SignInTest(ServicePageTest):
                      'the refusal')
         self.assertFalse(b.element('#page').is_displayed())
         self.assertEqual(self.fetch('GET', '/api/v1/state'), 401)
+        self.take_pictures('', ('login',))
 
         b.element('#login-password').clear()
         b.element('#login-password').send_keys('correct horse battery')
