@@ -22,6 +22,7 @@
 #include "platform/SteadyClock.h"
 #include "web/WebEventStream.h"
 #include "web/WebHostCheck.h"
+#include "web/WebOriginCheck.h"
 #include "web/WebPemFile.h"
 #include "web/WebReportThrottle.h"
 #include "web/WebSecurityHeaders.h"
@@ -368,6 +369,8 @@ MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string
         request.peer = PeerText(info->client_addr);
     // A HEAD is answered as its GET, without the body.
     const std::string lookup = method == "HEAD" ? "GET" : method;
+    if (lookup != "GET" && !WebChangeFromSameOrigin(request.headers, overTls ? "https" : "http"))
+        return Refuse(connection, path, 403, "Changes come only from this service's own page.");
 
     if (path == kEventsPath) {
         if (lookup != "GET")

@@ -6,7 +6,8 @@
 // Content-Security-Policy with no inline script, nosniff, no framing, no referrer; HSTS over TLS;
 // API replies are not cached). On a loopback address, a Host header that names neither the
 // listening address nor localhost is refused, so a page of another site cannot reach the service
-// by a name it controls. A thread per connection, so a handler that waits (a router call, a
+// by a name it controls; a change (POST, DELETE...) a browser says another site's page sent is
+// refused before the gate. A thread per connection, so a handler that waits (a router call, a
 // download to a slow client) holds up no one else. Start and Stop on the caller's thread.
 
 #include <chrono>

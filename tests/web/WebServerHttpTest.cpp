@@ -263,6 +263,26 @@ TEST_F(WebServerHttpTest, OnLoopbackAHostNameAnotherSiteControlsIsRefused) {
     }
 }
 
+TEST_F(WebServerHttpTest, AChangeSentByAnotherSitesPageIsRefusedBeforeTheGate) {
+    ASSERT_TRUE(StartServer()) << startError;
+    const std::string own = "Origin: http://127.0.0.1:" + std::to_string(server.Port());
+    EXPECT_EQ(Curl("/api/v1/echo", {"--data", "{}", "--header", own}).status, 200);
+    EXPECT_EQ(Curl("/api/v1/echo", {"--data", "{}"}).status, 200);
+    for (const std::string& foreign :
+         {std::string("Origin: https://attacker.example"), std::string("Origin: null"),
+          std::string("Sec-Fetch-Site: cross-site")}) {
+        const CurlReply reply = Curl("/api/v1/echo", {"--data", "{}", "--header", foreign});
+        EXPECT_EQ(reply.status, 403) << foreign;
+        EXPECT_EQ(reply.Header("content-type"), "application/json") << foreign;
+    }
+    // Reading is left to the browser's same-origin rule (no CORS header is ever sent).
+    const CurlReply read = Curl("/api/v1/echo", {"--header", "Origin: https://attacker.example"});
+    EXPECT_EQ(read.status, 200);
+    EXPECT_EQ(read.Header("access-control-allow-origin"), "");
+    EXPECT_EQ(handlerCalls, 3);
+    EXPECT_EQ(gate.Accesses().size(), 3u);
+}
+
 TEST_F(WebServerHttpTest, ServesOnTheIpv6LoopbackAndKnowsItsOwnAddressThere) {
     settings.address = "::1";
     ASSERT_TRUE(StartServer()) << startError;
