@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 #include "accounts/HtpasswdFile.h"
 #include "tests/support/FakeClock.h"
@@ -51,11 +52,11 @@ class WebAuthOverHttpTest : public WebServerFixture {
     }
     // The jar's line for the session cookie (Netscape form: host, subdomains, path, secure, expiry,
     // name, value; "#HttpOnly_" before the host of an HttpOnly cookie); empty when it holds none.
-    std::string JarLine() {
+    std::string JarLine(const std::string& cookie = "tessaview_session") {
         std::ifstream in(jar);
         std::string line;
         while (std::getline(in, line))
-            if (line.find("\ttessaview_session\t") != std::string::npos) return line;
+            if (line.find("\t" + cookie + "\t") != std::string::npos) return line;
         return {};
     }
 
@@ -80,9 +81,16 @@ TEST_F(WebAuthOverHttpTest, AUserLogsInOverTlsAndChangesOnlyWithTheSessionsToken
     const std::string line = JarLine();
     EXPECT_TRUE(line.starts_with("#HttpOnly_127.0.0.1\tFALSE\t/\tTRUE\t0\ttessaview_session\t")) << line;
 
+    // The device cookie is kept a month and goes with logins only.
+    EXPECT_TRUE(std::regex_search(JarLine("tessaview_device"),
+                                  std::regex("^#HttpOnly_127\\.0\\.0\\.1\tFALSE\t/api/v1/login\tTRUE\t[1-9][0-9]+\t")))
+        << JarLine("tessaview_device");
+
     const CurlReply read = WithJar("/api/v1/echo");
     EXPECT_EQ(read.status, 200) << read.body;
     EXPECT_EQ(JsonMember(read.body, "user"), "rover");
+    EXPECT_NE(JsonMember(read.body, "cookie").find("tessaview_session="), std::string::npos) << read.body;
+    EXPECT_EQ(JsonMember(read.body, "cookie").find("tessaview_device"), std::string::npos) << read.body;
     EXPECT_EQ(Change("").status, 403);
     EXPECT_EQ(Change(std::string(64, '0')).status, 403);
     const CurlReply change = Change(csrf);
