@@ -72,6 +72,9 @@ int main(int argc, char* argv[]) {
         case ProgramInfoRequest::kNone:
             break;
     }
+    // Before Qt takes its own switches out; shown on the web page without any password.
+    const WebConfigEntries configuration =
+        WebServiceConfigOf(std::vector<std::string>(argv + 1, argv + argc), CommandLineDialect::kWindowed);
     const std::optional<TessaviewStartup> startup = ReadCommandLine(argc, argv);
     // A bad argument ends the program before any window opens.
     if (!startup) return 2;
@@ -92,9 +95,7 @@ int main(int argc, char* argv[]) {
         TessaviewWeb web(services.Router(), services.Model(), sessions.Connection(), sessions.ReceiverPort(),
                          services.History().Live(), webTick, sessions.SteadyTime(),
                          MakeWebGate(sessions.SteadyTime()),
-                         {"tessaview", kProgramVersion,
-                          WebServiceConfigOf(std::vector<std::string>(argv + 1, argv + argc),
-                                             CommandLineDialect::kWindowed),
+                         {"tessaview", kProgramVersion, configuration,
                           [](const std::string& line) { std::fprintf(stderr, "tessaview: %s\n", line.c_str()); }});
         WebSessionApis webApis(services.Router(), web,
                                {sessions.Base(), sessions.Share(), sessions.Logging(), sessions.LiveRinex(),

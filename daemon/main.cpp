@@ -38,8 +38,8 @@ constexpr const char* kUsageHint = "Try 'tessaviewd --help' for more information
 constexpr const char* kHelpStart =
     "Usage: tessaviewd --port PORT|--tcp HOST:PORT|--udp HOST:PORT [OPTION]...\n"
     "Tessaview without windows, as a service: connects to the receiver, logs its stream,\n"
-    "feeds it NTRIP corrections, shares its stream over TCP, serves gpsd's protocol and\n"
-    "makes the receiver an RTK base; opens the receiver again when it is lost.\n"
+    "feeds it NTRIP corrections, shares its stream over TCP, serves gpsd's protocol and a\n"
+    "web page, and makes the receiver an RTK base; opens the receiver again when it is lost.\n"
     "\n"
     "  -h, --help                  show this help and exit\n"
     "      --version               show the version and exit\n"
@@ -141,6 +141,8 @@ int main(int argc, char* argv[]) {
                               services.Io().Tap(), [] { return std::make_unique<QtRepeatingTimer>(); });
     std::optional<TessaviewNtripReport> ntripReport;
     if (startup->ntrip) ntripReport.emplace(sessions.Ntrip().Client(), say);
+    // The web page's history goes back to the start.
+    if (startup->web) services.RecordHistory();
     QtRepeatingTimer webTick;
     TessaviewWeb webPage(services.Router(), services.Model(), sessions.Connection(), sessions.ReceiverPort(),
                          services.History(), webTick, sessions.SteadyTime(), MakeWebGate(sessions.SteadyTime()),

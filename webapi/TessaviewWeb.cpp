@@ -1,5 +1,9 @@
 #include "webapi/TessaviewWeb.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,19 +26,16 @@ TessaviewWeb::TessaviewWeb(MessageRouter& router, ReceiverModel& model, Connecti
       makeGate_(std::move(makeGate)),
       program_(std::move(program)) {
     AddOwnRoutes();
-    state_.SetReceiver(WebReceiverJson(model_.State().identity));
     if (connection_.IsConnected()) {
         link_ = WebLinkState::kConnected;
         hadLink_ = true;
         state_.SetLink(link_, DeviceName(), clock_.NowMs());
     }
     connection_.AddObserver(this);
-    model_.AddStateObserver(*this);
 }
 
 TessaviewWeb::~TessaviewWeb() {
     Stop();
-    model_.RemoveStateObserver(*this);
     connection_.RemoveObserver(this);
 }
 
@@ -87,6 +88,9 @@ bool TessaviewWeb::Start(const WebServiceSettings& settings, std::string* error)
         gate_.reset();
         return false;
     }
+    // Nothing is built per epoch while no server runs.
+    state_.SetReceiver(WebReceiverJson(model_.State().identity));
+    model_.AddStateObserver(*this);
     PublishState();
     tick_.Start(kStateEveryMs, [this] { PublishState(); });
     return true;
@@ -94,6 +98,7 @@ bool TessaviewWeb::Start(const WebServiceSettings& settings, std::string* error)
 
 void TessaviewWeb::Stop() {
     if (!calls_) return;
+    model_.RemoveStateObserver(*this);
     tick_.Stop();
     // A handler waiting for the router gives up now, so the server's threads can end.
     calls_->Close();
@@ -119,7 +124,10 @@ void TessaviewWeb::AddLine(const std::string& line) {
 
 std::string TessaviewWeb::StateJson() const { return state_.Json(clock_.NowMs()); }
 
-void TessaviewWeb::PublishState() { Publish("state", StateJson()); }
+void TessaviewWeb::PublishState() {
+    statePublishedMs_ = clock_.NowMs();
+    Publish("state", StateJson());
+}
 
 void TessaviewWeb::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpochReport& report) {
     // A reply outside the receiver's cycle (its identity) is no epoch: the age keeps counting.
@@ -127,8 +135,9 @@ void TessaviewWeb::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpo
         if (report.changes & ReceiverStateChange::kIdentity) state_.SetReceiver(WebReceiverJson(state.identity));
         return;
     }
-    state_.SetEpoch(WebEpochPartsOf(state), clock_.NowMs());
-    PublishState();
+    const int64_t nowMs = clock_.NowMs();
+    state_.SetEpoch(WebEpochPartsOf(state), nowMs);
+    if (nowMs - statePublishedMs_ >= kStateLeastGapMs) PublishState();
 }
 
 void TessaviewWeb::ConnectionChanged(const ConnectionState& state, ConnectionChange change) {

@@ -3,8 +3,10 @@
 // it), the events stream and the calls the server's threads run on the router's thread. Its own
 // routes: GET /api/v1/state (the receiver's state, the same numbers as gpsd's TPV and SKY of the
 // epoch), GET /api/v1/history, GET /api/v1/service (version, program, the last lines it printed,
-// its configuration). Publishes "state" once per receiver epoch and every second between (so a
-// receiver gone quiet shows stale), and "line" for each line the program prints. Owned by the
+// its configuration). Publishes "state" once per receiver epoch (at most every kStateLeastGapMs)
+// and every second between (so a receiver gone quiet shows stale), and "line" for each line the
+// program prints; it reads the
+// model only while the server runs. Owned by the
 // program beside the gpsd server, so the command line of both programs starts it. Router thread
 // only; never blocks it.
 
@@ -38,6 +40,9 @@ class TessaviewWeb final : public WebServiceControl,
                            private ConnectionSessionObserver {
   public:
     static constexpr int kStateEveryMs = 1000;
+    // A faster receiver's epochs go to the pages at most this often (10 Hz with a 20 Hz receiver):
+    // a page shows no more, and each is sent to every page open. GET gives every epoch's.
+    static constexpr int64_t kStateLeastGapMs = 90;
 
     // Who may use the server with these settings: users from the file, sessions, CSRF tokens;
     // none with the reason for the user in *error (an address other than the loopback without
@@ -104,6 +109,8 @@ class TessaviewWeb final : public WebServiceControl,
     WebStateSnapshot state_;
     WebServiceLog lines_;
     WebLinkState link_ = WebLinkState::kClosed;
+    // When "state" was last published, on the clock.
+    int64_t statePublishedMs_ = 0;
     // A receiver answered on the link now up or just ended.
     bool hadLink_ = false;
     // One run's: the server closes its events stream as it stops, and the calls close before.

@@ -1,6 +1,9 @@
 #include "webapi/WebHistoryJson.h"
 
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "charts/ChartColours.h"

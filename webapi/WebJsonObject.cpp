@@ -1,6 +1,12 @@
 #include "webapi/WebJsonObject.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "gpsd/GpsdJsonObject.h"
 #include "web/WebMessages.h"

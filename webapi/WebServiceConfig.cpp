@@ -1,6 +1,8 @@
 #include "webapi/WebServiceConfig.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "ntrip/SecretText.h"
 #include "webapi/WebJsonObject.h"

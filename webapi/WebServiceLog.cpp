@@ -1,5 +1,9 @@
 #include "webapi/WebServiceLog.h"
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "ntrip/SecretText.h"
 
 std::string WebServiceLog::Add(const std::string& line) {

@@ -1,5 +1,6 @@
 #include "webapi/WebSiteFolder.h"
 
+#include <filesystem>
 #include <system_error>
 
 std::filesystem::path WebSiteFolder() {

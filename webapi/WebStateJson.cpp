@@ -1,6 +1,8 @@
 #include "webapi/WebStateJson.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "charts/ChartColours.h"

@@ -1,5 +1,9 @@
 #include "webapi/WebStateSnapshot.h"
 
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "webapi/WebJsonObject.h"
