@@ -11,10 +11,10 @@
 
 #include "base/BaseMessageScheduler.h"
 #include "base/SurveyIn.h"
-#include "caster/MountTraffic.h"
 #include "basestation/BaseOutput.h"
 #include "basestation/BaseStationObserver.h"
 #include "basestation/BaseStationState.h"
+#include "caster/MountTraffic.h"
 #include "model/ReceiverModel.h"
 #include "model/ReceiverStateObserver.h"
 #include "platform/Clock.h"

@@ -6,11 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "caster/MountTraffic.h"
-
 #include "base/BasePosition.h"
 #include "base/SurveyIn.h"
 #include "basestation/BaseOutput.h"
+#include "caster/MountTraffic.h"
 
 enum class BasePositionOrigin { kNone, kTyped, kSurveyIn };
 

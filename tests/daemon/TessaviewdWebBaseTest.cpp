@@ -1,14 +1,15 @@
 // tessaviewd's base station from its web page, on the simulated receiver replaying the real
 // station 0759, driven by curl as a page would (the session's cookie and CSRF token): a survey
 // started, its mean used as the base position, which the caster's stream then carries in its 1006
-// as gpsd's decoder reads it; the position is kept in the state folder and the service takes it
-// back when it starts again.
+// as gpsd's decoder reads it (and the .rtcm3 beside the log the page lists); the position is kept
+// in the state folder and the service takes it back when it starts again.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ class TessaviewdWebBaseTest : public ::testing::Test {
         ASSERT_TRUE(receiver->ReadLine(&port, int(kGenerousDeadline.count())))
             << ReadFileBytes(scratch.PathOf("tessasim.txt"));
         caster = std::to_string(FreeTcpPort());
-        StartService({"--caster", "127.0.0.1:" + caster + "/ROOF"});
+        std::filesystem::create_directory(scratch.Path() / "logs");
+        StartService({"--caster", "127.0.0.1:" + caster + "/ROOF", "--log", scratch.PathOf("logs")});
     }
     void TearDown() override {
         StopService();
@@ -152,6 +154,18 @@ TEST_F(TessaviewdWebBaseTest, UseThisPositionReachesTheCastersStreamAndIsTakenBa
     EXPECT_NEAR(Number(report, "x"), mark->mark.x, 0.001) << report;
     EXPECT_NEAR(Number(report, "y"), mark->mark.y, 0.001) << report;
     EXPECT_NEAR(Number(report, "z"), mark->mark.z, 0.001) << report;
+
+    // The log being written is on the page, and kept from deletion; beside it the base's frames.
+    std::string logs;
+    ASSERT_TRUE(WaitUntil([&] {
+        logs = Curl({"-b", Cookies(), "http://" + web + "/api/v1/logs"});
+        return logs.find("\"name\":\"LOG.rtcm3\"") != std::string::npos;
+    })) << logs;
+    EXPECT_EQ(JsonValue(logs, "folder"), "\"" + scratch.PathOf("logs") + "\"");
+    EXPECT_NE(logs.find("{\"name\":\"LOG.DAT\""), std::string::npos) << logs;
+    const std::string refused = Curl({"-b", Cookies(), "-H", "X-CSRF-Token: " + csrf, "-X", "DELETE", "-w",
+                                      "\n%{http_code}", "http://" + web + "/api/v1/logs/file?name=LOG.DAT"});
+    EXPECT_TRUE(refused.ends_with("\n400")) << refused;
 
     // Kept in the state folder, never under /etc; taken back when the service starts again.
     const std::string kept = ReadFileBytes(scratch.Path() / "state" / "base-position");
