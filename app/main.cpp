@@ -19,6 +19,7 @@
 #include "app/TessaviewHistory.h"
 #include "platform/qt/QtRepeatingTimer.h"
 #include "webapi/TessaviewWeb.h"
+#include "webapi/WebSessionApis.h"
 #include "webapi/WebGateMaker.h"
 #include "shell/CMainFrame.h"
 
@@ -96,6 +97,12 @@ int main(int argc, char* argv[]) {
                          MakeWebGate(sessions.SteadyTime()),
                          {"tessaview", kProgramVersion, configuration,
                           [](const std::string& line) { std::fprintf(stderr, "tessaview: %s\n", line.c_str()); }});
+        WebSessionApis webApis(services.Router(), web,
+                               {sessions.Base(), sessions.Share(), sessions.Logging(), sessions.LiveRinex(),
+                                sessions.SteadyTime()},
+                               *startup);
+        if (const std::string line = webApis.RestoreKeptPosition(); !line.empty())
+            std::fprintf(stderr, "tessaview: %s\n", line.c_str());
         // A client asked for here tells its states and failures on the shell it was asked from,
         // and on the web page.
         std::optional<TessaviewNtripReport> ntripReport;

@@ -27,6 +27,7 @@
 #include "service/TessaviewNtripReport.h"
 #include "service/TessaviewStartupRun.h"
 #include "webapi/TessaviewWeb.h"
+#include "webapi/WebSessionApis.h"
 #include "webapi/WebGateMaker.h"
 
 namespace {
@@ -147,6 +148,12 @@ int main(int argc, char* argv[]) {
                          services.History(), webTick, sessions.SteadyTime(), MakeWebGate(sessions.SteadyTime()),
                          {kProgram, kProgramVersion, WebServiceConfigOf(arguments, CommandLineDialect::kService), PrintLine});
     web = &webPage;
+    WebSessionApis webApis(services.Router(), webPage,
+                           {sessions.Base(), sessions.Share(), sessions.Logging(), sessions.LiveRinex(),
+                            sessions.SteadyTime()},
+                           *startup);
+    // A position given on the command line, applied as the servers start, wins over the kept one.
+    say(webApis.RestoreKeptPosition());
     TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
                                    sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
                                    sessions.Gpsd(), prompter, kProgram);

@@ -27,6 +27,7 @@
 #include "web/WebGate.h"
 #include "web/WebRoutes.h"
 #include "web/WebServer.h"
+#include "webapi/WebApiHost.h"
 #include "webapi/WebServiceConfig.h"
 #include "webapi/WebServiceLog.h"
 #include "webapi/WebStateSnapshot.h"
@@ -34,6 +35,7 @@
 class MessageRouter;
 
 class TessaviewWeb final : public WebServiceControl,
+                           public WebApiHost,
                            private ReceiverStateObserver,
                            private ConnectionSessionObserver {
   public:
@@ -74,10 +76,10 @@ class TessaviewWeb final : public WebServiceControl,
     // Routes of other parts of the program; added before Start.
     WebRoutes& Routes() { return routes_; }
     // For those parts' live values: an event to every page open.
-    void Publish(const std::string& name, const std::string& json);
+    void Publish(const std::string& name, const std::string& json) override;
     // From a handler on a server thread: runs call on the router's thread and waits for it, at most
     // timeoutMs; false when it did not run (the server stops, the router is busy).
-    bool RunOnRouter(std::function<void()> call, int timeoutMs = RouterCalls::kDefaultTimeoutMs);
+    bool RunOnRouter(std::function<void()> call, int timeoutMs = RouterCalls::kDefaultTimeoutMs) override;
 
     // A line the program printed, for the page's service section.
     void AddLine(const std::string& line);
