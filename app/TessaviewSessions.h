@@ -49,6 +49,7 @@ class TessaviewSessions final : public SessionShutdown {
     StreamShareSession& Share() { return receiver_.Share(); }
     TessaviewGpsd& Gpsd() { return receiver_.Gpsd(); }
     TessaviewBaseStation& Base() { return receiver_.Base(); }
+    const Clock& SteadyTime() const { return receiver_.SteadyTime(); }
     // Where the base station's NTRIP server password may be kept.
     SecretStore& BaseSecrets() { return baseSecrets_; }
 

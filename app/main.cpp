@@ -16,6 +16,11 @@
 #include "platform/qt/QtPrompter.h"
 #include "service/TessaviewNtripReport.h"
 #include "service/TessaviewStartupRun.h"
+#include "app/TessaviewHistory.h"
+#include "platform/qt/QtRepeatingTimer.h"
+#include "webapi/TessaviewWeb.h"
+#include "webapi/WebSessionApis.h"
+#include "webapi/WebGateMaker.h"
 #include "shell/CMainFrame.h"
 
 namespace {
@@ -67,6 +72,9 @@ int main(int argc, char* argv[]) {
         case ProgramInfoRequest::kNone:
             break;
     }
+    // Before Qt takes its own switches out; shown on the web page without any password.
+    const WebConfigEntries configuration =
+        WebServiceConfigOf(std::vector<std::string>(argv + 1, argv + argc), CommandLineDialect::kWindowed);
     const std::optional<TessaviewStartup> startup = ReadCommandLine(argc, argv);
     // A bad argument ends the program before any window opens.
     if (!startup) return 2;
@@ -83,16 +91,31 @@ int main(int argc, char* argv[]) {
     int result = 1;
     if (app.InitInstance()) {
         TessaviewSessions& sessions = parts.Sessions();
-        // A client asked for here tells its states and failures on the shell it was asked from.
+        QtRepeatingTimer webTick;
+        TessaviewWeb web(services.Router(), services.Model(), sessions.Connection(), sessions.ReceiverPort(),
+                         services.History().Live(), webTick, sessions.SteadyTime(),
+                         MakeWebGate(sessions.SteadyTime()),
+                         {"tessaview", kProgramVersion, configuration,
+                          [](const std::string& line) { std::fprintf(stderr, "tessaview: %s\n", line.c_str()); }});
+        WebSessionApis webApis(services.Router(), web,
+                               {sessions.Base(), sessions.Share(), sessions.Logging(), sessions.LiveRinex(),
+                                sessions.SteadyTime()},
+                               *startup);
+        if (const std::string line = webApis.RestoreKeptPosition(); !line.empty())
+            std::fprintf(stderr, "tessaview: %s\n", line.c_str());
+        // A client asked for here tells its states and failures on the shell it was asked from,
+        // and on the web page.
         std::optional<TessaviewNtripReport> ntripReport;
         if (startup->ntrip)
-            ntripReport.emplace(sessions.Ntrip().Client(), [](const std::string& line) {
+            ntripReport.emplace(sessions.Ntrip().Client(), [&web](const std::string& line) {
                 std::fprintf(stderr, "tessaview: %s\n", line.c_str());
+                web.AddLine(line);
             });
         TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
                                        sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
                                        sessions.Gpsd(), prompter, app.GetMainWnd()->GetTitle().toStdString());
         startupRun.SetBaseStation(sessions.Base());
+        startupRun.SetWeb(web);
         startupRun.Begin();
         // TESSAVIEW_GRAB=<file.png>: saves a picture of the main window after start-up and exits.
         if (const char* grab = std::getenv("TESSAVIEW_GRAB")) {

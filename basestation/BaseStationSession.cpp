@@ -47,9 +47,23 @@ void BaseStationSession::SetMessageSettings(const BaseMessageSettings& settings)
     Publish();
 }
 
-void BaseStationSession::UsePosition(const BasePosition& position) {
+void BaseStationSession::UsePosition(const BasePosition& position, BasePositionOrigin origin) {
     CancelSurveyIn();
-    SetPosition(position, BasePositionOrigin::kTyped);
+    SetPosition(position, origin);
+}
+
+bool BaseStationSession::UseSurveyMean() {
+    if (!survey_) return state_.position.has_value() && state_.origin == BasePositionOrigin::kSurveyIn;
+    const SurveyInProgress progress = survey_->Progress();
+    if (!progress.mean) return false;
+    const std::optional<BasePosition> position =
+        BasePosition::FromAntennaReferencePoint(*progress.mean, surveyAntennaHeightM_);
+    if (!position) return false;
+    state_.survey = progress;
+    survey_.reset();
+    state_.surveying = false;
+    SetPosition(position, BasePositionOrigin::kSurveyIn);
+    return true;
 }
 
 void BaseStationSession::ClearPosition() {
@@ -75,6 +89,8 @@ void BaseStationSession::CancelSurveyIn() {
 void BaseStationSession::SetPosition(std::optional<BasePosition> position, BasePositionOrigin origin) {
     state_.position = position;
     state_.origin = origin;
+    sentTraffic_ = MountTraffic();
+    state_.messageRates.clear();
     for (auto& own : ownSchedulers_) own.second->SetBasePosition(position);
     scheduler_->SetBasePosition(std::move(position));
     Publish();
@@ -122,7 +138,12 @@ void BaseStationSession::TakeSurveyFix(const ReceiverFix& fix) {
 
 void BaseStationSession::Send(const std::vector<std::string>& frames) {
     if (frames.empty()) return;
-    for (const std::string& frame : frames) state_.bytesSent += frame.size();
+    const int64_t nowMs = clock_.NowMs();
+    for (const std::string& frame : frames) {
+        state_.bytesSent += frame.size();
+        sentTraffic_.Feed(frame, nowMs);
+    }
+    state_.messageRates = sentTraffic_.MessageRates();
     state_.framesSent += frames.size();
     state_.messagesDropped = scheduler_->DroppedMessages();
     for (BaseOutput* output : outputs_)

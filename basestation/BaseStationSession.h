@@ -14,6 +14,7 @@
 #include "basestation/BaseOutput.h"
 #include "basestation/BaseStationObserver.h"
 #include "basestation/BaseStationState.h"
+#include "caster/MountTraffic.h"
 #include "model/ReceiverModel.h"
 #include "model/ReceiverStateObserver.h"
 #include "platform/Clock.h"
@@ -44,8 +45,12 @@ class BaseStationSession final : private ReceiverStateObserver {
     void SetMessageSettings(const BaseMessageSettings& settings);
     const BaseMessageSettings& MessageSettings() const { return messageSettings_; }
 
-    // A typed position; it ends a survey under way.
-    void UsePosition(const BasePosition& position);
+    // A position given (typed, or one a survey gave before); it ends a survey under way.
+    void UsePosition(const BasePosition& position, BasePositionOrigin origin = BasePositionOrigin::kTyped);
+    // The survey's mean as it stands as the base position, its sigma met or not; it ends the
+    // survey. A survey already complete keeps the position it gave. False while the survey has no
+    // mean yet, or none ran.
+    bool UseSurveyMean();
     // No position: no messages.
     void ClearPosition();
     // Averages the receiver's solutions from now on; the mean becomes the base position once the
@@ -76,6 +81,7 @@ class BaseStationSession final : private ReceiverStateObserver {
     std::unique_ptr<BaseMessageScheduler> scheduler_;
     std::map<BaseOutput*, std::unique_ptr<BaseMessageScheduler>> ownSchedulers_;
     std::unique_ptr<SurveyIn> survey_;
+    MountTraffic sentTraffic_;  // the base's frames since the position was set
     double surveyAntennaHeightM_ = 0;
     BaseStationState state_;
 };

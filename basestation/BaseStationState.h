@@ -9,6 +9,7 @@
 #include "base/BasePosition.h"
 #include "base/SurveyIn.h"
 #include "basestation/BaseOutput.h"
+#include "caster/MountTraffic.h"
 
 enum class BasePositionOrigin { kNone, kTyped, kSurveyIn };
 
@@ -20,5 +21,7 @@ struct BaseStationState {
     uint64_t framesSent = 0;
     uint64_t bytesSent = 0;
     uint64_t messagesDropped = 0;  // too long for a frame
+    // Each message type the base sent since its position was last set, with its measured rate.
+    std::vector<MountTraffic::MessageRate> messageRates;
     std::vector<BaseOutputStatus> outputs;
 };

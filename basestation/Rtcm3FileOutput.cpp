@@ -29,8 +29,13 @@ bool Rtcm3FileOutput::OpenFor(const std::filesystem::path& log) {
     return file_ != nullptr;
 }
 
+void Rtcm3FileOutput::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled_) Close();
+}
+
 void Rtcm3FileOutput::Send(const std::vector<std::string>& frames) {
-    const std::filesystem::path log = currentLog_();
+    const std::filesystem::path log = enabled_ ? currentLog_() : std::filesystem::path();
     if (log.empty()) {
         Close();
         return;

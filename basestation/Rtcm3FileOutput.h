@@ -25,6 +25,10 @@ class Rtcm3FileOutput final : public BaseOutput {
     // The .rtcm3 file that goes with a log file.
     static std::filesystem::path PathFor(const std::filesystem::path& log);
 
+    // Off: nothing written and the file closed, until on again. On from the start.
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
+
     void Send(const std::vector<std::string>& frames) override;
     BaseOutputStatus Status() const override;
 
@@ -39,4 +43,5 @@ class Rtcm3FileOutput final : public BaseOutput {
     uint64_t bytes_ = 0;
     mutable ByteRateWindow rate_;
     std::string lastError_;
+    bool enabled_ = true;
 };

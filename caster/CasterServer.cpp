@@ -344,5 +344,10 @@ CasterStatus CasterServer::Status() const {
             if (client.mount == name) ++entry.clients;
         status.mounts.push_back(entry);
     }
+    for (const StreamShareClientStatus& socket : sockets.clients) {
+        const auto client = clients_.find(socket.id);
+        if (client == clients_.end() || client->second.mount.empty()) continue;
+        status.streams.push_back({socket.peer, client->second.mount, client->second.joinedMs, socket.bytesSent});
+    }
     return status;
 }

@@ -14,6 +14,16 @@ struct CasterMountStatus {
     bool operator==(const CasterMountStatus&) const = default;
 };
 
+// A client streaming a mountpoint.
+struct CasterStreamStatus {
+    std::string peer;  // "ADDRESS:PORT"
+    std::string mount;
+    int64_t sinceMs = 0;  // when it connected, on the caster's clock
+    uint64_t bytesSent = 0;
+
+    bool operator==(const CasterStreamStatus&) const = default;
+};
+
 struct CasterStatus {
     bool listening = false;
     std::string endpoint;  // "ADDRESS:PORT"
@@ -24,6 +34,7 @@ struct CasterStatus {
     uint64_t clientsDropped = 0;      // fell too far behind
     uint64_t clientsUnauthorized = 0;  // answered 401
     std::vector<CasterMountStatus> mounts;
+    std::vector<CasterStreamStatus> streams;
     // Why the users file's last change was not taken; empty when it was.
     std::string usersFileError;
 

@@ -48,6 +48,17 @@ std::string MountTraffic::NavSystems() const {
     return systems;
 }
 
+std::vector<MountTraffic::MessageRate> MountTraffic::MessageRates() const {
+    std::vector<MessageRate> rates;
+    for (const auto& [number, type] : types_) {
+        MessageRate rate{number, std::nullopt};
+        if (type.frames >= 2 && type.lastMs > type.firstMs)
+            rate.hz = static_cast<double>(type.frames - 1) * 1000.0 / static_cast<double>(type.lastMs - type.firstMs);
+        rates.push_back(rate);
+    }
+    return rates;
+}
+
 std::string MountTraffic::FormatDetails() const {
     std::string details;
     for (const auto& [number, type] : types_) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "message/Rtcm3Framer.h"
 
@@ -20,6 +21,12 @@ class MountTraffic {
     // "1005(10),1077(1)": the message types by number, each with its period in seconds (one
     // decimal below a second); a type seen once has no period yet and shows alone.
     std::string FormatDetails() const;
+    struct MessageRate {
+        int type = 0;
+        std::optional<double> hz;  // frames a second; none while the type came only once
+    };
+    // Each message type by number with its rate, from the same times as FormatDetails.
+    std::vector<MessageRate> MessageRates() const;
     // "GPS+GLO+GAL+BDS+QZS+SBAS", in that order: the systems whose observations (multiple signal
     // messages, or the legacy GPS and GLONASS ones) the feed carried; empty before any.
     std::string NavSystems() const;

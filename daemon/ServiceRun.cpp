@@ -95,7 +95,7 @@ bool ServiceRun::ServerFailed() const {
     const bool shareFailed = startup_.share && !sessions_.Share().IsRunning();
     const bool gpsdFailed = startup_.gpsd && !sessions_.Gpsd().IsRunning();
     const bool casterFailed = startup_.base && startup_.base->caster && !sessions_.Base().CasterRunning();
-    return shareFailed || gpsdFailed || casterFailed;
+    return shareFailed || gpsdFailed || casterFailed || startupRun_.WebFailed();
 }
 
 void ServiceRun::OnSignal(int signal) {

@@ -26,6 +26,9 @@
 #include "service/ReceiverSessions.h"
 #include "service/TessaviewNtripReport.h"
 #include "service/TessaviewStartupRun.h"
+#include "webapi/TessaviewWeb.h"
+#include "webapi/WebGateMaker.h"
+#include "webapi/WebSessionApis.h"
 
 namespace {
 
@@ -35,8 +38,8 @@ constexpr const char* kUsageHint = "Try 'tessaviewd --help' for more information
 constexpr const char* kHelpStart =
     "Usage: tessaviewd --port PORT|--tcp HOST:PORT|--udp HOST:PORT [OPTION]...\n"
     "Tessaview without windows, as a service: connects to the receiver, logs its stream,\n"
-    "feeds it NTRIP corrections, shares its stream over TCP, serves gpsd's protocol and\n"
-    "makes the receiver an RTK base; opens the receiver again when it is lost.\n"
+    "feeds it NTRIP corrections, shares its stream over TCP, serves gpsd's protocol and a\n"
+    "web page, and makes the receiver an RTK base; opens the receiver again when it is lost.\n"
     "\n"
     "  -h, --help                  show this help and exit\n"
     "      --version               show the version and exit\n"
@@ -53,18 +56,23 @@ constexpr const char* kHelpEnd =
 
 // One line per entry, as the journal keeps them: a text's own line breaks (the logging run ends
 // its lines with one) become spaces. A line may repeat an address the user gave (a port that
-// would not open): its password never shows.
-void PrintLine(const std::string& text) {
+// would not open): its password never shows. Empty for a text of nothing but spaces.
+std::string ServiceLine(const std::string& text) {
     std::string line = WithoutUrlPasswords(text);
     for (char& c : line)
         if (c == '\r' || c == '\n') c = ' ';
     line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+void PrintLine(const std::string& text) {
+    const std::string line = ServiceLine(text);
     if (!line.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, line.c_str());
 }
 
-// The switches from the command line and the configuration file; empty after a bad one, which
-// is told on stderr.
-std::optional<TessaviewStartup> ReadCommandLine(int argc, char* argv[]) {
+// The switches from the command line and the configuration file, those as arguments in *merged;
+// empty after a bad one, which is told on stderr.
+std::optional<TessaviewStartup> ReadCommandLine(int argc, char* argv[], std::vector<std::string>* mergedArguments) {
     const ServiceConfigFile::Result merged =
         ServiceConfigFile::Merge(std::vector<std::string>(argv + 1, argv + argc));
     std::string error = merged.error;
@@ -79,6 +87,7 @@ std::optional<TessaviewStartup> ReadCommandLine(int argc, char* argv[]) {
             *merged.arguments, password, CommandLineDialect::kService, serverPassword);
         startup = std::move(result.startup);
         error = result.error;
+        *mergedArguments = *merged.arguments;
     }
     if (!startup) {
         std::fprintf(stderr, "%s: %s\n%s\n", kProgram, error.c_str(), kUsageHint);
@@ -105,7 +114,8 @@ int main(int argc, char* argv[]) {
         case ProgramInfoRequest::kNone:
             break;
     }
-    const std::optional<TessaviewStartup> startup = ReadCommandLine(argc, argv);
+    std::vector<std::string> arguments;
+    const std::optional<TessaviewStartup> startup = ReadCommandLine(argc, argv, &arguments);
     if (!startup) return 2;
     if (signalWatch.Descriptor() < 0) {
         PrintLine("cannot watch for signals: " + signalWatch.Error());
@@ -123,24 +133,46 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    StderrPrompter prompter(PrintLine);
+    // Every line goes to the web page too, once it is there.
+    TessaviewWeb* web = nullptr;
+    const auto say = [&web](const std::string& text) {
+        const std::string line = ServiceLine(text);
+        if (line.empty()) return;
+        std::fprintf(stderr, "%s: %s\n", kProgram, line.c_str());
+        if (web != nullptr) web->AddLine(line);
+    };
+    StderrPrompter prompter(say);
     ReceiverServices services(std::make_unique<ServiceLoopRouter>(loop), prompter);
     ReceiverSessions sessions(services.Windows(), services.Io().Port(), services.LogFile(),
                               services.Io().Tap(), [&loop] { return std::make_unique<ServiceLoopTimer>(loop); });
     std::optional<TessaviewNtripReport> ntripReport;
-    if (startup->ntrip) ntripReport.emplace(sessions.Ntrip().Client(), PrintLine);
+    if (startup->ntrip) ntripReport.emplace(sessions.Ntrip().Client(), say);
+    // The web page's history goes back to the start.
+    if (startup->web) services.RecordHistory();
+    ServiceLoopTimer webTick(loop);
+    TessaviewWeb webPage(services.Router(), services.Model(), sessions.Connection(), sessions.ReceiverPort(),
+                         services.History(), webTick, sessions.SteadyTime(), MakeWebGate(sessions.SteadyTime()),
+                         {kProgram, kProgramVersion, WebServiceConfigOf(arguments, CommandLineDialect::kService), PrintLine});
+    web = &webPage;
+    WebSessionApis webApis(services.Router(), webPage,
+                           {sessions.Base(), sessions.Share(), sessions.Logging(), sessions.LiveRinex(),
+                            sessions.SteadyTime()},
+                           *startup);
+    // A position given on the command line, applied as the servers start, wins over the kept one.
+    say(webApis.RestoreKeptPosition());
     TessaviewStartupRun startupRun(*startup, sessions.Connection(), sessions.Ntrip().Client(),
                                    sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(),
                                    sessions.Gpsd(), prompter, kProgram);
     TessaviewBaseStation& base = sessions.Base();
     startupRun.SetBaseStation(base);
+    startupRun.SetWeb(webPage);
     std::optional<ServiceBaseReport> baseReport;
-    if (startup->base) baseReport.emplace(base.Session(), PrintLine);
+    if (startup->base) baseReport.emplace(base.Session(), say);
     const ServiceNotifier notifier;
     ServiceLoopTimer tick(loop);
     ServiceLoopTimer watchdog(loop);
     ServiceRun run(*startup, sessions, startupRun, services.Model(), services.LogFile(), notifier, tick,
-                   watchdog, sessions.SteadyTime(), PrintLine,
+                   watchdog, sessions.SteadyTime(), say,
                    [&loop](int status) { loop.Exit(status); });
     const auto takeSignals = [&] {
         while (const std::optional<int> received = signalWatch.Take()) run.OnSignal(*received);
@@ -149,6 +181,8 @@ int main(int argc, char* argv[]) {
     loop.Watch(signalWatch.StrayDescriptor(), takeSignals);
     run.Begin();
     const int status = loop.Run();
+    // What is said as the rest goes reaches stderr alone.
+    web = nullptr;
     if (status < 0) PrintLine("the event loop failed: " + loop.Error());
     return status < 0 ? 1 : status;
 }

@@ -12,21 +12,6 @@
 
 namespace {
 
-// gpsd's "mode": 0 not known, 1 no fix, 2 and 3 dimensions.
-int ModeOf(const ReceiverFix& fix) {
-    switch (fix.dimension) {
-        case FixDimension::kNone:
-            return fix.tag.empty() ? 0 : 1;
-        case FixDimension::kUnknown:
-            return 0;
-        case FixDimension::k2D:
-            return 2;
-        case FixDimension::k3D:
-            return 3;
-    }
-    return 0;
-}
-
 // gpsd's "status": 1 normal, 2 DGPS, 3 RTK fixed, 4 RTK float; none when the kind is not known.
 std::optional<int> StatusOf(const ReceiverFix& fix) {
     switch (fix.kind) {
@@ -74,9 +59,23 @@ GpsdJsonObject Report(std::string_view className, const std::string& device) {
 
 }  // namespace
 
+int GpsdModeOf(const ReceiverFix& fix) {
+    switch (fix.dimension) {
+        case FixDimension::kNone:
+            return fix.tag.empty() ? 0 : 1;
+        case FixDimension::kUnknown:
+            return 0;
+        case FixDimension::k2D:
+            return 2;
+        case FixDimension::k3D:
+            return 3;
+    }
+    return 0;
+}
+
 std::string GpsdTpvLine(const ReceiverState& state, const std::string& device) {
     const ReceiverFix& fix = state.fix;
-    const int mode = ModeOf(fix);
+    const int mode = GpsdModeOf(fix);
     GpsdJsonObject tpv = Report("TPV", device);
     tpv.Integer("mode", mode);
     if (mode >= 2) tpv.Integer("status", StatusOf(fix));

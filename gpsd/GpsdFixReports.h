@@ -16,6 +16,9 @@ struct GpsdSkyParts {
     std::vector<bool> used;
 };
 
+// gpsd's "mode": 0 not known, 1 no fix, 2 and 3 dimensions.
+int GpsdModeOf(const ReceiverFix& fix);
+
 // The device names the port; empty leaves "device" out.
 std::string GpsdTpvLine(const ReceiverState& state, const std::string& device);
 // The satellites of GpsdSkyOf: the channel status's, or the measurements'.

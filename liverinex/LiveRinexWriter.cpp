@@ -1,61 +1,10 @@
 #include "liverinex/LiveRinexWriter.h"
 
-#include <stdlib.h>
-
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 #include <utility>
-#include <vector>
 
-#include "logtools/rinex/RinexEngine.h"
-#include "logtools/rinex/RinexReporter.h"
-#include "logtools/rinex/RinexResultText.h"
-#include "logtools/rinex/RinexTypes.h"
-
-namespace {
-
-// Keeps what a conversion says that tells why it failed.
-class FailureReasons final : public RinexReporter {
-  public:
-    void Progress(int64_t, int) override {}
-    void Status(const std::string& text) override { lastStatus_ = text; }
-    void LeapSeconds(const std::string&) override {}
-    void Notice(const std::string& text) override { notices_.push_back(Trimmed(text)); }
-    void Result(int) override {}
-
-    // The notices, else the last status, else the result's own text.
-    std::string Why(int result) const {
-        std::string why;
-        for (const std::string& notice : notices_) why += (why.empty() ? "" : "; ") + notice;
-        if (why.empty()) why = lastStatus_;
-        if (why.empty() || why.starts_with("1/3.") || why.starts_with("2/3.") || why.starts_with("3/3."))
-            why = RinexResultText(result);
-        return why;
-    }
-
-  private:
-    static std::string Trimmed(std::string text) {
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        return text;
-    }
-
-    std::vector<std::string> notices_;
-    std::string lastStatus_;
-};
-
-// Every file of from moved into to, replacing one of the same name; what failed, else empty.
-std::string MoveFilesInto(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(from, error)) {
-        const std::filesystem::path target = to / entry.path().filename();
-        std::filesystem::rename(entry.path(), target, error);
-        if (error) return "cannot move it to " + target.string() + " (" + error.message() + ")";
-    }
-    return error ? "cannot list " + from.string() + " (" + error.message() + ")" : std::string();
-}
-
-}  // namespace
+#include "liverinex/LogRinexConversion.h"
 
 LiveRinexWriter::LiveRinexWriter(MessageRouter& router) : worker_(router) {}
 
@@ -132,31 +81,8 @@ void LiveRinexWriter::Finished(const Outcome& outcome) {
 LiveRinexWriter::Outcome LiveRinexWriter::Convert(Conversion& conversion, const RinexControl& control) {
     const std::string log = conversion.log.string();
     const std::filesystem::path folder = LiveRinexFolder(conversion.options, conversion.log);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        return {"RINEX 3.05 of " + log + " not written: cannot make the folder " + folder.string() + " (" +
-                    error.message() + ")",
-                true};
-    }
-    // Written apart and moved in whole, so the folder never shows a file half written.
-    std::string work = (folder / ".liverinex.XXXXXX").string();
-    if (mkdtemp(work.data()) == nullptr) {
-        return {"RINEX 3.05 of " + log + " not written: cannot write into " + folder.string() + " (" +
-                    std::strerror(errno) + ")",
-                true};
-    }
-    const std::filesystem::path workFolder(work);
-    const RinexJobParams job =
-        LiveRinexJob(conversion.options, conversion.log, workFolder, conversion.input.release());
-    FailureReasons reasons;
-    const int result = ConvertLogToRinex(job, reasons, control);
-    Outcome outcome{"RINEX 3.05 of " + log + " written into " + folder.string(), false};
-    if (result != RINEX_RESULT_FILE_DONE) {
-        outcome = {"RINEX 3.05 of " + log + " not written: " + reasons.Why(result), true};
-    } else if (const std::string failure = MoveFilesInto(workFolder, folder); !failure.empty()) {
-        outcome = {"RINEX 3.05 of " + log + " not written: " + failure, true};
-    }
-    std::filesystem::remove_all(workFolder, error);
-    return outcome;
+    const LogRinexOutcome outcome = ConvertLogIntoFolder(
+        LiveRinexJob(conversion.options, conversion.log, folder, conversion.input.release()), folder, control);
+    if (!outcome.done) return {"RINEX 3.05 of " + log + " not written: " + outcome.why, true};
+    return {"RINEX 3.05 of " + log + " written into " + folder.string(), false};
 }

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "flexio/LogFileDevice.h"
+#include "history/HistoryRecorder.h"
+#include "history/ReceiverHistory.h"
 #include "message/GlonassChannelTable.h"
 #include "model/ReceiverModel.h"
 #include "model/ReceiverModelFeed.h"
@@ -15,7 +17,9 @@ class Prompter;
 // What a program on the receiver makes once and hands down: the window-message router it is
 // given, the I/O layer (which registers with the router as it is made, so it comes second), the
 // receiver channel's log file, the GLONASS channel table and the receiver model, fed from every
-// open input (both used on the router's thread only). Qt-free: the program chooses the router,
+// open input, and the receiver's history, recorded from the model once asked for, for as long as the
+// program runs (what the desktop's charts and the web page show; all used on the router's thread
+// only). Qt-free: the program chooses the router,
 // and with it the loop that delivers.
 class ReceiverServices {
   public:
@@ -33,6 +37,10 @@ class ReceiverServices {
     LogFileDevice& LogFile();
     // The receiver as last heard.
     ReceiverModel& Model() { return model_; }
+    // The receiver over time, recorded from the model once per epoch from RecordHistory() on.
+    ReceiverHistory& History() { return history_; }
+    // Starts recording the history; again, nothing. A program that shows no history keeps none.
+    void RecordHistory();
 
   private:
     std::unique_ptr<MessageRouter> router_;
@@ -41,4 +49,7 @@ class ReceiverServices {
     ReceiverModel model_;
     const ReceiverWindowServices windows_;
     ReceiverModelFeed modelFeed_;
+    ReceiverHistory history_;
+    HistoryRecorder historyRecorder_;
+    bool recordingHistory_ = false;
 };

@@ -50,7 +50,37 @@ TessaviewBaseStation::~TessaviewBaseStation() {
 
 bool TessaviewBaseStation::StartCaster(const CasterSettings& settings, const std::string& mount) {
     mount_ = mount;
+    casterSettings_ = settings;
     return casterOutput_.Start(settings, MountInfo());
+}
+
+bool TessaviewBaseStation::RestartCaster(std::string* error) {
+    if (!casterSettings_) {
+        *error = "No caster was set up: start it once with --caster or in the Base Station window.";
+        return false;
+    }
+    if (StartCaster(*casterSettings_, mount_)) return true;
+    *error = CasterError();
+    return false;
+}
+
+bool TessaviewBaseStation::RestartPush(int index, std::string* error) {
+    const std::optional<BasePushTarget> target = pushes_[size_t(index)]->target;
+    if (!target) {
+        *error = "No caster was set up for this push: start it once with --ntrip-server or in the Base Station "
+                 "window.";
+        return false;
+    }
+    if (StartPush(index, *target)) return true;
+    *error = PushStatus(index).lastError;
+    return false;
+}
+
+std::string TessaviewBaseStation::PushTarget(int index) const {
+    const std::optional<BasePushTarget>& target = pushes_[size_t(index)]->target;
+    if (!target) return {};
+    const NtripServerSettings& server = target->server;
+    return server.caster.host + ":" + std::to_string(server.caster.port) + "/" + server.mountpoint;
 }
 
 bool TessaviewBaseStation::StartPush(int index, const BasePushTarget& target) {
@@ -60,6 +90,7 @@ bool TessaviewBaseStation::StartPush(int index, const BasePushTarget& target) {
         push.added = true;
     }
     session_.SetOutputMessages(&push.output, target.messages);
+    push.target = target;
     return push.server.Start(target.server);
 }
 

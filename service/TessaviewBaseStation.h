@@ -65,6 +65,22 @@ class TessaviewBaseStation final : public BaseCasterControl,
     bool CasterRunning() const { return caster_.IsRunning(); }
     int CasterPort() const { return caster_.Port(); }
 
+    // The push started again as it was last started; false with the reason in *error when it
+    // never was (or in its status when it cannot start).
+    bool RestartPush(int index, std::string* error);
+    // The caster a push was last started for, as HOST:PORT/MOUNT (never a user or password);
+    // empty when it never was.
+    std::string PushTarget(int index) const;
+    BaseOutputStatus PushOutputStatus(int index) const { return pushes_[size_t(index)]->output.Status(); }
+
+    // Our caster started again as it was last started; false with the reason in *error.
+    bool RestartCaster(std::string* error);
+    CasterStatus CasterState() const { return caster_.Status(); }
+
+    // The .rtcm3 file beside the log.
+    Rtcm3FileOutput& FileOutput() { return fileOutput_; }
+    const Rtcm3FileOutput& FileOutput() const { return fileOutput_; }
+
     // The NTRIP servers and our caster.
     void Stop();
 
@@ -88,6 +104,7 @@ class TessaviewBaseStation final : public BaseCasterControl,
         NtripServerSession server;
         NtripServerBaseOutput output;
         bool added = false;  // among the session's outputs
+        std::optional<BasePushTarget> target;  // as last started
     };
 
     // First in, last out: the transports' events come through it until they are gone.
@@ -99,6 +116,7 @@ class TessaviewBaseStation final : public BaseCasterControl,
     ShareBaseOutput shareOutput_;
     Rtcm3FileOutput fileOutput_;
     std::string mount_;
+    std::optional<CasterSettings> casterSettings_;  // as last started
     std::optional<EcefPoint> mountPoint_;  // the position the mountpoint's record has
     BaseStationSession session_;
     OncePerLinkRequest receiverRequests_;

@@ -59,6 +59,7 @@ struct Given {
     // The one switch that may be given more than once.
     std::vector<std::string> ntripServers;
     std::optional<std::string> casterUsers;
+    std::optional<std::string> web, webUsers, webCert, webKey;
 };
 
 // The member a switch of ours fills; null for a name that is not ours. The service's own are
@@ -79,6 +80,10 @@ std::optional<std::string> Given::*SlotOf(std::string_view name, CommandLineDial
     if (name == "caster") return &Given::caster;
     if (name == "caster-tls") return &Given::casterTls;
     if (name == "caster-users") return &Given::casterUsers;
+    if (name == "web") return &Given::web;
+    if (name == "web-users") return &Given::webUsers;
+    if (name == "web-cert") return &Given::webCert;
+    if (name == "web-key") return &Given::webKey;
     if (dialect == CommandLineDialect::kWindowed) return nullptr;
     if (name == "tcp") return &Given::tcp;
     if (name == "udp") return &Given::udp;
@@ -321,6 +326,41 @@ std::optional<std::string> ReadBaseSwitches(const Given& given,
     return std::nullopt;
 }
 
+// The web page's switches into *web; the message of a bad one otherwise. Its users and TLS are the
+// caster's unless given.
+std::optional<std::string> ReadWebSwitches(const Given& given, bool service, WebServiceSettings* web) {
+    for (const auto& [value, option] : {std::pair{given.webUsers, "--web-users"}, std::pair{given.webCert, "--web-cert"},
+                                        std::pair{given.webKey, "--web-key"}}) {
+        if (!value) continue;
+        if (!given.web) return std::string(option) + " needs --web";
+        // The service may run from any folder.
+        if (service && !std::filesystem::path(*value).is_absolute())
+            return "the " + std::string(option) + " file must be an absolute path";
+    }
+    if (!given.web) return std::nullopt;
+    if (bool(given.webCert) != bool(given.webKey))
+        return std::string(given.webCert ? "--web-cert needs --web-key" : "--web-key needs --web-cert") +
+               ": the PEM certificate and its private key go together";
+    StreamShareSettings where;
+    std::string error;
+    if (!ParseShareAddress(*given.web, &where, &error)) return "bad --web address: " + error;
+    web->server.address = where.address;
+    web->server.port = where.port;
+    // The files are read as the server starts, which says what is wrong with them.
+    web->usersFile = given.webUsers.value_or(given.casterUsers.value_or(""));
+    if (given.webCert) {
+        web->server.certificateFile = *given.webCert;
+        web->server.keyFile = *given.webKey;
+    } else if (given.casterTls) {
+        const size_t comma = given.casterTls->find(',');
+        if (comma != std::string::npos) {
+            web->server.certificateFile = given.casterTls->substr(0, comma);
+            web->server.keyFile = given.casterTls->substr(comma + 1);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool TessaviewCommandLine::IsSwitch(std::string_view name, CommandLineDialect dialect) {
@@ -425,7 +465,7 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
           std::pair{given.surveyIn, "--survey-in"}, std::pair{given.msm, "--rtcm-msm"},
           std::pair{given.ntripServers.empty() ? std::nullopt : std::optional(given.ntripServers.front()),
                     "--ntrip-server"},
-          std::pair{given.caster, "--caster"}}) {
+          std::pair{given.caster, "--caster"}, std::pair{given.web, "--web"}}) {
         if (value && !given.port && !startup.network) return Bad(std::string(option) + " needs --port");
     }
     if (given.version && !given.ntrip) return Bad("--ntrip-version needs --ntrip");
@@ -468,6 +508,11 @@ TessaviewCommandLine::Result TessaviewCommandLine::Parse(const std::vector<std::
         std::string error;
         if (!ParseShareAddress(*given.gpsd, &where, &error)) return Bad("bad --gpsd address: " + error);
         startup.gpsd = GpsdServerSettings{where.address, where.port};
+    }
+    {
+        WebServiceSettings web;
+        if (const auto error = ReadWebSwitches(given, service, &web)) return Bad(*error);
+        if (given.web) startup.web = web;
     }
     if (given.basePosition || given.baseEcef || given.surveyIn || given.msm || !given.ntripServers.empty() ||
         given.ntripServerVersion || given.caster || given.casterTls || given.casterUsers) {
@@ -549,7 +594,19 @@ std::string TessaviewCommandLine::HelpText(CommandLineDialect dialect) {
         "      --caster-users FILE     the caster's users and their salted password hashes, one\n"
         "                              USER:HASH line each as htpasswd -B makes them (bcrypt or\n"
         "                              SHA-512 crypt); read again when it changes. A caster on\n"
-        "                              an address other than the loopback needs it\n";
+        "                              an address other than the loopback needs it\n"
+        "      --web [ADDR:]PORT       once connected, serve the receiver's web page: its status,\n"
+        "                              sky and signals, history, base station, logs and service\n"
+        "                              lines, with their JSON API under /api/v1/ (on 127.0.0.1\n"
+        "                              unless ADDR says otherwise). On another address it needs\n"
+        "                              users and TLS\n"
+        "      --web-users FILE        the page's users, in the same form as --caster-users (the\n"
+        "                              caster's file when not given); without users the page is\n"
+        "                              open, which only 127.0.0.1 allows\n"
+        "      --web-cert FILE         serve the page over HTTPS only, with this PEM certificate\n"
+        "                              (its chain after it); not given, the caster's of\n"
+        "                              --caster-tls, if any\n"
+        "      --web-key FILE          and the certificate's private key\n";
     if (service)
         text +=
             "      --log DIR               log the receiver's stream into files under the absolute\n"

@@ -9,7 +9,8 @@
 // [--rinex-period hourly|daily] [--rinex-crx] [--rinex-gzip]. Both take the base station's:
 // [--base-position LAT,LON,H[,ANTH] | --base-ecef X,Y,Z[,ANTH] | --survey-in MINUTES[,SIGMA[,ANTH]]] [--rtcm-msm 4|7]
 // [--ntrip-server URL]... [--ntrip-server-version 1|2]
-// [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY] [--caster-users FILE]].
+// [--caster [ADDR:]PORT/MOUNT [--caster-tls CERT,KEY] [--caster-users FILE]]; and the web page's:
+// [--web [ADDR:]PORT [--web-users FILE] [--web-cert FILE --web-key FILE]].
 // Qt-free.
 
 #include <optional>
@@ -28,6 +29,7 @@
 #include "logging/LogRolloverTracker.h"
 #include "ntrip/NtripClientSettings.h"
 #include "ntrip/NtripServerSettings.h"
+#include "service/WebServiceControl.h"
 #include "streamshare/StreamShareSettings.h"
 
 // The receiver as a base from the start: where it stands (or a survey-in), its messages and
@@ -56,6 +58,8 @@ struct TessaviewStartup {
     std::optional<StreamShareSettings> share;
     // Where gpsd's protocol is served once connected, from "[ADDR:]PORT".
     std::optional<GpsdServerSettings> gpsd;
+    // Where the web page is served once connected, with its users and TLS.
+    std::optional<WebServiceSettings> web;
 
     // The service's alone.
     // The receiver on the network in place of a serial port.

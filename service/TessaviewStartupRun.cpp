@@ -72,6 +72,11 @@ void TessaviewStartupRun::StartServers() {
         std::string error;
         if (!gpsd_.Start(*startup_.gpsd, &error)) Tell("The gpsd server could not start: " + error);
     }
+    if (startup_.web && web_ != nullptr) {
+        std::string error;
+        webFailed_ = !web_->Start(*startup_.web, &error);
+        if (webFailed_) Tell("The web server could not start: " + error);
+    }
     if (startup_.base && base_ != nullptr) StartBase(*startup_.base);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the command line asked for at start: connects to the receiver's port at its baud rate
 // through the connection session, as the connection dialog's "Connect" does, and once the
-// receiver answers starts the NTRIP client, the sharing server, the gpsd server and the base's
+// receiver answers starts the NTRIP client, the sharing server, the gpsd server, the web page and the base's
 // (the servers sooner when asked to). With the GGA left to its default, the client starts once
 // the caster's sourcetable is read: a mountpoint it lists with NMEA 0 gets no GGA, any other (not
 // listed, or no list to be had) gets it. A connect failure is shown by the session's observers as
@@ -17,6 +17,7 @@
 #include "service/TessaviewBaseStation.h"
 #include "service/TessaviewCommandLine.h"
 #include "service/TessaviewGpsd.h"
+#include "service/WebServiceControl.h"
 #include "streamshare/StreamShareSession.h"
 
 class TessaviewStartupRun final : private ConnectionSessionObserver {
@@ -33,6 +34,11 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     // Where the base station's switches go: its session, our caster and the pushes to casters;
     // without it the switches are not carried out. It outlives the run.
     void SetBaseStation(TessaviewBaseStation& base) { base_ = &base; }
+    // Where --web goes: the program's web page; without it the switch is not carried out. It
+    // outlives the run.
+    void SetWeb(WebServiceControl& web) { web_ = &web; }
+    // The web page was asked for and could not start (told already).
+    bool WebFailed() const { return webFailed_; }
 
     // Starts the connect; nothing when no port or network receiver was given.
     void Begin();
@@ -60,6 +66,8 @@ class TessaviewStartupRun final : private ConnectionSessionObserver {
     StreamShareSession& share_;
     TessaviewGpsd& gpsd_;
     TessaviewBaseStation* base_ = nullptr;
+    WebServiceControl* web_ = nullptr;
+    bool webFailed_ = false;
     Prompter& prompter_;
     const std::string caption_;
     bool begun_ = false;

@@ -223,7 +223,8 @@ StreamShareStatus ShareTcpServer::Snapshot() const {
     std::lock_guard lock(lock_);
     StreamShareStatus status = totals_;
     for (const auto& client : clients_) {
-        if (!client->overflowed) status.clients.push_back({client->peer, client->bytesSent, client->queue.Size()});
+        if (!client->overflowed)
+            status.clients.push_back({client->peer, client->bytesSent, client->queue.Size(), client->id});
     }
     return status;
 }

@@ -9,6 +9,7 @@ struct StreamShareClientStatus {
     std::string peer;  // "ADDRESS:PORT"
     uint64_t bytesSent = 0;
     uint64_t queuedBytes = 0;
+    uint64_t id = 0;  // the server's number for the client, unique in its run
 
     bool operator==(const StreamShareClientStatus&) const = default;
 };

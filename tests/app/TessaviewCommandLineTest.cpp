@@ -269,3 +269,22 @@ TEST(TessaviewCommandLineTest, TheMaskIsOneCharacterWhateverThePasswordAndLeaves
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TessaviewCommandLineTest, TessaviewServesTheWebPageAsTheServiceDoesWithRelativeFilesAllowed) {
+    const auto result = Parse({"--port", "/dev/ttyUSB0", "--web", "8080", "--web-users", "users", "--web-cert",
+                               "cert.pem", "--web-key", "key.pem", "-platform", "offscreen"});
+    ASSERT_TRUE(result.startup) << result.error;
+    ASSERT_TRUE(result.startup->web);
+    EXPECT_EQ(result.startup->web->server.address, "127.0.0.1");
+    EXPECT_EQ(result.startup->web->server.port, 8080);
+    EXPECT_EQ(result.startup->web->usersFile, "users");
+    EXPECT_EQ(result.startup->web->server.certificateFile, "cert.pem");
+    EXPECT_EQ(result.startup->web->server.keyFile, "key.pem");
+    const auto withoutPort = Parse({"--web", "8080"});
+    EXPECT_FALSE(withoutPort.startup);
+    EXPECT_EQ(withoutPort.error, "--web needs --port");
+}
+
+}  // namespace

@@ -16,6 +16,10 @@
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/supportnet/TestNtripCaster.h"
 #include "tests/supportqt/PumpEvents.h"
+#include "app/TessaviewHistory.h"
+#include "platform/qt/QtRepeatingTimer.h"
+#include "webapi/TessaviewWeb.h"
+#include "webapi/WebGateMaker.h"
 
 namespace {
 
@@ -113,6 +117,46 @@ TEST_F(TessaviewStartupRunTest, AServerThatCannotListenIsToldAndTheClientStillSt
         << prompter.questions[0].text;
     EXPECT_EQ(prompter.questions[0].caption, "Tessaview");
     EXPECT_FALSE(sessions.Share().IsRunning());
+}
+
+TEST_F(TessaviewStartupRunTest, TheWebPageStartsWithTheServersAndOneThatCannotListenIsTold) {
+    QtRepeatingTimer tick;
+    TessaviewWeb web(services.Router(), services.Model(), sessions.Connection(), sessions.ReceiverPort(),
+                     services.History().Live(), tick, sessions.SteadyTime(), MakeWebGate(sessions.SteadyTime()),
+                     {"tessaview", "1.0", {}, {}});
+    BusyTcpPort busy;
+    ASSERT_NE(busy.Port(), 0);
+    const int ports[] = {busy.Port(), int(FreeTcpPort())};
+    for (const int port : ports) {
+        TessaviewStartup startup = Startup(FreeTcpPort());
+        startup.web = WebServiceSettings{};
+        startup.web->server.port = port;
+        TessaviewStartupRun run(startup, sessions.Connection(), sessions.Ntrip().Client(),
+                                sessions.Ntrip().StartupSourcetableFetch(), sessions.Share(), sessions.Gpsd(),
+                                prompter, "Tessaview");
+        run.SetWeb(web);
+        run.Begin();
+        ASSERT_TRUE(PumpUntil([&] { return sessions.Share().IsRunning(); }));
+        const bool busyPort = port == busy.Port();
+        EXPECT_EQ(run.WebFailed(), busyPort);
+        EXPECT_EQ(web.IsRunning(), !busyPort);
+        if (busyPort) {
+            ASSERT_EQ(prompter.questions.size(), 1u);
+            EXPECT_EQ(prompter.questions[0].text.rfind("The web server could not start: ", 0), 0u)
+                << prompter.questions[0].text;
+        } else {
+            EXPECT_EQ(web.Port(), port);
+            EXPECT_EQ(prompter.questions.size(), 1u) << "no second question";
+            // The page tells the link the run made.
+            EXPECT_NE(web.StateJson().find("\"link\":{\"state\":\"connected\",\"device\":\"" +
+                                           receiver.SlavePath() + "\""),
+                      std::string::npos)
+                << web.StateJson();
+        }
+        sessions.Disconnect();
+        sessions.StopSharing();
+        ASSERT_TRUE(PumpUntil([&] { return !sessions.Connection().IsConnected(); }));
+    }
 }
 
 TEST_F(TessaviewStartupRunTest, APortThatWillNotOpenStartsNothing) {

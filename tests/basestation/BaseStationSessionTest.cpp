@@ -303,3 +303,55 @@ TEST_F(BaseStationSessionTest, EphemeridesHeardBeforeNewMessageSettingsGoOutWith
 }
 
 }  // namespace
+
+namespace {
+
+// The survey's mean taken before the survey is complete: the mark its antenna height below the
+// mean, told as surveyed, the survey over, and the frames going out from the next epoch; nothing
+// to take before the first solution.
+TEST_F(BaseStationSessionTest, TheSurveysMeanCanBeTakenBeforeItIsComplete) {
+    EXPECT_FALSE(session_.UseSurveyMean()) << "no survey";
+    session_.StartSurveyIn(SurveyInSettings{}, 0.75);
+    EXPECT_FALSE(session_.UseSurveyMean()) << "no solution yet";
+    int epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 4; }));
+    const SurveyInProgress progress = session_.State().survey;
+    ASSERT_TRUE(progress.mean);
+    ASSERT_FALSE(progress.complete);
+    ASSERT_TRUE(session_.UseSurveyMean());
+    const BaseStationState& state = session_.State();
+    EXPECT_FALSE(state.surveying);
+    EXPECT_EQ(state.origin, BasePositionOrigin::kSurveyIn);
+    ASSERT_TRUE(state.position);
+    EXPECT_LT(Wgs84::DistanceM(state.position->AntennaReferencePoint(), *progress.mean), 1e-6);
+    EXPECT_NEAR(Wgs84::ToGeodetic(*progress.mean).heightM - state.position->Geodetic().heightM, 0.75, 1e-6);
+    EXPECT_TRUE(session_.UseSurveyMean()) << "the position it gave stays";
+    EXPECT_TRUE(first_.bytes.empty());
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 6; }));
+    EXPECT_EQ(MessageNumbers(first_.bytes).front(), 1006);
+    // The message rates follow what was sent: two epochs of observations a second apart.
+    bool observations = false;
+    for (const MountTraffic::MessageRate& rate : session_.State().messageRates)
+        if (rate.type == 1077) {
+            observations = true;
+            EXPECT_DOUBLE_EQ(rate.hz.value_or(0), 1.0);
+        }
+    EXPECT_TRUE(observations);
+}
+
+// The file beside the log turned off gets nothing, and on again goes on.
+TEST_F(BaseStationSessionTest, TheFileTurnedOffGetsNothingUntilOnAgain) {
+    session_.UsePosition(BasePosition::FromGeodetic({51.4779, -0.0015, 45.0}, 0.0).value());
+    file_.SetEnabled(false);
+    int epochs = 0;
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 2; }));
+    EXPECT_FALSE(first_.bytes.empty());
+    EXPECT_FALSE(std::filesystem::exists(Rtcm3FileOutput::PathFor(logPath_)));
+    EXPECT_FALSE(file_.Status().active);
+    file_.SetEnabled(true);
+    const size_t before = first_.bytes.size();
+    ASSERT_TRUE(FeedUntil([&] { return ++epochs == 4; }));
+    EXPECT_EQ(ReadFileBytes(Rtcm3FileOutput::PathFor(logPath_)), first_.bytes.substr(before));
+}
+
+}  // namespace

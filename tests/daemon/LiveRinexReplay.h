@@ -14,6 +14,7 @@
 
 #include "tests/support/RunningChildProcess.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/support/rinex/RinexRunDate.h"
 
 class LiveRinexReplay {
   public:
@@ -56,9 +57,3 @@ std::map<std::string, std::string> FilesByName(const std::filesystem::path& fold
                                             const std::vector<std::string>& switches,
                                             const std::filesystem::path& folder);
 
-// The text with the lines naming the program and the time the file was made (a RINEX header's
-// "PGM / RUN BY / DATE", a Compact RINEX one's "CRINEX PROG / DATE") blanked.
-std::string WithoutRunDate(const std::string& text);
-
-// The text of a gzip file's bytes; empty when they are not one.
-std::string Gunzipped(const std::string& bytes);

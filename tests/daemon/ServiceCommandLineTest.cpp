@@ -207,3 +207,71 @@ TEST(ServiceCommandLineTest, TessaviewTakesNoneOfTheServicesOwnSwitches) {
 }
 
 }  // namespace
+
+TEST(ServiceCommandLineTest, TheWebPageListensWhereAskedWithItsOwnOrTheCastersUsersAndTls) {
+    const struct {
+        std::vector<std::string> switches;  // after --port p
+        std::string address;
+        int port;
+        std::string users, certificate, key;
+    } cases[] = {
+        {{"--web", "8080"}, "127.0.0.1", 8080, "", "", ""},
+        {{"--web", "0.0.0.0:8443", "--web-users", "/etc/t/users", "--web-cert", "/etc/t/c.pem", "--web-key",
+          "/etc/t/k.pem"},
+         "0.0.0.0", 8443, "/etc/t/users", "/etc/t/c.pem", "/etc/t/k.pem"},
+        {{"--web=[::1]:8080"}, "::1", 8080, "", "", ""},
+        // The caster's users and TLS serve the page too, unless it has its own.
+        {{"--caster", "2101/ROOF", "--caster-users", "/etc/t/casters", "--caster-tls", "/c.pem,/k.pem", "--web",
+          "8443"},
+         "127.0.0.1", 8443, "/etc/t/casters", "/c.pem", "/k.pem"},
+        {{"--caster", "2101/ROOF", "--caster-users", "/etc/t/casters", "--caster-tls", "/c.pem,/k.pem", "--web",
+          "8443", "--web-users", "/etc/t/web", "--web-cert", "/w.pem", "--web-key", "/wk.pem"},
+         "127.0.0.1", 8443, "/etc/t/web", "/w.pem", "/wk.pem"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"--port", "p"};
+        arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+        const TessaviewStartup startup = ParsedOrFail(arguments);
+        ASSERT_TRUE(startup.web) << c.switches[0];
+        EXPECT_EQ(startup.web->server.address, c.address) << c.switches[0];
+        EXPECT_EQ(startup.web->server.port, c.port) << c.switches[0];
+        EXPECT_EQ(startup.web->usersFile, c.users) << c.switches[0];
+        EXPECT_EQ(startup.web->server.certificateFile, c.certificate) << c.switches[0];
+        EXPECT_EQ(startup.web->server.keyFile, c.key) << c.switches[0];
+    }
+    EXPECT_FALSE(ParsedOrFail({"--port", "p", "--gpsd", "2947"}).web) << "no page unless asked";
+
+    const ServiceConfigFile::Result merged =
+        ServiceConfigFile::MergeText({"--port", "p"}, "web=8080\nweb-users=/etc/t/users\n", "roof.conf");
+    ASSERT_TRUE(merged.arguments) << merged.error;
+    const TessaviewStartup configured = ParsedOrFail(*merged.arguments);
+    ASSERT_TRUE(configured.web);
+    EXPECT_EQ(configured.web->server.port, 8080);
+    EXPECT_EQ(configured.web->usersFile, "/etc/t/users");
+}
+
+TEST(ServiceCommandLineTest, WebSwitchesThatCannotWorkAreRefused) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } refused[] = {
+        {{"--web", "8080"}, "no receiver: give --port, --tcp or --udp"},
+        {{"--port", "p", "--web-users", "/u"}, "--web-users needs --web"},
+        {{"--port", "p", "--web-cert", "/c"}, "--web-cert needs --web"},
+        {{"--port", "p", "--web", "8080", "--web-cert", "/c"},
+         "--web-cert needs --web-key: the PEM certificate and its private key go together"},
+        {{"--port", "p", "--web", "8080", "--web-key", "/k"},
+         "--web-key needs --web-cert: the PEM certificate and its private key go together"},
+        {{"--port", "p", "--web", "8080", "--web-users", "users"}, "the --web-users file must be an absolute path"},
+        {{"--port", "p", "--web", "8080", "--web-cert", "c.pem", "--web-key", "/k"},
+         "the --web-cert file must be an absolute path"},
+        {{"--port", "p", "--web", "http"}, "bad --web address: "},
+        {{"--port", "p", "--web", "8080", "--web", "8081"}, "option '--web' given twice"},
+    };
+    for (const auto& c : refused) {
+        const TessaviewCommandLine::Result result =
+            TessaviewCommandLine::Parse(c.arguments, std::nullopt, CommandLineDialect::kService);
+        EXPECT_FALSE(result.startup) << c.error;
+        EXPECT_EQ(result.error.substr(0, c.error.size()), c.error);
+    }
+}

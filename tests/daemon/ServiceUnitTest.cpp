@@ -35,6 +35,7 @@ TEST(ServiceUnitTest, NotifiesRestartsOnFailureAndRunsUnprivilegedAndHardened) {
     for (const char* line :
          {"Type=notify\n", "Restart=on-failure\n", "WatchdogSec=", "User=tessaviewd\n", "Group=dialout\n",
           "ProtectSystem=strict\n", "ReadWritePaths=", "NoNewPrivileges=yes\n", "PrivateTmp=yes\n",
+          "StateDirectory=tessaviewd/%i\n",
           "--log-required --config /etc/tessaviewd/%i.conf\n"})
         EXPECT_NE(unit.find(line), std::string::npos) << line;
 }

@@ -332,6 +332,34 @@ TEST_F(ReplugTest, AnUnpluggedReceiverIsOpenedAgainOncePluggedBack) {
     EXPECT_EQ(Terminate(), 0) << Printed();
 }
 
+// What the web page's state says now: GET /api/v1/state through curl; empty when it failed.
+std::string WebState(const TempDirectory& scratch, int webPort) {
+    const std::string out = scratch.PathOf("state.json");
+    const ChildProcessResult run = RunChildProcess(
+        {"curl", "-sf", "--max-time", "10", "http://127.0.0.1:" + std::to_string(webPort) + "/api/v1/state"}, out);
+    return run.exitStatus == 0 ? ReadFileBytes(out) : std::string();
+}
+
+bool Holds(const std::string& json, const std::string& part) { return json.find(part) != std::string::npos; }
+
+TEST_F(ReplugTest, TheWebPageShowsAnUnpluggedReceiverLostAndLiveAgainOncePluggedBack) {
+    if (access("/usr/bin/curl", X_OK) != 0) GTEST_SKIP() << "curl is not installed (apt-get install curl)";
+    Plug();
+    const int webPort = FreeTcpPort();
+    Start({"--port", port, "--web", "127.0.0.1:" + std::to_string(webPort)});
+    const std::string live = "\"stale\":false,\"link\":{\"state\":\"connected\"";
+    std::string state;
+    ASSERT_TRUE(WaitFeeding(*receiver, [&] { return Holds(state = WebState(scratch, webPort), live); })) << state;
+    Unplug();
+    ASSERT_TRUE(WaitUntil([&] {
+        return Holds(state = WebState(scratch, webPort), "\"stale\":true,\"link\":{\"state\":\"lost\"");
+    })) << state;
+    EXPECT_FALSE(Holds(state, "\"fix\":null")) << "the last fix stays, for the page to grey";
+    Plug();
+    ASSERT_TRUE(WaitFeeding(*receiver, [&] { return Holds(state = WebState(scratch, webPort), live); })) << state;
+    EXPECT_EQ(Terminate(), 0) << Printed();
+}
+
 TEST_F(ReplugTest, WithExitOnLossAnUnpluggedReceiverEndsTheServiceWithStatusOne) {
     Plug();
     Start({"--port", port, "--exit-on-loss"});

@@ -4,6 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <vector>
+
+#include "caster/MountTraffic.h"
+
 #include "ntrip/Base64.h"
 #include "ntrip/ChunkedEncoder.h"
 #include "ntrip/SourcetableParser.h"
@@ -101,6 +105,57 @@ TEST_F(CasterServerTest, TheSourcetableAnswersRootAndUnknownMountsWithMeasuredRa
         EXPECT_EQ(mounts[0].authentication, "N");
         EXPECT_GT(mounts[0].bitrate, 0);
     }
+}
+
+// Each streaming client with its address, mountpoint, time of joining and the bytes it got; one
+// still asking (no request yet) is no stream; each message type's rate is measured from the pushes.
+TEST_F(CasterServerTest, TheStatusListsEachStreamingClientAndTheMessageRates) {
+    Start();
+    const int64_t firstJoined = clock.NowMs();
+    RawCasterClient v1(caster.Port(), StreamRequest(1));
+    ASSERT_TRUE(WaitForStreamingClients(1));
+    clock.Advance(std::chrono::seconds(7));
+    RawCasterClient v2(caster.Port(), StreamRequest(2));
+    ASSERT_TRUE(WaitForStreamingClients(2));
+    RawCasterClient silent(caster.Port(), "");
+    ASSERT_TRUE(WaitUntil([&] { return caster.Status().clients == 3; }));
+    for (int second = 0; second < 4; ++second) {
+        caster.Push(kMount, Rtcm3MessageFrame(1077, 120) + (second % 2 == 0 ? Rtcm3MessageFrame(1006, 15) : ""));
+        clock.Advance(std::chrono::milliseconds(500));
+    }
+    // Each client's own loop brings in what it got.
+    const auto countedFor = [&](size_t index, RawCasterClient& client) {
+        return client.DrainUntil([&] {
+            const CasterStatus status = caster.Status();
+            return status.streams.size() == 2 && client.events.data.size() > 12 &&
+                   status.streams[index].bytesSent == client.events.data.size();
+        });
+    };
+    ASSERT_TRUE(countedFor(0, v1));
+    ASSERT_TRUE(countedFor(1, v2));
+    const CasterStatus status = caster.Status();
+    std::vector<int64_t> since;
+    for (const CasterStreamStatus& stream : status.streams) {
+        EXPECT_EQ(stream.mount, kMount);
+        EXPECT_TRUE(stream.peer.starts_with("127.0.0.1:")) << stream.peer;
+        since.push_back(stream.sinceMs);
+    }
+    EXPECT_EQ(since, (std::vector<int64_t>{firstJoined, firstJoined + 7000}));
+    EXPECT_NE(status.streams[0].peer, status.streams[1].peer);
+
+    MountTraffic traffic;
+    for (int second = 0; second < 5; ++second)
+        traffic.Feed(Rtcm3MessageFrame(1077, 120) + (second % 2 == 0 ? Rtcm3MessageFrame(1006, 15) : ""),
+                     second * 500);
+    traffic.Feed(Rtcm3MessageFrame(1033, 30), 2000);
+    const std::vector<MountTraffic::MessageRate> rates = traffic.MessageRates();
+    ASSERT_EQ(rates.size(), 3u);
+    EXPECT_EQ(rates[0].type, 1006);
+    EXPECT_DOUBLE_EQ(rates[0].hz.value_or(-1), 1.0);  // every second
+    EXPECT_EQ(rates[1].type, 1033);
+    EXPECT_FALSE(rates[1].hz) << "once: no rate yet";
+    EXPECT_EQ(rates[2].type, 1077);
+    EXPECT_DOUBLE_EQ(rates[2].hz.value_or(-1), 2.0);
 }
 
 TEST_F(CasterServerTest, The33rdClientIsAnswered503InItsVersionAndTheOthersKeepStreaming) {
