@@ -24,12 +24,7 @@ std::shared_ptr<const UsersFileWatch::Users> UsersFileWatch::Current() {
     const std::string stamp = UsersFileStamp(path_);
     {
         std::lock_guard lock(mutex_);
-        if (stamp == stamp_) {
-            // Back as it was read (a refused edit undone).
-            error_.clear();
-            return users_;
-        }
-        if (!error_.empty() && stamp == refusedStamp_) return users_;
+        if (stamp == stamp_ || (!error_.empty() && stamp == refusedStamp_)) return users_;
     }
     std::unique_lock reading(readMutex_, std::try_to_lock);
     if (!reading.owns_lock()) {

@@ -3,7 +3,6 @@
 #include "accounts/HtpasswdFile.h"
 #include "accounts/PasswordHash.h"
 #include "accounts/UserLogin.h"
-#include "accounts/UsersFileStamp.h"
 #include "caster/CasterSourcetable.h"
 #include "caster/CasterTlsLink.h"
 #include "ntrip/ChunkedEncoder.h"
@@ -60,16 +59,14 @@ CasterServer::CasterServer(const Clock& clock, size_t clientQueueBytes)
 CasterServer::~CasterServer() { server_.Stop(); }
 
 bool CasterServer::Start(const CasterSettings& settings, std::string* error) {
-    Access access{settings, settings.users, {}};
+    Access access{settings, settings.users, nullptr};
     if (!settings.usersFile.empty()) {
-        // Seen before it is read: a change while it is read is read again.
-        access.usersFileStamp = UsersFileStamp(settings.usersFile);
-        const HtpasswdFile::Result loaded = HtpasswdFile::Load(settings.usersFile);
-        if (!loaded.users) {
-            *error = "The caster's users file is refused: " + loaded.error;
+        access.usersFile = std::make_shared<UsersFileWatch>();
+        std::string reason;
+        if (!access.usersFile->Open(settings.usersFile, &reason)) {
+            *error = "The caster's users file is refused: " + reason;
             return false;
         }
-        access.users = *loaded.users;
     }
     if (!IsLoopbackAddress(settings.address)) {
         if (!settings.RequiresLogin()) {
@@ -78,7 +75,7 @@ bool CasterServer::Start(const CasterSettings& settings, std::string* error) {
                      "users file (--caster-users FILE, or the Base Station window's \"Users file\").";
             return false;
         }
-        if (access.users.empty()) {
+        if (access.usersFile ? access.usersFile->Current()->accounts.empty() : access.users.empty()) {
             *error = "The caster on " + settings.address + " would take clients from other computers: " +
                      settings.usersFile + " names no user yet.";
             return false;
@@ -134,7 +131,6 @@ bool CasterServer::Start(const CasterSettings& settings, std::string* error) {
 void CasterServer::Apply(Access access) {
     std::lock_guard lock(mutex_);
     access_ = std::move(access);
-    usersFileError_.clear();
     clients_.clear();
     unauthorized_ = 0;
     refused_ = 0;
@@ -209,6 +205,7 @@ void CasterServer::OnClientBytes(ShareTcpServer::ClientId id, std::string bytes)
     std::string name;
     std::string password;
     std::vector<UserAccount> users;
+    std::shared_ptr<UsersFileWatch> usersFile;
     {
         std::lock_guard lock(mutex_);
         const auto found = clients_.find(id);
@@ -227,14 +224,16 @@ void CasterServer::OnClientBytes(ShareTcpServer::ClientId id, std::string bytes)
             return;
         }
         if (AnswerWithoutLogin(id, client)) return;
-        ReloadUsersIfChanged();
         if (client.request.user()) {
             name = *client.request.user();
             password = client.request.password();
             users = access_.users;
+            usersFile = access_.usersFile;
         }
     }
-    // Hashing takes its time (bcrypt on purpose): never under the lock a push waits for.
+    // Reading a changed users file and hashing take their time (bcrypt on purpose): never under the
+    // lock a push waits for.
+    if (usersFile) users = usersFile->Current()->accounts;
     const bool authorized = !name.empty() && UserLoginMatches(users, name, password);
     std::lock_guard lock(mutex_);
     const auto found = clients_.find(id);
@@ -295,22 +294,6 @@ void CasterServer::AnswerAndClose(ShareTcpServer::ClientId id, Client& client, c
     server_.CloseWhenSent(id);
 }
 
-void CasterServer::ReloadUsersIfChanged() {
-    const std::string& path = access_.settings.usersFile;
-    if (path.empty()) return;
-    const std::string stamp = UsersFileStamp(path);
-    if (stamp == access_.usersFileStamp) return;
-    const HtpasswdFile::Result loaded = HtpasswdFile::Load(path);
-    if (!loaded.users) {
-        // The users read last stay: a file half edited or gone for a moment locks no one out.
-        usersFileError_ = "The caster's users file is refused, its last users stay: " + loaded.error;
-        return;
-    }
-    access_.usersFileStamp = stamp;
-    access_.users = *loaded.users;
-    usersFileError_.clear();
-}
-
 void CasterServer::CloseSilentClients(int64_t nowMs) {
     for (auto& [id, client] : clients_) {
         if (client.answered) continue;
@@ -351,7 +334,10 @@ CasterStatus CasterServer::Status() const {
     status.clientsDropped = sockets.clientsDropped;
     status.clientsUnauthorized = unauthorized_;
     status.tls = sockets.listening && !access_.settings.tlsCertificateFile.empty();
-    status.usersFileError = usersFileError_;
+    if (access_.usersFile) {
+        const std::string problem = access_.usersFile->Error();
+        if (!problem.empty()) status.usersFileError = "The caster's users file is refused, its last users stay: " + problem;
+    }
     for (const auto& [name, mount] : mounts_) {
         CasterMountStatus entry{name, 0, mount.traffic.Bytes(), mount.traffic.BitsPerSecond(nowMs)};
         for (const auto& [id, client] : clients_)

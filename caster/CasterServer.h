@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/UsersFileWatch.h"
 #include "caster/CasterMountInfo.h"
 #include "caster/CasterRequest.h"
 #include "caster/CasterSettings.h"
@@ -94,8 +95,8 @@ class CasterServer final : private ShareTcpServer::Hooks {
     // What the caster lets in, applied as a start succeeds (or a failed one is undone).
     struct Access {
         CasterSettings settings;
-        std::vector<UserAccount> users;
-        std::string usersFileStamp;  // what the users file was when read
+        std::vector<UserAccount> users;           // given in the settings
+        std::shared_ptr<UsersFileWatch> usersFile;  // null: none given
     };
     void Apply(Access access);
 
@@ -103,7 +104,6 @@ class CasterServer final : private ShareTcpServer::Hooks {
     bool AnswerWithoutLogin(ShareTcpServer::ClientId id, Client& client);
     void AnswerLogin(ShareTcpServer::ClientId id, Client& client, bool authorized);
     void AnswerAndClose(ShareTcpServer::ClientId id, Client& client, const std::string& answer);
-    void ReloadUsersIfChanged();
     void CloseSilentClients(int64_t nowMs);
     std::string SourcetableLocked(int64_t nowMs) const;
 
@@ -113,7 +113,6 @@ class CasterServer final : private ShareTcpServer::Hooks {
     std::unique_ptr<TlsServerContext> tls_;
     mutable std::mutex mutex_;
     Access access_;                                        // under mutex_
-    std::string usersFileError_;                           // under mutex_: its last re-read failed
     std::map<std::string, Mount> mounts_;                  // under mutex_
     std::map<ShareTcpServer::ClientId, Client> clients_;  // under mutex_
     uint64_t unauthorized_ = 0;                            // under mutex_

@@ -5,8 +5,11 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "accounts/HtpasswdFile.h"
@@ -33,6 +36,18 @@ std::string PeerThrottleKey(const std::string& peer) {
     char text[INET6_ADDRSTRLEN];
     std::fill(v6.s6_addr + 8, v6.s6_addr + 16, 0);
     return inet_ntop(AF_INET6, &v6, text, sizeof text) ? std::string(text) + "/64" : address;
+}
+
+// A browser tells where a request comes from (Fetch Metadata): from a page of another site, or of
+// another port of this host, nothing but the page's own files is served. No header (curl, an older
+// browser) or "none" (an address typed in) passes.
+bool FromAnotherPage(const WebRequest& request) {
+    const auto found = request.headers.find("sec-fetch-site");
+    return found != request.headers.end() && found->second != "same-origin" && found->second != "none";
+}
+
+WebReply FromAnotherPageRefusal() {
+    return WebReply::Error(403, "Only the service's own page may ask this.");
 }
 
 bool IsJson(const WebRequest& request) {
@@ -65,6 +80,11 @@ struct HashingPlace {
 
 WebReply NoRandomBytes() { return WebReply::Error(503, "The system gave no random bytes for a session."); }
 
+const UserAccount* FindUser(const std::vector<UserAccount>& users, const std::string& name) {
+    const auto found = std::find_if(users.begin(), users.end(), [&name](const UserAccount& user) { return user.name == name; });
+    return found == users.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 WebAuth::WebAuth(const Clock& clock) : clock_(clock) {}
@@ -75,12 +95,18 @@ bool WebAuth::Open(const WebAuthSettings& settings, std::string* error) {
         sessions_ = WebSessions(settings.sessions);
     }
     if (settings.usersFile.empty()) return true;
+    if (!devices_.Open()) {
+        *error = "The system gave no random bytes for the web page's keys.";
+        return false;
+    }
     auto users = std::make_unique<UsersFileWatch>();
     std::string reason;
     if (!users->Open(settings.usersFile, &reason)) {
         *error = "The web page's users file is refused: " + reason;
         return false;
     }
+    std::lock_guard lock(mutex_);
+    keptTo_ = users->Current();
     users_ = std::move(users);
     return true;
 }
@@ -89,11 +115,15 @@ size_t WebAuth::UserCount() { return users_ ? users_->Current()->accounts.size()
 
 WebAuthStatus WebAuth::Status() const {
     WebAuthStatus status;
-    if (users_) status.usersFileError = users_->Error();
+    if (users_) {
+        const std::string problem = users_->Error();
+        if (!problem.empty()) status.usersFileError = "The web page's users file is refused, its last users stay: " + problem;
+    }
     std::lock_guard lock(mutex_);
     status.sessions = sessions_.Count();
     status.failedLogins = failedLogins_;
     status.slowedLogins = slowedLogins_;
+    status.checking = checking_;
     return status;
 }
 
@@ -101,9 +131,10 @@ std::shared_ptr<const UsersFileWatch::Users> WebAuth::SyncUsers() {
     if (!users_) return nullptr;
     std::shared_ptr<const UsersFileWatch::Users> users = users_->Current();
     std::lock_guard lock(mutex_);
-    if (users->generation != usersGeneration_) {
+    // Threads may come with their users in any order: only newer ones count.
+    if (users->generation > keptTo_->generation) {
         sessions_.KeepUsers(users->accounts);
-        usersGeneration_ = users->generation;
+        keptTo_ = users;
     }
     return users;
 }
@@ -119,6 +150,10 @@ WebAuth::Found WebAuth::FindLocked(const WebRequest& request, int64_t nowMs) {
 bool WebAuth::Admit(WebRequest& request, WebAccess access, WebReply* refusal) {
     request.user.clear();
     if (access == WebAccess::kOpen) return true;
+    if (FromAnotherPage(request)) {
+        *refusal = FromAnotherPageRefusal();
+        return false;
+    }
     const bool open = !users_;
     if (open && access == WebAccess::kSignedIn) return true;
     SyncUsers();
@@ -128,6 +163,10 @@ bool WebAuth::Admit(WebRequest& request, WebAccess access, WebReply* refusal) {
     if (!found.session) {
         *refusal = open ? WebReply::Error(403, "This change needs the page's session: reload the page.")
                         : WebReply::Error(401, "Log in first: there is no session, or it has ended.");
+        // A cookie of an ended session is of no more use: the browser may forget it.
+        if (const auto cookie = request.headers.find("cookie");
+            cookie != request.headers.end() && !WebCookieValues(cookie->second, kCookieName).empty())
+            refusal->headers.emplace_back("Set-Cookie", WebExpiredCookie(kCookieName, request.overTls));
         return false;
     }
     if (access == WebAccess::kChange) {
@@ -150,6 +189,7 @@ void WebAuth::AddRoutes(WebRoutes& routes) {
 }
 
 WebReply WebAuth::SessionReply(const WebRequest& request) {
+    if (FromAnotherPage(request)) return FromAnotherPageRefusal();
     SyncUsers();
     const bool open = !users_;
     const int64_t nowMs = clock_.NowMs();
@@ -170,6 +210,7 @@ WebReply WebAuth::SessionReply(const WebRequest& request) {
 }
 
 WebReply WebAuth::LoginReply(const WebRequest& request) {
+    if (FromAnotherPage(request)) return FromAnotherPageRefusal();
     if (!users_) return WebReply::Error(400, "This service has no users: it needs no login.");
     // A form of another site can post text but not JSON (that would need our consent first).
     if (!IsJson(request)) return WebReply::Error(415, std::string(kLoginForm) + " Send it as application/json.");
@@ -184,10 +225,18 @@ WebReply WebAuth::LoginReply(const WebRequest& request) {
                                         std::to_string(kLongestPassword) + ".");
 
     const std::string peerKey = PeerThrottleKey(request.peer);
+    // A browser the user logged in from before is counted by itself, not with the name's failures.
+    std::optional<std::string> device;
+    if (const auto cookie = request.headers.find("cookie"); cookie != request.headers.end())
+        for (const std::string& value : WebCookieValues(cookie->second, kDeviceCookieName))
+            if ((device = devices_.DeviceOf(value, *name))) break;
+    LoginThrottle& nameOrDevice = device ? deviceFailures_ : userFailures_;
+    const std::string& nameOrDeviceKey = device ? *device : *name;
     {
         const int64_t nowMs = clock_.NowMs();
         std::lock_guard lock(mutex_);
-        const int64_t waitMs = std::max(peerFailures_.WaitMs(peerKey, nowMs), userFailures_.WaitMs(*name, nowMs));
+        const int64_t waitMs =
+            std::max(peerFailures_.WaitMs(peerKey, nowMs), nameOrDevice.WaitMs(nameOrDeviceKey, nowMs));
         if (waitMs > 0) {
             ++slowedLogins_;
             return SlowDown(waitMs, "Too many failed logins.");
@@ -197,7 +246,7 @@ WebReply WebAuth::LoginReply(const WebRequest& request) {
             return SlowDown(1000, "Too many logins at once.");
         }
         peerFailures_.Attempted(peerKey, nowMs);
-        userFailures_.Attempted(*name, nowMs);
+        nameOrDevice.Attempted(nameOrDeviceKey, nowMs);
         ++checking_;
     }
     std::shared_ptr<const UsersFileWatch::Users> users;
@@ -210,24 +259,30 @@ WebReply WebAuth::LoginReply(const WebRequest& request) {
 
     const int64_t nowMs = clock_.NowMs();
     std::lock_guard lock(mutex_);
-    if (!matches) {
+    // The users file may have changed while the password was hashed: the user must still have the
+    // hash it matched.
+    const UserAccount* user = matches ? FindUser(keptTo_->accounts, *name) : nullptr;
+    if (user && user->passwordHash != FindUser(users->accounts, *name)->passwordHash) user = nullptr;
+    if (!user) {
         ++failedLogins_;
         return WebReply::Error(401, "Wrong user name or password.");
     }
     peerFailures_.Succeeded(peerKey);
-    userFailures_.Succeeded(*name);
+    nameOrDevice.Succeeded(nameOrDeviceKey);
     // A login never carries a session on: whatever the browser held before ends here.
     if (const Found previous = FindLocked(request, nowMs); previous.session) sessions_.End(previous.token);
-    const auto user = std::find_if(users->accounts.begin(), users->accounts.end(),
-                                   [name](const UserAccount& account) { return account.name == *name; });
     const std::optional<WebSessions::Begun> begun = sessions_.Begin(*name, user->passwordHash, nowMs);
     if (!begun) return NoRandomBytes();
     WebReply reply = WebReply::Json("{\"user\":" + WebJsonString(*name) + ",\"csrf\":" + WebJsonString(begun->csrf) + "}");
     reply.headers.emplace_back("Set-Cookie", WebSessionCookie(kCookieName, begun->token, request.overTls));
+    if (const std::optional<std::string> proof = devices_.Issue(*name))
+        reply.headers.emplace_back("Set-Cookie", WebKeptCookie(kDeviceCookieName, *proof, "/api/v1/login",
+                                                               kDeviceCookieSeconds, request.overTls));
     return reply;
 }
 
 WebReply WebAuth::LogoutReply(const WebRequest& request) {
+    if (FromAnotherPage(request)) return FromAnotherPageRefusal();
     const int64_t nowMs = clock_.NowMs();
     std::lock_guard lock(mutex_);
     if (const Found found = FindLocked(request, nowMs); found.session) {

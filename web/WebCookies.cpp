@@ -9,8 +9,8 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string CookieAttributes(bool overTls) {
-    return std::string("; Path=/; HttpOnly; SameSite=Strict") + (overTls ? "; Secure" : "");
+std::string CookieAttributes(bool overTls, std::string_view path = "/") {
+    return "; Path=" + std::string(path) + "; HttpOnly; SameSite=Strict" + (overTls ? "; Secure" : "");
 }
 
 }  // namespace
@@ -32,6 +32,12 @@ std::vector<std::string> WebCookieValues(std::string_view header, std::string_vi
 
 std::string WebSessionCookie(std::string_view name, std::string_view value, bool overTls) {
     return std::string(name) + "=" + std::string(value) + CookieAttributes(overTls);
+}
+
+std::string WebKeptCookie(std::string_view name, std::string_view value, std::string_view path, int64_t maxAgeS,
+                          bool overTls) {
+    return std::string(name) + "=" + std::string(value) + CookieAttributes(overTls, path) +
+           "; Max-Age=" + std::to_string(maxAgeS);
 }
 
 std::string WebExpiredCookie(std::string_view name, bool overTls) {

@@ -26,7 +26,8 @@ std::string WebEventStream::Format(const WebEventHub::Event& event) {
     size_t start = 0;
     while (true) {
         const size_t end = event.data.find('\n', start);
-        std::string line = event.data.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line =
+            event.data.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::erase(line, '\r');
         out += "data: " + line + "\n";
         if (end == std::string::npos) break;
@@ -49,11 +50,27 @@ void WebEventStream::Refill() {
     for (const WebEventHub::Event& event : events) pending_ += Format(event);
 }
 
+void WebEventStream::CheckAdmission(std::function<bool()> stillAdmitted, const Clock& clock,
+                                    std::chrono::milliseconds every) {
+    stillAdmitted_ = std::move(stillAdmitted);
+    clock_ = &clock;
+    admissionEvery_ = every;
+    lastAdmitted_ = clock.Now();
+}
+
+bool WebEventStream::Admitted() {
+    if (!stillAdmitted_ || clock_->Now() - lastAdmitted_ < admissionEvery_) return true;
+    lastAdmitted_ = clock_->Now();
+    if (stillAdmitted_()) return true;
+    subscription_->Close();
+    return false;
+}
+
 size_t WebEventStream::Read(char* buffer, size_t max) {
     while (sent_ == pending_.size()) {
         pending_.clear();
         sent_ = 0;
-        if (subscription_->Closed()) return 0;
+        if (subscription_->Closed() || !Admitted()) return 0;
         Refill();
     }
     const size_t count = std::min(max, pending_.size() - sent_);

@@ -12,14 +12,16 @@ std::string HostName(const std::string& host) {
         if (close == std::string::npos) return {};
         const std::string rest = host.substr(close + 1);
         if (!rest.empty() && (rest.front() != ':' || rest.size() == 1)) return {};
-        if (rest.size() > 1 && !std::all_of(rest.begin() + 1, rest.end(), [](unsigned char c) { return std::isdigit(c); }))
+        if (rest.size() > 1 &&
+            !std::all_of(rest.begin() + 1, rest.end(), [](unsigned char c) { return std::isdigit(c); }))
             return {};
         return host.substr(1, close - 1);
     }
     const size_t colon = host.find(':');
     if (colon == std::string::npos) return host;
     const std::string port = host.substr(colon + 1);
-    if (port.empty() || !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (port.empty() ||
+        !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
         return {};
     return host.substr(0, colon);
 }

@@ -11,9 +11,9 @@ constexpr const char* kContentSecurityPolicy =
 
 const std::vector<std::string>& GuardedNames() {
     static const std::vector<std::string> kNames = {
-        "content-security-policy", "x-content-type-options",       "x-frame-options",
-        "referrer-policy",         "cross-origin-opener-policy",   "cross-origin-resource-policy",
-        "permissions-policy",      "strict-transport-security",    "cache-control"};
+        "content-security-policy", "x-content-type-options",     "x-frame-options",
+        "referrer-policy",         "cross-origin-opener-policy", "cross-origin-resource-policy",
+        "permissions-policy",      "strict-transport-security",  "cache-control"};
     return kNames;
 }
 
@@ -37,7 +37,8 @@ WebHeaderList WebSecurityHeaders(bool overTls, bool apiReply) {
 
 bool IsWebSecurityHeader(const std::string& name) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     const std::vector<std::string>& names = GuardedNames();
     return std::find(names.begin(), names.end(), lower) != names.end();
 }

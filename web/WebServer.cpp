@@ -1,25 +1,30 @@
 #include "web/WebServer.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 
+#include "platform/SteadyClock.h"
 #include "web/WebEventStream.h"
 #include "web/WebHostCheck.h"
+#include "web/WebOriginCheck.h"
 #include "web/WebPemFile.h"
+#include "web/WebReportThrottle.h"
 #include "web/WebSecurityHeaders.h"
 #include "web/WebStaticFiles.h"
 
@@ -31,6 +36,7 @@ constexpr unsigned kIdleTimeoutSeconds = 30;
 // Bytes of a refused body read and thrown away before the connection is simply closed.
 constexpr uint64_t kDiscardLimit = 1024 * 1024;
 constexpr size_t kStreamBlock = 16 * 1024;
+constexpr std::chrono::milliseconds kStreamEndWait{1000};
 // TLS 1.2 and 1.3 only.
 constexpr const char* kTlsPriorities = "NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2";
 
@@ -44,6 +50,24 @@ struct PendingRequest {
 std::string LowerHeaderName(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// A client's text (a path) as the service's log may show it: its control characters (a line break
+// would forge a line of the log) as \xNN, and not longer than a line.
+std::string LoggableText(const std::string& path) {
+    constexpr size_t kMostShown = 200;
+    std::string out;
+    for (const char c : path.substr(0, kMostShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return path.size() > kMostShown ? out + "..." : out;
 }
 
 bool IsLoopback(const sockaddr_storage& address) {
@@ -109,23 +133,27 @@ struct WebServer::Impl {
     std::mutex mutex;
     bool stopping = false;
     std::set<StreamHandle*> streams;
+    std::condition_variable streamsGone;
+    SteadyClock clock;
+    WebReportThrottle throttle{clock};
     // What MHD said while it started, for Start's error.
     std::string startLog;
     bool starting = false;
 
     static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
                                 const char* version, const char* upload, size_t* uploadSize, void** state);
-    static void OnCompleted(void* cls, MHD_Connection* connection, void** state, MHD_RequestTerminationCode code);
+    static void OnCompleted(void* cls, MHD_Connection* connection, void** state,
+                            MHD_RequestTerminationCode code);
     static void OnLog(void* cls, const char* format, va_list arguments);
     static ssize_t ReadStream(void* cls, uint64_t position, char* buffer, size_t max);
     static void FreeStream(void* cls);
 
-    MHD_Result Refuse(MHD_Connection* connection, const std::string& path, int status, const std::string& text,
-                      const WebHeaderList& extra = {});
+    MHD_Result Refuse(MHD_Connection* connection, const std::string& path, int status,
+                      const std::string& text, const WebHeaderList& extra = {});
     MHD_Result Queue(MHD_Connection* connection, const std::string& path, const WebReply& reply);
     MHD_Result Answer(MHD_Connection* connection, const std::string& method, const std::string& path,
                       std::string body);
-    MHD_Result StartEvents(MHD_Connection* connection, const std::string& path);
+    MHD_Result StartEvents(MHD_Connection* connection, const WebRequest& request);
     MHD_Result ServeFile(MHD_Connection* connection, const std::string& path);
     std::string AllowedMethods(const std::string& path) const;
     bool AddHeaders(MHD_Response* response, const std::string& path, const WebHeaderList& own);
@@ -157,8 +185,8 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
     sockaddr_storage socketAddress{};
     auto& v4 = reinterpret_cast<sockaddr_in&>(socketAddress);
     auto& v6 = reinterpret_cast<sockaddr_in6&>(socketAddress);
-    unsigned flags = MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL |
-                     MHD_USE_ERROR_LOG;
+    unsigned flags =
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ERROR_LOG;
     if (inet_pton(AF_INET, address.c_str(), &v4.sin_addr) == 1) {
         v4.sin_family = AF_INET;
         v4.sin_port = htons(static_cast<uint16_t>(settings.port));
@@ -169,6 +197,12 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
         flags |= IN6_IS_ADDR_UNSPECIFIED(&v6.sin6_addr) ? MHD_USE_DUAL_STACK : MHD_USE_IPv6;
     } else {
         *error = "\"" + address + "\" is not a numeric IPv4 or IPv6 address for the web server.";
+        return false;
+    }
+    std::error_code folderError;
+    if (!settings.siteFolder.empty() && !std::filesystem::is_directory(settings.siteFolder, folderError)) {
+        *error = "The web page's files are not in " + settings.siteFolder.string() +
+                 (folderError ? ": " + folderError.message() : ".");
         return false;
     }
     impl.loopback = IsLoopback(socketAddress);
@@ -203,9 +237,13 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
         options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, impl.keyPem.data()});
         options.push_back({MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>(kTlsPriorities)});
     }
+    size_t perClient = settings.maxConnectionsPerClient;
+    if (perClient == 0 && !impl.loopback) perClient = std::max<size_t>(8, settings.maxConnections / 4);
+    if (perClient > 0)
+        options.push_back({MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<intptr_t>(perClient), nullptr});
     options.push_back({MHD_OPTION_END, 0, nullptr});
-    impl.daemon = MHD_start_daemon(flags, static_cast<uint16_t>(settings.port), nullptr, nullptr, &Impl::OnRequest,
-                                   &impl, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    impl.daemon = MHD_start_daemon(flags, static_cast<uint16_t>(settings.port), nullptr, nullptr,
+                                   &Impl::OnRequest, &impl, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     std::string startLog;
     {
         std::lock_guard lock(impl.mutex);
@@ -214,10 +252,14 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
     }
     if (!impl.daemon) {
         WipeWebSecret(&impl.keyPem);
-        *error = "The web server cannot start on " + (v6.sin6_family == AF_INET6 ? "[" + address + "]" : address) +
-                 ":" + std::to_string(settings.port) + (startLog.empty() ? "." : ": " + startLog);
+        *error = "The web server cannot start on " +
+                 (v6.sin6_family == AF_INET6 ? "[" + address + "]" : address) + ":" +
+                 std::to_string(settings.port) + (startLog.empty() ? "." : ": " + startLog);
         return false;
     }
+    // The TLS library holds its own copies from here on.
+    WipeWebSecret(&impl.keyPem);
+    impl.certificatePem.clear();
     const MHD_DaemonInfo* info = MHD_get_daemon_info(impl.daemon, MHD_DAEMON_INFO_BIND_PORT);
     impl.port = info ? info->port : settings.port;
     return true;
@@ -227,15 +269,17 @@ void WebServer::Stop() {
     Impl& impl = *impl_;
     if (!impl.daemon) return;
     {
-        std::lock_guard lock(impl.mutex);
+        std::unique_lock lock(impl.mutex);
         impl.stopping = true;
         for (Impl::StreamHandle* handle : impl.streams) handle->stream.Close();
+        // Each stream's end goes out, so the browser sees it end rather than break; a client that
+        // does not read is not waited for long.
+        impl.streamsGone.wait_for(lock, kStreamEndWait, [&] { return impl.streams.empty(); });
     }
-    // Joins every connection's thread; each events stream ends as its stream was closed above.
+    // Closes every connection and joins its thread.
     MHD_stop_daemon(impl.daemon);
     impl.daemon = nullptr;
     impl.port = 0;
-    WipeWebSecret(&impl.keyPem);
 }
 
 bool WebServer::IsRunning() const { return impl_->daemon != nullptr; }
@@ -248,6 +292,7 @@ void WebServer::Impl::OnLog(void* cls, const char* format, va_list arguments) {
     std::vsnprintf(text, sizeof text, format, arguments);
     std::string line = text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    line = LoggableText(line);
     {
         std::lock_guard lock(impl->mutex);
         if (impl->starting) {
@@ -255,11 +300,12 @@ void WebServer::Impl::OnLog(void* cls, const char* format, va_list arguments) {
             return;
         }
     }
-    impl->Report(line);
+    impl->Report("Web server: " + line);
 }
 
 void WebServer::Impl::Report(const std::string& text) {
-    if (settings.report) settings.report(text);
+    if (!settings.report) return;
+    if (const std::optional<std::string> line = throttle.Pass(text)) settings.report(*line);
 }
 
 void WebServer::Impl::OnCompleted(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
@@ -267,15 +313,18 @@ void WebServer::Impl::OnCompleted(void*, MHD_Connection*, void** state, MHD_Requ
     *state = nullptr;
 }
 
-MHD_Result WebServer::Impl::OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                                      const char*, const char* upload, size_t* uploadSize, void** state) {
+MHD_Result WebServer::Impl::OnRequest(void* cls, MHD_Connection* connection, const char* url,
+                                      const char* method, const char* version, const char* upload,
+                                      size_t* uploadSize, void** state) {
     auto* impl = static_cast<Impl*>(cls);
     const std::string path = url ? url : "";
     if (!*state) {
         *state = new PendingRequest;
         // Refused on its headers alone, before any of its body is read.
+        const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
+        if (!host && version && std::strcmp(version, MHD_HTTP_VERSION_1_0) != 0)
+            return impl->Refuse(connection, path, 400, "An HTTP/1.1 request names its host.");
         if (impl->loopback) {
-            const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
             if (!WebHostAllowedOnLoopback(host ? host : "", impl->settings.address))
                 return impl->Refuse(connection, path, 403, "This service answers only by its own address.");
         }
@@ -306,8 +355,8 @@ MHD_Result WebServer::Impl::OnRequest(void* cls, MHD_Connection* connection, con
     return impl->Answer(connection, method ? method : "", path, std::move(pending->body));
 }
 
-MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string& method, const std::string& path,
-                                   std::string body) {
+MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string& method,
+                                   const std::string& path, std::string body) {
     WebRequest request;
     request.method = method;
     request.path = path;
@@ -315,26 +364,38 @@ MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string
     request.overTls = overTls;
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &CollectQuery, &request.query);
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
-    if (const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+    if (const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
         request.peer = PeerText(info->client_addr);
     // A HEAD is answered as its GET, without the body.
     const std::string lookup = method == "HEAD" ? "GET" : method;
+    if (lookup != "GET" && !WebChangeFromSameOrigin(request.headers, overTls ? "https" : "http"))
+        return Refuse(connection, path, 403, "Changes come only from this service's own page.");
 
     if (path == kEventsPath) {
-        if (lookup != "GET") return Refuse(connection, path, 405, "Not allowed here.", {{"Allow", "GET, HEAD"}});
+        if (lookup != "GET")
+            return Refuse(connection, path, 405, "Not allowed here.", {{"Allow", "GET, HEAD"}});
         WebReply refusal;
         if (!gate->Admit(request, WebAccess::kSignedIn, &refusal)) return Queue(connection, path, refusal);
-        return StartEvents(connection, path);
+        return StartEvents(connection, request);
     }
     bool pathKnown = false;
     const WebRoutes::Route* route = routes->Find(lookup, path, &pathKnown);
     if (route) {
         WebReply reply;
         if (!gate->Admit(request, route->access, &reply)) return Queue(connection, path, reply);
+        std::string fault;
         try {
             reply = route->handler(request);
         } catch (const std::exception& failure) {
-            Report("The web request " + method + " " + path + " failed: " + failure.what());
+            fault = failure.what();
+        } catch (...) {
+            fault = "an unknown fault";
+        }
+        if (fault.empty() && (reply.status < 100 || reply.status > 599))
+            fault = "status " + std::to_string(reply.status) + " is not one of HTTP's";
+        if (!fault.empty()) {
+            Report("The web request " + method + " " + LoggableText(path) + " failed: " + fault);
             reply = WebReply::Error(500, "The service could not answer this request.");
         }
         return Queue(connection, path, reply);
@@ -360,16 +421,25 @@ std::string WebServer::Impl::AllowedMethods(const std::string& path) const {
 MHD_Result WebServer::Impl::ServeFile(MHD_Connection* connection, const std::string& path) {
     const WebStaticFile file = files.Open(path);
     if (file.status != 200) {
-        if (file.status == 500) Report("The web page's file " + path + " cannot be read.");
-        return Refuse(connection, path, file.status, file.status == 404 ? "No such page." : "Cannot read the page.");
+        if (file.status == 500) Report("The web page's file " + LoggableText(path) + " cannot be read.");
+        return Refuse(connection, path, file.status,
+                      file.status == 404 ? "No such page." : "Cannot read the page.");
     }
-    MHD_Response* response = MHD_create_response_from_fd64(file.size, file.fd);
-    if (!response) {
+    const char* ifNoneMatch =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
+    const bool current = ifNoneMatch && WebStaticFiles::Matches(ifNoneMatch, file.entityTag);
+    MHD_Response* response = nullptr;
+    if (current) {
         ::close(file.fd);
-        return MHD_NO;
+        response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    } else {
+        response = MHD_create_response_from_fd64(file.size, file.fd);
+        if (!response) ::close(file.fd);
     }
-    const bool added = AddHeaders(response, path, {{"Content-Type", file.contentType}});
-    const MHD_Result queued = added ? MHD_queue_response(connection, 200, response) : MHD_NO;
+    if (!response) return MHD_NO;
+    const bool added =
+        AddHeaders(response, path, {{"Content-Type", file.contentType}, {"ETag", file.entityTag}});
+    const MHD_Result queued = added ? MHD_queue_response(connection, current ? 304 : 200, response) : MHD_NO;
     MHD_destroy_response(response);
     return queued;
 }
@@ -392,16 +462,19 @@ bool WebServer::Impl::AddHeaders(MHD_Response* response, const std::string& path
     return added;
 }
 
-MHD_Result WebServer::Impl::Queue(MHD_Connection* connection, const std::string& path, const WebReply& reply) {
+MHD_Result WebServer::Impl::Queue(MHD_Connection* connection, const std::string& path,
+                                  const WebReply& reply) {
     MHD_Response* response = nullptr;
     if (!reply.filePath.empty()) {
-        const int fd = ::open(reply.filePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        struct stat status {};
-        if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            if (fd >= 0) ::close(fd);
-            return Refuse(connection, path, 404, "The file is gone.");
+        uint64_t size = 0;
+        int status = 0;
+        const int fd = WebOpenRegularFile(reply.filePath, &size, &status);
+        if (fd < 0) {
+            if (status == 500) Report("The file " + LoggableText(reply.filePath) + " cannot be read.");
+            return Refuse(connection, path, status,
+                          status == 404 ? "The file is gone." : "Cannot read the file.");
         }
-        response = MHD_create_response_from_fd64(static_cast<uint64_t>(status.st_size), fd);
+        response = MHD_create_response_from_fd64(size, fd);
         if (!response) ::close(fd);
     } else {
         response = MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()),
@@ -413,7 +486,7 @@ MHD_Result WebServer::Impl::Queue(MHD_Connection* connection, const std::string&
     if (!AddHeaders(response, path, own)) {
         MHD_destroy_response(response);
         // A header a handler made that HTTP cannot carry (a line break in it) is the service's fault.
-        Report("The web reply to " + path + " had a header that cannot be sent.");
+        Report("The web reply to " + LoggableText(path) + " had a header that cannot be sent.");
         WebReply failure = WebReply::Error(500, "The service could not answer this request.");
         return Queue(connection, path, failure);
     }
@@ -422,8 +495,15 @@ MHD_Result WebServer::Impl::Queue(MHD_Connection* connection, const std::string&
     return queued;
 }
 
-MHD_Result WebServer::Impl::StartEvents(MHD_Connection* connection, const std::string& path) {
+MHD_Result WebServer::Impl::StartEvents(MHD_Connection* connection, const WebRequest& request) {
+    const std::string& path = request.path;
     auto* handle = new StreamHandle{this, WebEventStream(events->Subscribe(), settings.keepAlive)};
+    handle->stream.CheckAdmission(
+        [gate = gate, request = WebRequest(request)]() mutable {
+            WebReply refusal;
+            return gate->Admit(request, WebAccess::kSignedIn, &refusal);
+        },
+        clock, settings.admissionRecheck);
     {
         std::lock_guard lock(mutex);
         streams.insert(handle);
@@ -436,7 +516,8 @@ MHD_Result WebServer::Impl::StartEvents(MHD_Connection* connection, const std::s
         FreeStream(handle);
         return MHD_NO;
     }
-    const bool added = AddHeaders(response, path, {{"Content-Type", "text/event-stream"}, {"X-Accel-Buffering", "no"}});
+    const bool added =
+        AddHeaders(response, path, {{"Content-Type", "text/event-stream"}, {"X-Accel-Buffering", "no"}});
     const MHD_Result queued = added ? MHD_queue_response(connection, 200, response) : MHD_NO;
     MHD_destroy_response(response);
     return queued;
@@ -453,5 +534,6 @@ void WebServer::Impl::FreeStream(void* cls) {
         std::lock_guard lock(handle->impl->mutex);
         handle->impl->streams.erase(handle);
     }
+    handle->impl->streamsGone.notify_all();
     delete handle;
 }

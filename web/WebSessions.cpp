@@ -46,6 +46,9 @@ void WebSessions::KeepUsers(const std::vector<UserAccount>& users) {
 }
 
 bool WebSessions::Ended(const WebSession& session, int64_t nowMs) const {
+    // An anonymous session lets in no one (the service is open): it only ties a page to its CSRF
+    // token, and a page left open for days must still be able to make a change.
+    if (session.user.empty()) return false;
     return nowMs - session.lastUsedMs >= limits_.idleMs || nowMs - session.startedMs >= limits_.lifetimeMs;
 }
 

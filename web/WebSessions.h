@@ -1,6 +1,7 @@
 #pragma once
-// The web page's sessions: each found by its token's digest, ended after idleMs without a request
-// or lifetimeMs after it began, whichever comes first. At most maxSessions are kept: when full,
+// The web page's sessions: each found by its token's digest; a user's ended after idleMs without a
+// request or lifetimeMs after it began, whichever comes first (an anonymous one only ties a page
+// to its CSRF token and does not end by time). At most maxSessions are kept: when full,
 // a new one takes the place of the least recently used. Not thread-safe;
 // times from the owner's clock.
 

@@ -13,6 +13,8 @@ struct WebStaticFile {
     int fd = -1;       // the caller owns it
     uint64_t size = 0;
     std::string contentType;
+    // Changes whenever the file does (its size and time), so a browser's copy is checked cheaply.
+    std::string entityTag;
 };
 
 class WebStaticFiles {
@@ -21,6 +23,9 @@ class WebStaticFiles {
     // path: the request's decoded path, starting with '/'.
     WebStaticFile Open(const std::string& path) const;
 
+    // Whether an If-None-Match header's value names the file's entity tag (the browser's copy is current).
+    static bool Matches(const std::string& ifNoneMatch, const std::string& entityTag);
+
   private:
     std::filesystem::path folder_;
 };
@@ -28,6 +33,12 @@ class WebStaticFiles {
 // The media type a file name's extension gives ("text/css; charset=utf-8"); a name the page does not
 // use is application/octet-stream.
 std::string WebMediaType(const std::string& fileName);
+
+// Opens a regular file for reading without waiting (a FIFO put in its place would block the open):
+// its descriptor and size (and, when asked, the time it last changed in nanoseconds since 1970),
+// or -1 with 404 (not there, not a regular file) or 500 in *status.
+int WebOpenRegularFile(const std::filesystem::path& path, uint64_t* size, int* status,
+                       int64_t* modifiedNs = nullptr);
 
 // The file path path names inside the folder; empty when the path is refused.
 std::filesystem::path WebSitePath(const std::filesystem::path& folder, const std::string& path);

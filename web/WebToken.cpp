@@ -27,15 +27,20 @@ bool SystemRandomBytes(unsigned char* out, size_t size) {
 std::optional<std::string> MakeWebToken() {
     unsigned char bytes[kTokenBytes];
     if (!SystemRandomBytes(bytes, sizeof bytes)) return std::nullopt;
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string token;
-    token.reserve(kWebTokenLength);
-    for (const unsigned char byte : bytes) {
-        token += kDigits[byte >> 4];
-        token += kDigits[byte & 0x0f];
-    }
+    std::string token = WebHexOf(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
     OPENSSL_cleanse(bytes, sizeof bytes);
     return token;
+}
+
+std::string WebHexOf(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        hex += kDigits[static_cast<unsigned char>(c) >> 4];
+        hex += kDigits[static_cast<unsigned char>(c) & 0x0f];
+    }
+    return hex;
 }
 
 bool IsWebTokenForm(std::string_view text) {

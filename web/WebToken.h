@@ -11,6 +11,8 @@ inline constexpr size_t kWebTokenLength = 64;
 
 // Empty when the system gives no random bytes.
 std::optional<std::string> MakeWebToken();
+// Bytes as lower-case hex digits, two a byte.
+std::string WebHexOf(std::string_view bytes);
 // Whether text has a token's form; anything else is no token of ours, whatever it holds.
 bool IsWebTokenForm(std::string_view text);
 bool SameWebToken(std::string_view a, std::string_view b);

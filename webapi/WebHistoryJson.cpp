@@ -1,9 +1,11 @@
 #include "webapi/WebHistoryJson.h"
 
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "charts/ChartColours.h"
@@ -18,14 +20,12 @@ namespace {
 constexpr double kGpsEpochUnixS = 315964800.0;
 constexpr int kTimeDecimals = 3;
 
-// A whole number of up to nine digits; none otherwise.
-std::optional<int> WholeNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
+// A query's number: digits alone, within an int; none otherwise.
+std::optional<int> QueryNumber(const std::string& text) {
     int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '-' || error != std::errc() || last != end) return std::nullopt;
     return value;
 }
 
@@ -51,7 +51,7 @@ std::optional<WebHistoryRequest> WebHistoryRequest::Of(const std::map<std::strin
                                                        std::string* error) {
     WebHistoryRequest request;
     if (const auto span = query.find("span"); span != query.end()) {
-        const std::optional<int> seconds = WholeNumber(span->second);
+        const std::optional<int> seconds = QueryNumber(span->second);
         if (!seconds || *seconds < kShortestSpanS || *seconds > kLongestSpanS) {
             *error = "span is a whole number of seconds from " + std::to_string(kShortestSpanS) + " to " +
                      std::to_string(kLongestSpanS);
@@ -60,7 +60,7 @@ std::optional<WebHistoryRequest> WebHistoryRequest::Of(const std::map<std::strin
         request.spanS = *seconds;
     }
     if (const auto width = query.find("width"); width != query.end()) {
-        const std::optional<int> buckets = WholeNumber(width->second);
+        const std::optional<int> buckets = QueryNumber(width->second);
         if (!buckets || *buckets < 1 || *buckets > kMostBuckets) {
             *error = "width is a whole number of buckets from 1 to " + std::to_string(kMostBuckets);
             return std::nullopt;

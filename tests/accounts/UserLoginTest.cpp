@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <filesystem>
+#include <functional>
 
 #include "accounts/HtpasswdFile.h"
 #include "accounts/PasswordHash.h"
@@ -38,6 +41,28 @@ TEST(UserLoginTest, LetsInOnlyAKnownNameWithItsOwnPassword) {
     for (const Case& row : cases)
         EXPECT_EQ(UserLoginMatches(users, row.name, row.password), row.matches) << row.name << " / " << row.password;
     EXPECT_FALSE(UserLoginMatches({}, "rover", "first pass"));
+}
+
+// The processor time this thread spends in work, whatever else the machine runs meanwhile.
+double ThreadCpuSeconds(const std::function<void()>& work) {
+    timespec before{}, after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    work();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    return double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) * 1e-9;
+}
+
+TEST(UserLoginTest, AnUnknownNameCostsAHashAsAKnownOneDoes) {
+    // "s3cret pass" in bcrypt at cost 10.
+    const std::vector<UserAccount> users = {{"rover", "$2b$10$312jFNC5GFq3rhsawX9yeeuAUzG1oxlH.JhuP.1pOBB0u6TC9T/OG"}};
+    bool known = true;
+    bool unknown = true;
+    const double knownSeconds = ThreadCpuSeconds([&] { known = UserLoginMatches(users, "rover", "guess"); });
+    const double unknownSeconds = ThreadCpuSeconds([&] { unknown = UserLoginMatches(users, "nobody", "guess"); });
+    EXPECT_FALSE(known);
+    EXPECT_FALSE(unknown);
+    // The same work give or take: not the nothing a lookup alone would cost.
+    EXPECT_GT(unknownSeconds, knownSeconds / 2) << unknownSeconds << " s against " << knownSeconds << " s";
 }
 
 TEST(UsersFileStampTest, ChangesWhenTheFileIsReplacedAndIsEmptyWhenItIsGone) {

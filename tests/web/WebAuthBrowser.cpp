@@ -29,7 +29,11 @@ WebRequest RequestFrom(const WebAuthBrowser& browser, const std::string& method,
     request.path = path;
     request.peer = browser.peer;
     request.overTls = browser.overTls;
-    if (!browser.cookie.empty()) request.headers["cookie"] = "theme=dark; tessaview_session=" + browser.cookie;
+    std::string cookies = "theme=dark";
+    if (!browser.cookie.empty()) cookies += "; tessaview_session=" + browser.cookie;
+    if (!browser.device.empty() && path == "/api/v1/login") cookies += "; tessaview_device=" + browser.device;
+    request.headers["cookie"] = cookies;
+    if (!browser.fetchSite.empty()) request.headers["sec-fetch-site"] = browser.fetchSite;
     return request;
 }
 
@@ -40,6 +44,22 @@ std::string HeaderOf(const WebReply& reply, const std::string& name) {
         if (key == name) return value;
     return {};
 }
+
+std::string SetCookieOf(const WebReply& reply, const std::string& cookieName) {
+    for (const auto& [key, value] : reply.headers)
+        if (key == "Set-Cookie" && value.starts_with(cookieName + "=")) return value;
+    return {};
+}
+
+namespace {
+
+// As a browser does: a cookie set is kept, one expired is dropped.
+void KeepCookie(const WebReply& reply, const std::string& cookieName, std::string* kept) {
+    const std::string setCookie = SetCookieOf(reply, cookieName);
+    if (!setCookie.empty()) *kept = setCookie.substr(cookieName.size() + 1, setCookie.find(';') - cookieName.size() - 1);
+}
+
+}  // namespace
 
 std::string JsonMember(const std::string& json, const std::string& name) {
     std::string error;
@@ -58,10 +78,8 @@ WebReply WebAuthBrowser::Post(const std::string& path, const std::string& body, 
     const std::string& token = csrfToSend ? *csrfToSend : csrf;
     if (!token.empty()) request.headers["x-csrf-token"] = token;
     WebReply reply = site.Serve(std::move(request));
-    // As a browser does: a cookie set is kept, one expired is dropped.
-    const std::string setCookie = HeaderOf(reply, "Set-Cookie");
-    if (setCookie.starts_with("tessaview_session="))
-        cookie = setCookie.substr(18, setCookie.find(';') - 18);
+    KeepCookie(reply, "tessaview_session", &cookie);
+    KeepCookie(reply, "tessaview_device", &device);
     return reply;
 }
 
@@ -74,9 +92,7 @@ WebReply WebAuthBrowser::Login(const std::string& user, const std::string& passw
 
 WebReply WebAuthBrowser::AskSession() {
     WebReply reply = Get("/api/v1/session");
-    const std::string setCookie = HeaderOf(reply, "Set-Cookie");
-    if (setCookie.starts_with("tessaview_session="))
-        cookie = setCookie.substr(18, setCookie.find(';') - 18);
+    KeepCookie(reply, "tessaview_session", &cookie);
     if (reply.status == 200) csrf = JsonMember(reply.body, "csrf");
     return reply;
 }

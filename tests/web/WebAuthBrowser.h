@@ -34,11 +34,15 @@ struct WebAuthBrowser {
     std::string peer;
     bool overTls;
     std::string cookie;  // the session token the browser holds; empty: none
+    std::string device;  // the device cookie it holds, sent with logins only; empty: none
     std::string csrf;
     std::string contentType = "application/json";
+    std::string fetchSite;  // Sec-Fetch-Site, as a browser tells it; empty: not sent
 };
 
-// The value of a reply's header; empty when it has none.
+// The value of a reply's header (the first of that name); empty when it has none.
 std::string HeaderOf(const WebReply& reply, const std::string& name);
+// The Set-Cookie value of a reply for that cookie; empty when it sets none.
+std::string SetCookieOf(const WebReply& reply, const std::string& cookieName);
 // The value of a JSON string member of a flat reply ("" for null or missing).
 std::string JsonMember(const std::string& json, const std::string& name);

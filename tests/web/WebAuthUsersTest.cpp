@@ -76,7 +76,16 @@ TEST_F(WebAuthUsersTest, ALoginGivesASessionInACookieScriptsCannotReadAndOtherSi
 
 TEST_F(WebAuthUsersTest, TheApiNeedsALiveSessionAndNoMadeUpOrEndedTokenPasses) {
     WebAuthBrowser browser(site);
-    EXPECT_EQ(browser.Get("/api/v1/state").status, 401);
+    const WebReply none = browser.Get("/api/v1/state");
+    EXPECT_EQ(none.status, 401);
+    EXPECT_EQ(HeaderOf(none, "Set-Cookie"), "");
+    WebRequest othersOnly;
+    othersOnly.method = "GET";
+    othersOnly.path = "/api/v1/state";
+    othersOnly.headers["cookie"] = "theme=dark";
+    const WebReply noneOfOurs = site.Serve(othersOnly);
+    EXPECT_EQ(noneOfOurs.status, 401);
+    EXPECT_EQ(HeaderOf(noneOfOurs, "Set-Cookie"), "");
     EXPECT_EQ(browser.Get("/api/v1/session").body, "{\"user\":null,\"open\":false,\"csrf\":null}");
     ASSERT_EQ(browser.Login("rover", "s3cret pass").status, 200);
     const std::string real = browser.cookie;
@@ -91,6 +100,17 @@ TEST_F(WebAuthUsersTest, TheApiNeedsALiveSessionAndNoMadeUpOrEndedTokenPasses) {
         EXPECT_EQ(intruder.Get("/api/v1/state").status, 401) << forged;
     }
     EXPECT_EQ(browser.Get("/api/v1/state").status, 200);
+
+    // A browser may send the name twice (cookies of two paths): the live one counts, wherever it is.
+    for (const std::string& header : {"tessaview_session=" + lastChanged + "; tessaview_session=" + real,
+                                      "tessaview_session=" + real + "; tessaview_session=" + lastChanged}) {
+        WebRequest request;
+        request.method = "GET";
+        request.path = "/api/v1/state";
+        request.peer = "192.0.2.10:50000";
+        request.headers["cookie"] = header;
+        EXPECT_EQ(site.Serve(request).status, 200) << header;
+    }
 }
 
 TEST_F(WebAuthUsersTest, AChangeNeedsItsOwnSessionsCsrfToken) {
@@ -124,7 +144,10 @@ TEST_F(WebAuthUsersTest, ASessionEndsAfterItsIdleTimeAndAfterItsLongestTimeHowev
     clock.Advance(minutes(10) - milliseconds(1));
     EXPECT_EQ(browser.Post("/api/v1/base/survey").status, 200);
     clock.Advance(minutes(10));
-    EXPECT_EQ(browser.Get("/api/v1/state").status, 401);
+    const WebReply ended = browser.Get("/api/v1/state");
+    EXPECT_EQ(ended.status, 401);
+    // The browser is told to forget the cookie.
+    EXPECT_EQ(HeaderOf(ended, "Set-Cookie"), "tessaview_session=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0");
     EXPECT_EQ(browser.Post("/api/v1/base/survey").status, 401);
 
     ASSERT_EQ(browser.Login("rover", "s3cret pass").status, 200);
@@ -165,6 +188,42 @@ TEST_F(WebAuthUsersTest, ALoginNeverKeepsTheSessionTheBrowserCameWith) {
     stale.cookie = before;
     EXPECT_EQ(stale.Get("/api/v1/state").status, 401);
     EXPECT_EQ(JsonMember(browser.Get("/api/v1/state").body, "user"), "rover");
+}
+
+TEST_F(WebAuthUsersTest, AnotherSitesPageCannotLogABrowserIn) {
+    WebAuthBrowser browser(site);
+    browser.fetchSite = "cross-site";
+    EXPECT_EQ(browser.Login("rover", "s3cret pass").status, 403);
+    EXPECT_EQ(browser.cookie, "");
+    browser.fetchSite = "same-origin";
+    EXPECT_EQ(browser.Login("rover", "s3cret pass").status, 200);
+}
+
+TEST_F(WebAuthUsersTest, TheUserARequestCarriesIsOnlyTheGatesToSay) {
+    WebAuthBrowser browser(site);
+    ASSERT_EQ(browser.Login("survey", "an0ther").status, 200);
+    struct Case {
+        const char* method;
+        const char* path;
+        WebAccess access;
+        const char* user;
+    };
+    const Case cases[] = {
+        {"GET", "/api/v1/session", WebAccess::kOpen, ""},
+        {"GET", "/api/v1/state", WebAccess::kSignedIn, "survey"},
+        {"POST", "/api/v1/base/survey", WebAccess::kChange, "survey"},
+    };
+    for (const Case& row : cases) {
+        WebRequest request;
+        request.method = row.method;
+        request.path = row.path;
+        request.headers["cookie"] = "tessaview_session=" + browser.cookie;
+        request.headers["x-csrf-token"] = browser.csrf;
+        request.user = "rover";  // whatever came before, the gate decides
+        WebReply refusal;
+        EXPECT_TRUE(auth.Admit(request, row.access, &refusal)) << row.path << " " << refusal.body;
+        EXPECT_EQ(request.user, row.user) << row.path;
+    }
 }
 
 TEST_F(WebAuthUsersTest, AWrongPasswordAndAnUnknownUserAreAnsweredAlikeWithoutEchoingEither) {
@@ -221,6 +280,60 @@ TEST_F(WebAuthUsersTest, FailedLoginsSlowDownTheirUserFromAnyPeer) {
     EXPECT_EQ(owner.Login("rover", "s3cret pass").status, 200);
 }
 
+TEST_F(WebAuthUsersTest, FailingInAUsersNameElsewhereDoesNotLockOutABrowserTheUserLoggedInFrom) {
+    WebAuthBrowser owner(site, "192.0.2.50:5000");
+    const WebReply first = owner.Login("rover", "s3cret pass");
+    ASSERT_EQ(first.status, 200);
+    EXPECT_TRUE(std::regex_match(SetCookieOf(first, "tessaview_device"),
+                                 std::regex("tessaview_device=[0-9a-f]+\\.[0-9a-f]{64}\\.[0-9a-f]{64}; "
+                                            "Path=/api/v1/login; HttpOnly; SameSite=Strict; Max-Age=2592000")))
+        << SetCookieOf(first, "tessaview_device");
+    ASSERT_EQ(owner.Post("/api/v1/logout").status, 200);
+    const std::string proof = owner.device;
+
+    for (int i = 0; i < LoginThrottle::kFreeFailures; ++i) {
+        WebAuthBrowser attacker(site, "203.0.113." + std::to_string(i + 1) + ":5000");
+        EXPECT_EQ(attacker.Login("rover", "guess" + std::to_string(i)).status, 401) << i;
+    }
+    WebAuthBrowser newBrowser(site, "192.0.2.51:5000");
+    EXPECT_EQ(newBrowser.Login("rover", "s3cret pass").status, 429);
+    // Its device cookie lets the owner in all the same, from another address too.
+    owner.peer = "192.0.2.52:5000";
+    EXPECT_EQ(owner.Login("rover", "s3cret pass").status, 200);
+
+    // One altered, another user's, or one of the gate's earlier run is no proof.
+    std::string altered = proof;
+    altered.back() = altered.back() == '0' ? '1' : '0';
+    WebAuthBrowser survey(site, "192.0.2.53:5000");
+    ASSERT_EQ(survey.Login("survey", "an0ther").status, 200);
+    WebAuth earlierRun(clock);
+    std::string error;
+    ASSERT_TRUE(earlierRun.Open(settings, &error)) << error;
+    WebAuthSite earlierSite(earlierRun);
+    WebAuthBrowser earlier(earlierSite, "192.0.2.54:5000");
+    ASSERT_EQ(earlier.Login("rover", "s3cret pass").status, 200);
+    for (const std::string& forged : {altered, survey.device, earlier.device, proof.substr(1), std::string("x")}) {
+        WebAuthBrowser pretender(site, "192.0.2.55:5000");
+        pretender.device = forged;
+        EXPECT_EQ(pretender.Login("rover", "s3cret pass").status, 429) << forged;
+    }
+}
+
+TEST_F(WebAuthUsersTest, ABrowserWithTheUsersDeviceCookieIsSlowedByItsOwnFailures) {
+    WebAuthBrowser owner(site, "192.0.2.60:5000");
+    ASSERT_EQ(owner.Login("rover", "s3cret pass").status, 200);
+    // Guessing from a stolen device cookie, address after address, is slowed by the cookie's count.
+    for (int i = 0; i < LoginThrottle::kFreeFailures; ++i) {
+        owner.peer = "203.0.113." + std::to_string(i + 1) + ":5000";
+        EXPECT_EQ(owner.Login("rover", "guess" + std::to_string(i)).status, 401) << i;
+    }
+    owner.peer = "203.0.113.100:5000";
+    EXPECT_EQ(owner.Login("rover", "s3cret pass").status, 429);
+    // The name's own count was not touched: another browser logs in.
+    WebAuthBrowser other(site, "192.0.2.61:5000");
+    EXPECT_EQ(other.Login("rover", "s3cret pass").status, 200);
+}
+
 TEST_F(WebAuthUsersTest, IPv6PeersOfOneSlash64ShareTheirSlowDown) {
     for (int i = 0; i < LoginThrottle::kFreeFailures; ++i) {
         WebAuthBrowser peer(site, "[2001:db8:1:2::" + std::to_string(i + 1) + "]:5000");
@@ -230,6 +343,17 @@ TEST_F(WebAuthUsersTest, IPv6PeersOfOneSlash64ShareTheirSlowDown) {
     EXPECT_EQ(sameNetwork.Login("rover", "s3cret pass").status, 429);
     WebAuthBrowser nextNetwork(site, "[2001:db8:1:3::1]:6000");
     EXPECT_EQ(nextNetwork.Login("rover", "s3cret pass").status, 200);
+}
+
+TEST_F(WebAuthUsersTest, IPv4PeersOnAnIPv6SocketAreSlowedEachByItsOwnAddress) {
+    for (int i = 0; i < LoginThrottle::kFreeFailures; ++i) {
+        WebAuthBrowser peer(site, "[::ffff:198.51.100.9]:" + std::to_string(5000 + i));
+        EXPECT_EQ(peer.Login("guess" + std::to_string(i), "x").status, 401) << i;
+    }
+    WebAuthBrowser same(site, "[::ffff:198.51.100.9]:6000");
+    EXPECT_EQ(same.Login("rover", "s3cret pass").status, 429);
+    WebAuthBrowser neighbour(site, "[::ffff:198.51.100.10]:6000");
+    EXPECT_EQ(neighbour.Login("rover", "s3cret pass").status, 200);
 }
 
 TEST_F(WebAuthUsersTest, LoginsSentSideBySideAreCountedBeforeAnyPasswordIsChecked) {
@@ -327,14 +451,18 @@ TEST_F(WebAuthUsersTest, TheUsersFileIsFollowedAsItChangesAndItsLastUsersStayWhe
     EXPECT_EQ(third.Login("third", "th1rd").status, 200);
     EXPECT_EQ(third.Login("rover", "Plain-Typed-Pw").status, 401);
     const std::string problem = auth.Status().usersFileError;
-    EXPECT_TRUE(problem.starts_with(usersFile + ":1: user 'rover' has no hash")) << problem;
+    EXPECT_TRUE(problem.starts_with("The web page's users file is refused, its last users stay: " + usersFile +
+                                    ":1: user 'rover' has no hash"))
+        << problem;
     EXPECT_EQ(problem.find("Plain-Typed"), std::string::npos);
 
     // Gone for a moment: the same.
     std::filesystem::remove(usersFile);
     EXPECT_EQ(rover.Get("/api/v1/state").status, 200);
     EXPECT_EQ(third.Login("third", "th1rd").status, 200);
-    EXPECT_TRUE(auth.Status().usersFileError.starts_with("cannot read " + usersFile)) << auth.Status().usersFileError;
+    EXPECT_TRUE(auth.Status().usersFileError.starts_with(
+        "The web page's users file is refused, its last users stay: cannot read " + usersFile))
+        << auth.Status().usersFileError;
 
     // Back: taken again, and the problem is gone.
     std::ofstream(usersFile) << good;

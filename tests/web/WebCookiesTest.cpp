@@ -31,6 +31,9 @@ TEST(WebCookiesTest, TheSessionCookieIsHiddenFromScriptsAndOtherSitesAndSecureOv
     EXPECT_EQ(WebSessionCookie("s", "v", false), "s=v; Path=/; HttpOnly; SameSite=Strict");
     EXPECT_EQ(WebSessionCookie("s", "v", true), "s=v; Path=/; HttpOnly; SameSite=Strict; Secure");
     EXPECT_EQ(WebExpiredCookie("s", true), "s=; Path=/; HttpOnly; SameSite=Strict; Secure; Max-Age=0");
+    EXPECT_EQ(WebKeptCookie("d", "v", "/api/v1/login", 60, false), "d=v; Path=/api/v1/login; HttpOnly; SameSite=Strict; Max-Age=60");
+    EXPECT_EQ(WebKeptCookie("d", "v", "/api/v1/login", 60, true),
+              "d=v; Path=/api/v1/login; HttpOnly; SameSite=Strict; Secure; Max-Age=60");
 }
 
 TEST(WebTokenTest, TokensAre256RandomBitsInHexEachOfItsOwn) {

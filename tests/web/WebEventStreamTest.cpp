@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/FakeClock.h"
 #include "tests/support/WaitUntil.h"
 #include "web/WebEventStream.h"
 
@@ -43,7 +44,8 @@ TEST(WebEventStreamTest, StartsWithTheRetryTimeAndCarriesEventsWholeThroughSmall
     const std::string big(200, 'x');
     hub.Publish("state", "{\"v\":\"" + big + "\"}");
     const std::string read = ReadAvailable(stream, hub, 7);
-    EXPECT_EQ(read, "retry: 2000\n\nevent: state\ndata: {\"v\":\"" + big + "\"}\n\nevent: mark\ndata: {}\n\n");
+    EXPECT_EQ(read,
+              "retry: 2000\n\nevent: state\ndata: {\"v\":\"" + big + "\"}\n\nevent: mark\ndata: {}\n\n");
 }
 
 TEST(WebEventStreamTest, SendsAKeepAliveCommentWhenNothingHappens) {
@@ -77,9 +79,7 @@ TEST(WebEventStreamTest, EndsWhenTheHubClosesOrTheStreamIsClosedWhileItWaits) {
         char buffer[64];
         ASSERT_EQ(stream.Read(buffer, sizeof buffer), std::string("retry: 2000\n\n").size());
         std::atomic<bool> ended{false};
-        std::thread reader([&] {
-            ended = stream.Read(buffer, sizeof buffer) == 0;
-        });
+        std::thread reader([&] { ended = stream.Read(buffer, sizeof buffer) == 0; });
         if (closeHub)
             hub.Close();
         else
@@ -87,6 +87,35 @@ TEST(WebEventStreamTest, EndsWhenTheHubClosesOrTheStreamIsClosedWhileItWaits) {
         reader.join();
         EXPECT_TRUE(ended) << (closeHub ? "hub closed" : "stream closed");
     }
+}
+
+TEST(WebEventStreamTest, AsksAgainWhetherItsClientIsAdmittedOnceAnIntervalAndEndsWhenNot) {
+    FakeClock clock;
+    WebEventHub hub;
+    WebEventStream stream(hub.Subscribe(), std::chrono::milliseconds(60 * 1000));
+    int asked = 0;
+    bool admitted = true;
+    stream.CheckAdmission(
+        [&] {
+            ++asked;
+            return admitted;
+        },
+        clock, std::chrono::seconds(5));
+    EXPECT_EQ(ReadAvailable(stream, hub, 64), "retry: 2000\n\nevent: mark\ndata: {}\n\n");
+    clock.Advance(std::chrono::milliseconds(4999));
+    EXPECT_EQ(ReadAvailable(stream, hub, 64), "event: mark\ndata: {}\n\n");
+    EXPECT_EQ(asked, 0);
+    clock.Advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(ReadAvailable(stream, hub, 64), "event: mark\ndata: {}\n\n");
+    EXPECT_EQ(asked, 1);
+    // Signed out: the events waiting are not sent.
+    admitted = false;
+    clock.Advance(std::chrono::seconds(5));
+    hub.Publish("state", "{}");
+    char buffer[64];
+    EXPECT_EQ(stream.Read(buffer, sizeof buffer), 0u);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(stream.Read(buffer, sizeof buffer), 0u);
 }
 
 }  // namespace

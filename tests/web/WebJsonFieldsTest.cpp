@@ -67,6 +67,14 @@ TEST(WebJsonFieldsTest, RefusesAnythingButOneFlatObjectOfWellFormedJson) {
     }
 }
 
+TEST(WebJsonFieldsTest, NoBodyCutShortIsTaken) {
+    const std::string body = R"({"user":"g\u00e9od\ud83d\udd11","password":"a\"b","n":-1.5e3,"t":true,"z":null})";
+    std::string error;
+    ASSERT_TRUE(WebJsonFields::Parse(body, &error)) << error;
+    for (size_t length = 0; length < body.size(); ++length)
+        EXPECT_FALSE(WebJsonFields::Parse(body.substr(0, length), &error)) << body.substr(0, length);
+}
+
 TEST(WebJsonFieldsTest, AReasonNeverQuotesTheBody) {
     for (const char* body : {"{\"password\":\"Pw-Secret-1\" trailing", "{\"password\":\"Pw-Secret-1\",\"password\":\"x\"}",
                              "Pw-Secret-1", "{\"password\":[\"Pw-Secret-1\"]}"}) {

@@ -10,7 +10,8 @@ WebHandler Named(const std::string& name) {
     return [name](const WebRequest&) { return WebReply::Json("\"" + name + "\""); };
 }
 
-std::string Which(const WebRoutes& routes, const std::string& method, const std::string& path, bool* known = nullptr) {
+std::string Which(const WebRoutes& routes, const std::string& method, const std::string& path,
+                  bool* known = nullptr) {
     const WebRoutes::Route* route = routes.Find(method, path, known);
     return route ? route->handler(WebRequest{}).body : "none";
 }
@@ -42,7 +43,8 @@ TEST_F(WebRoutesTest, ExactRouteWinsOverPrefixAndLongestPrefixWinsOverShorter) {
         {"GET", "/api/v1/stateX", "none"},
         {"GET", "/api/v1/state/", "none"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Which(routes, c.method, c.path), c.expected) << c.method << " " << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(Which(routes, c.method, c.path), c.expected) << c.method << " " << c.path;
 }
 
 TEST_F(WebRoutesTest, TellsAPathKnownUnderAnotherMethodFromAnUnknownOne) {

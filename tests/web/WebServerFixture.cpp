@@ -17,7 +17,8 @@ std::string LowerName(std::string text) {
 // {"key":"value",...} of plain texts, for the echo route.
 std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string out = "{";
-    for (const auto& [key, value] : fields) out += (out.size() > 1 ? "," : "") + WebJsonString(key) + ":" + WebJsonString(value);
+    for (const auto& [key, value] : fields)
+        out += (out.size() > 1 ? "," : "") + WebJsonString(key) + ":" + WebJsonString(value);
     return out + "}";
 }
 
@@ -70,9 +71,13 @@ WebServerFixture::WebServerFixture() {
     routes.Add("GET", "/api/v1/echo", WebAccess::kSignedIn, echo);
     routes.Add("POST", "/api/v1/echo", WebAccess::kChange, echo);
     routes.Add("GET", "/api/v1/open/", WebAccess::kOpen, echo);
-    routes.Add("GET", "/api/v1/throws", WebAccess::kSignedIn, [](const WebRequest&) -> WebReply {
-        throw std::runtime_error("a handler's fault");
-    });
+    const auto throws = [](const WebRequest&) -> WebReply { throw std::runtime_error("a handler's fault"); };
+    routes.Add("GET", "/api/v1/throws", WebAccess::kSignedIn, throws);
+    routes.Add("GET", "/api/v1/throws/", WebAccess::kSignedIn, throws);
+    routes.Add("GET", "/api/v1/throws-other", WebAccess::kSignedIn,
+               [](const WebRequest&) -> WebReply { throw 42; });
+    routes.Add("GET", "/api/v1/bad-status", WebAccess::kSignedIn,
+               [](const WebRequest&) { return WebReply::Json("{}", 1000); });
     routes.Add("GET", "/api/v1/bad-header", WebAccess::kSignedIn, [](const WebRequest&) {
         WebReply reply = WebReply::Json("{}");
         reply.headers.emplace_back("Content-Disposition", "attachment\r\nSet-Cookie: injected=1");
@@ -99,8 +104,8 @@ WebServerFixture::~WebServerFixture() { server.Stop(); }
 bool WebServerFixture::StartServer() { return server.Start(settings, routes, gate, hub, &startError); }
 
 std::string WebServerFixture::Origin() const {
-    return std::string(settings.certificateFile.empty() ? "http" : "https") + "://127.0.0.1:" +
-           std::to_string(server.Port());
+    return std::string(settings.certificateFile.empty() ? "http" : "https") +
+           "://127.0.0.1:" + std::to_string(server.Port());
 }
 
 CurlReply WebServerFixture::Curl(const std::string& path, const std::vector<std::string>& arguments) {
@@ -114,8 +119,8 @@ CurlReply WebServerFixture::CurlRaw(const std::vector<std::string>& arguments) {
     const std::string headers = curlFolder_.PathOf("headers" + run);
     const std::string body = curlFolder_.PathOf("body" + run);
     const std::string log = curlFolder_.PathOf("log" + run);
-    std::vector<std::string> command = {"curl", "--silent", "--show-error", "--max-time", "20",
-                                        "--dump-header", headers, "--output", body};
+    std::vector<std::string> command = {"curl",          "--silent", "--show-error", "--max-time", "20",
+                                        "--dump-header", headers,    "--output",     body};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const ChildProcessResult result = RunChildProcess(command, log);
     CurlReply reply;

@@ -69,5 +69,5 @@ class WebServerFixture : public ::testing::Test {
 
   private:
     TempDirectory curlFolder_;
-    int curlRuns_ = 0;
+    std::atomic<int> curlRuns_{0};  // curl may run from several threads at once
 };

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <string>
 
+#include "tests/support/ShareTestClient.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/web/WebServerFixture.h"
 
 namespace {
@@ -34,11 +40,31 @@ TEST_F(WebServerHttpTest, ServesThePagesFilesWithTheirTypesAndIndexAtTheRoot) {
     EXPECT_EQ(handlerCalls, 0);
 }
 
+TEST_F(WebServerHttpTest, ABrowsersCopyOfAFileThatDidNotChangeIsNotSentAgain) {
+    ASSERT_TRUE(StartServer()) << startError;
+    const CurlReply first = Curl("/app.js");
+    const std::string tag = first.Header("etag");
+    ASSERT_FALSE(tag.empty());
+    const CurlReply again = Curl("/app.js", {"--header", "If-None-Match: " + tag});
+    EXPECT_EQ(again.status, 304);
+    EXPECT_EQ(again.body, "");
+    EXPECT_EQ(again.Header("etag"), tag);
+    EXPECT_NE(again.Header("content-security-policy"), "");
+    // Another file's tag, or the same file once changed, gets the file.
+    EXPECT_EQ(Curl("/style.css", {"--header", "If-None-Match: " + tag}).status, 200);
+    site.Write("app.js", "'use strict'; // version 2");
+    const CurlReply changed = Curl("/app.js", {"--header", "If-None-Match: " + tag});
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_EQ(changed.body, "'use strict'; // version 2");
+    EXPECT_NE(changed.Header("etag"), tag);
+}
+
 TEST_F(WebServerHttpTest, NoRequestPathReachesAFileOutsideTheSiteFolder) {
     ASSERT_TRUE(StartServer()) << startError;
     const std::string outside = "/../" + files.Path().filename().string() + "/ROOF0920.25O";
-    for (const std::string& path : {outside, std::string("/%2e%2e/%2e%2e/etc/passwd"), std::string("/..%2f..%2fetc/passwd"),
-                                    std::string("/.secret"), std::string("//etc/passwd")}) {
+    for (const std::string& path :
+         {outside, std::string("/%2e%2e/%2e%2e/etc/passwd"), std::string("/..%2f..%2fetc/passwd"),
+          std::string("/.secret"), std::string("//etc/passwd")}) {
         // As the bytes stand: curl would otherwise take the dots away itself.
         const CurlReply reply = Curl(path, {"--path-as-is"});
         EXPECT_EQ(reply.status, 404) << path << " " << reply.log;
@@ -63,6 +89,8 @@ TEST_F(WebServerHttpTest, RefusalsAreJsonWithTheirStatus) {
         {{"--request", "POST"}, "/index.html", 405, "GET, HEAD"},
         {{"--request", "PUT"}, "/api/v1/events", 405, "GET, HEAD"},
         {{}, "/api/v1/throws", 500, ""},
+        {{}, "/api/v1/throws-other", 500, ""},
+        {{}, "/api/v1/bad-status", 500, ""},
         {{}, "/api/v1/bad-header", 500, ""},
     };
     for (const Case& c : cases) {
@@ -82,10 +110,19 @@ TEST_F(WebServerHttpTest, RefusalsAreJsonWithTheirStatus) {
     EXPECT_NE(reports.front().find("a handler's fault"), std::string::npos) << reports.front();
 }
 
+TEST_F(WebServerHttpTest, AClientsPathReachesTheServicesLogWithoutItsLineBreaks) {
+    ASSERT_TRUE(StartServer()) << startError;
+    EXPECT_EQ(Curl("/api/v1/throws/x%0d%0aForged%20line%1b[2J", {"--globoff"}).status, 500);
+    std::lock_guard lock(reportsMutex);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.front(),
+              "The web request GET /api/v1/throws/x\\x0d\\x0aForged line\\x1b[2J failed: a handler's fault");
+}
+
 TEST_F(WebServerHttpTest, EveryReplyCarriesTheSecurityHeadersAndTheApiIsNeverCached) {
     ASSERT_TRUE(StartServer()) << startError;
     for (const std::string path : {"/", "/app.js", "/missing.html", "/api/v1/echo", "/api/v1/nothing",
-                                    "/api/v1/logs/file?name=ROOF0920.25O"}) {
+                                   "/api/v1/logs/file?name=ROOF0920.25O"}) {
         const CurlReply reply = Curl(path);
         const std::string csp = reply.Header("content-security-policy");
         EXPECT_NE(csp.find("script-src 'self'"), std::string::npos) << path;
@@ -99,7 +136,8 @@ TEST_F(WebServerHttpTest, EveryReplyCarriesTheSecurityHeadersAndTheApiIsNeverCac
         EXPECT_EQ(reply.headers.count("strict-transport-security"), 0u) << path;
         if (path.starts_with("/api/")) {
             int cacheHeaders = 0;
-            for (const std::string& line : reply.headerLines) cacheHeaders += line.starts_with("Cache-Control:");
+            for (const std::string& line : reply.headerLines)
+                cacheHeaders += line.starts_with("Cache-Control:");
             EXPECT_EQ(cacheHeaders, 1) << path;
             EXPECT_EQ(reply.Header("cache-control"), "no-store") << path;
         }
@@ -108,8 +146,9 @@ TEST_F(WebServerHttpTest, EveryReplyCarriesTheSecurityHeadersAndTheApiIsNeverCac
 
 TEST_F(WebServerHttpTest, HandsTheRouteItsDecodedQueryHeadersBodyPeerAndUser) {
     ASSERT_TRUE(StartServer()) << startError;
-    const CurlReply get = Curl("/api/v1/echo?name=a%20b%2Fc&name=second",
-                               {"--header", "X-Test: one", "--header", "X-Test: two", "--cookie", "a=1; b=2"});
+    const CurlReply get =
+        Curl("/api/v1/echo?name=a%20b%2Fc&name=second",
+             {"--header", "X-Test: one", "--header", "X-Test: two", "--cookie", "a=1; b=2"});
     EXPECT_EQ(get.status, 200) << get.log;
     EXPECT_NE(get.body.find("\"method\":\"GET\""), std::string::npos) << get.body;
     EXPECT_NE(get.body.find("\"name\":\"a b/c\""), std::string::npos) << get.body;
@@ -152,7 +191,11 @@ TEST_F(WebServerHttpTest, ABodyOverTheLimitIsRefusedBeforeAnyRouteSeesIt) {
     const std::string hugeFile = files.Write("huge", huge);
 
     EXPECT_EQ(Curl("/api/v1/echo", {"--data-binary", "@" + atFile}).status, 200);
-    EXPECT_EQ(handlerCalls, 1);
+    const CurlReply chunkedAt =
+        Curl("/api/v1/echo", {"--data-binary", "@" + atFile, "--header", "Transfer-Encoding: chunked"});
+    EXPECT_EQ(chunkedAt.status, 200);
+    EXPECT_NE(chunkedAt.body.find("\"body\":\"" + atLimit + "\""), std::string::npos);
+    EXPECT_EQ(handlerCalls, 2);
     struct Case {
         std::string name;
         std::vector<std::string> arguments;
@@ -168,18 +211,21 @@ TEST_F(WebServerHttpTest, ABodyOverTheLimitIsRefusedBeforeAnyRouteSeesIt) {
         EXPECT_EQ(reply.body, "{\"error\":\"The request is too large.\"}") << c.name;
     }
     // A length past any number is refused by the HTTP library itself, before our checks.
-    EXPECT_EQ(Curl("/api/v1/echo", {"--header", "Content-Length: 99999999999999999999999", "--data-binary", "x"}).status,
-              413);
-    EXPECT_EQ(handlerCalls, 1);
+    EXPECT_EQ(
+        Curl("/api/v1/echo", {"--header", "Content-Length: 99999999999999999999999", "--data-binary", "x"})
+            .status,
+        413);
+    EXPECT_EQ(handlerCalls, 2);
     // A chunked sender that goes far past the limit is cut off: no reply, or the refusal.
     const CurlReply hugeChunked =
         Curl("/api/v1/echo", {"--data-binary", "@" + hugeFile, "--header", "Transfer-Encoding: chunked"});
     EXPECT_TRUE(hugeChunked.status == 413 || hugeChunked.exitCode != 0) << hugeChunked.status;
-    EXPECT_EQ(handlerCalls, 1);
+    EXPECT_EQ(handlerCalls, 2);
     // Headers far over what a browser sends are refused by the server before any route.
-    const CurlReply longHeader = Curl("/api/v1/echo", {"--header", "X-Test: " + std::string(100 * 1024, 'h')});
+    const CurlReply longHeader =
+        Curl("/api/v1/echo", {"--header", "X-Test: " + std::string(100 * 1024, 'h')});
     EXPECT_GE(longHeader.status, 400) << longHeader.log;
-    EXPECT_EQ(handlerCalls, 1);
+    EXPECT_EQ(handlerCalls, 2);
 }
 
 TEST_F(WebServerHttpTest, OnLoopbackAHostNameAnotherSiteControlsIsRefused) {
@@ -202,6 +248,92 @@ TEST_F(WebServerHttpTest, OnLoopbackAHostNameAnotherSiteControlsIsRefused) {
         }
     }
     EXPECT_EQ(handlerCalls, 2);
+    // Without a Host: HTTP/1.0 may leave it out (no browser does), HTTP/1.1 may not.
+    for (const auto& [request, status] :
+         {std::pair<std::string, std::string>{"GET / HTTP/1.0\r\n\r\n", " 200 "},
+          {"GET / HTTP/1.1\r\n\r\n", " 400 "}}) {
+        ShareTestClient client(server.Port());
+        ASSERT_TRUE(client.Send(request));
+        EXPECT_TRUE(WaitUntil([&] {
+            client.Pump();
+            return client.Received().find("\r\n") != std::string::npos;
+        }));
+        EXPECT_NE(client.Received().substr(0, client.Received().find("\r\n")).find(status), std::string::npos)
+            << client.Received();
+    }
+}
+
+TEST_F(WebServerHttpTest, AChangeSentByAnotherSitesPageIsRefusedBeforeTheGate) {
+    ASSERT_TRUE(StartServer()) << startError;
+    const std::string own = "Origin: http://127.0.0.1:" + std::to_string(server.Port());
+    EXPECT_EQ(Curl("/api/v1/echo", {"--data", "{}", "--header", own}).status, 200);
+    EXPECT_EQ(Curl("/api/v1/echo", {"--data", "{}"}).status, 200);
+    for (const std::string& foreign :
+         {std::string("Origin: https://attacker.example"), std::string("Origin: null"),
+          std::string("Sec-Fetch-Site: cross-site")}) {
+        const CurlReply reply = Curl("/api/v1/echo", {"--data", "{}", "--header", foreign});
+        EXPECT_EQ(reply.status, 403) << foreign;
+        EXPECT_EQ(reply.Header("content-type"), "application/json") << foreign;
+    }
+    // Reading is left to the browser's same-origin rule (no CORS header is ever sent).
+    const CurlReply read = Curl("/api/v1/echo", {"--header", "Origin: https://attacker.example"});
+    EXPECT_EQ(read.status, 200);
+    EXPECT_EQ(read.Header("access-control-allow-origin"), "");
+    EXPECT_EQ(handlerCalls, 3);
+    EXPECT_EQ(gate.Accesses().size(), 3u);
+}
+
+TEST_F(WebServerHttpTest, ServesOnTheIpv6LoopbackAndKnowsItsOwnAddressThere) {
+    settings.address = "::1";
+    ASSERT_TRUE(StartServer()) << startError;
+    const std::string origin = "http://[::1]:" + std::to_string(server.Port());
+    const CurlReply reply = CurlRaw({"--globoff", origin + "/api/v1/echo"});
+    EXPECT_EQ(reply.status, 200) << reply.log;
+    EXPECT_NE(reply.body.find("\"peer\":\"[::1]:"), std::string::npos) << reply.body;
+    EXPECT_EQ(CurlRaw({"--globoff", origin + "/"}).status, 200);
+    EXPECT_EQ(CurlRaw({"--globoff", "--header", "Host: 127.0.0.1", origin + "/"}).status, 403);
+}
+
+TEST_F(WebServerHttpTest, DoesNotStartWithoutThePagesFolder) {
+    settings.siteFolder = site.Path() / "not-installed";
+    EXPECT_FALSE(StartServer());
+    EXPECT_NE(startError.find("not-installed"), std::string::npos) << startError;
+    settings.siteFolder = site.PathOf("index.html");
+    EXPECT_FALSE(StartServer());
+    // Without one the API alone is served.
+    settings.siteFolder.clear();
+    ASSERT_TRUE(StartServer()) << startError;
+    EXPECT_EQ(Curl("/api/v1/echo").status, 200);
+    EXPECT_EQ(Curl("/").status, 404);
+}
+
+TEST_F(WebServerHttpTest, AHandlerThatWaitsHoldsUpNoOtherClient) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool waiting = false;
+    bool release = false;
+    routes.Add("GET", "/api/v1/slow", WebAccess::kSignedIn, [&](const WebRequest&) {
+        std::unique_lock lock(mutex);
+        waiting = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::milliseconds(kHangGuardMs), [&] { return release; });
+        return WebReply::Json(release ? "{\"released\":true}" : "{\"released\":false}");
+    });
+    ASSERT_TRUE(StartServer()) << startError;
+    auto slow = std::async(std::launch::async, [this] { return Curl("/api/v1/slow"); });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::milliseconds(kHangGuardMs), [&] { return waiting; }));
+    }
+    // While that handler waits, others are answered.
+    EXPECT_EQ(Curl("/").status, 200);
+    EXPECT_EQ(Curl("/api/v1/echo").status, 200);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    EXPECT_EQ(slow.get().body, "{\"released\":true}");
 }
 
 TEST_F(WebServerHttpTest, ADownloadIsTheFileByteForByteAndAMissingOneIsNotFound) {
@@ -218,6 +350,10 @@ TEST_F(WebServerHttpTest, ADownloadIsTheFileByteForByteAndAMissingOneIsNotFound)
     const CurlReply missing = Curl("/api/v1/logs/file?name=gone.log");
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.Header("content-type"), "application/json");
+    // A pipe in a file's place is no file, and opening it must not wait for a writer.
+    ASSERT_EQ(::mkfifo(files.PathOf("pipe.log").c_str(), 0600), 0);
+    EXPECT_EQ(Curl("/api/v1/logs/file?name=pipe.log").status, 404);
+    EXPECT_EQ(Curl("/api/v1/logs/file?name=").status, 404);
 }
 
 TEST_F(WebServerHttpTest, StartTellsWhyItCannotListenAndAStoppedServerCanStartAgain) {
@@ -244,7 +380,8 @@ TEST_F(WebServerHttpTest, StartTellsWhyItCannotListenAndAStoppedServerCanStartAg
     server.Stop();
     EXPECT_FALSE(server.IsRunning());
     EXPECT_EQ(server.Port(), 0);
-    EXPECT_NE(Curl("/").exitCode, 0);
+    // Nothing answers on the port any more.
+    EXPECT_EQ(CurlRaw({"http://127.0.0.1:" + std::to_string(port) + "/"}).exitCode, 7);
     settings.port = port;
     ASSERT_TRUE(StartServer()) << startError;
     EXPECT_EQ(server.Port(), port);

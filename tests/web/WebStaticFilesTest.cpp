@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -44,11 +44,16 @@ TEST(WebStaticFilesTest, NamesTheMediaTypesThePageUses) {
         std::string name, expected;
     };
     const Case cases[] = {
-        {"index.html", "text/html; charset=utf-8"},  {"style.css", "text/css; charset=utf-8"},
-        {"app.js", "text/javascript; charset=utf-8"}, {"Chart.min.js", "text/javascript; charset=utf-8"},
-        {"favicon.svg", "image/svg+xml"},             {"web-status.PNG", "image/png"},
-        {"data.json", "application/json"},            {"notes", "application/octet-stream"},
-        {".js", "application/octet-stream"},          {"archive.tar.gz", "application/octet-stream"},
+        {"index.html", "text/html; charset=utf-8"},
+        {"style.css", "text/css; charset=utf-8"},
+        {"app.js", "text/javascript; charset=utf-8"},
+        {"Chart.min.js", "text/javascript; charset=utf-8"},
+        {"favicon.svg", "image/svg+xml"},
+        {"web-status.PNG", "image/png"},
+        {"data.json", "application/json"},
+        {"notes", "application/octet-stream"},
+        {".js", "application/octet-stream"},
+        {"archive.tar.gz", "application/octet-stream"},
     };
     for (const Case& c : cases) EXPECT_EQ(WebMediaType(c.name), c.expected) << c.name;
 }
@@ -77,6 +82,30 @@ TEST(WebStaticFilesTest, OpensRegularFilesAndFollowsALinkPlacedInTheFolder) {
     EXPECT_EQ(files.Open("/lib/sub").status, 404);
     EXPECT_EQ(files.Open("/missing.js").status, 404);
     EXPECT_EQ(files.Open("/index.html/x").status, 404);
+    // Nor a pipe, which is not waited on.
+    ASSERT_EQ(::mkfifo(site.PathOf("fifo.js").c_str(), 0600), 0);
+    EXPECT_EQ(files.Open("/fifo.js").status, 404);
+}
+
+TEST(WebStaticFilesTest, AnEntityTagMatchesItselfInAListWeakOrAnyAndNothingElse) {
+    const std::string tag = "\"1a-17f\"";
+    struct Case {
+        std::string header;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"\"1a-17f\"", true},
+        {"W/\"1a-17f\"", true},
+        {"\"0-0\", \"1a-17f\"", true},
+        {"\"0-0\",\"1a-17f\" ", true},
+        {"*", true},
+        {"\"1a-17e\"", false},
+        {"1a-17f", false},
+        {"", false},
+        {",", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebStaticFiles::Matches(c.header, tag), c.matches) << c.header;
+    EXPECT_FALSE(WebStaticFiles::Matches("*", ""));
 }
 
 }  // namespace
