@@ -16,6 +16,7 @@ packages=(
   gpsd gpsd-clients python3-gps
   libsystemd-dev systemd
   libmicrohttpd-dev
+  chromium chromium-driver python3-selenium libjs-chart.js
   "$@"
 )
 
