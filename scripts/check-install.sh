@@ -4,7 +4,7 @@
 # offscreen from their desktop entries (obsforge handing over to its installed dialog, tessaview
 # quitting after it showed its window), the desktop entries' commands and icons (scalable and in
 # pixels), the HTML guide with its pictures and the documents it links and no link into the
-# documentation folder, the bash completion, and every desktop entry, AppStream file and man page
+# documentation folder, the web page's files, the bash completion, and every desktop entry, AppStream file and man page
 # through its validator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -84,6 +84,11 @@ while IFS= read -r link; do
         "$share"/doc/*) fail "$link is a link into the documentation folder" ;;
     esac
 done < <(find "$prefix" -type l ! -path "$share/doc/*")
+
+# The web page's files where the programs look for them; its chart library is Debian's, through a link.
+for file in index.html app.js style.css favicon.svg lib/chart.js; do
+    [ -r "$share/tessaview/web/$file" ] || fail "the web page's $file is not installed in $share/tessaview/web"
+done
 
 # Bash completion for every program, where bash-completion looks for it.
 for program in tessaview tessaviewd obsforge; do
