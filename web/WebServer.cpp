@@ -8,16 +8,23 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/SteadyClock.h"
 #include "web/WebEventStream.h"
@@ -321,6 +328,7 @@ MHD_Result WebServer::Impl::OnRequest(void* cls, MHD_Connection* connection, con
     if (!*state) {
         *state = new PendingRequest;
         // Refused on its headers alone, before any of its body is read.
+        if (!WebPathIsPlain(path)) return impl->Refuse(connection, path, 400, "The path is not a plain one.");
         const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
         if (!host && version && std::strcmp(version, MHD_HTTP_VERSION_1_0) != 0)
             return impl->Refuse(connection, path, 400, "An HTTP/1.1 request names its host.");

@@ -33,6 +33,17 @@ std::filesystem::path WebSitePath(const std::filesystem::path& folder, const std
     return result;
 }
 
+bool WebPathIsPlain(const std::string& path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string segment = path.substr(start, end - start);
+        if (segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string WebMediaType(const std::string& fileName) {
     static const std::vector<std::pair<std::string, std::string>> kTypes = {
         {".html", "text/html; charset=utf-8"},

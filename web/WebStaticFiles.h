@@ -40,5 +40,9 @@ std::string WebMediaType(const std::string& fileName);
 int WebOpenRegularFile(const std::filesystem::path& path, uint64_t* size, int* status,
                        int64_t* modifiedNs = nullptr);
 
+// False for a path with a "." or ".." segment, which no browser sends (it resolves them first): such a
+// path is refused whatever it names, so no route's prefix can be walked out of.
+bool WebPathIsPlain(const std::string& path);
+
 // The file path path names inside the folder; empty when the path is refused.
 std::filesystem::path WebSitePath(const std::filesystem::path& folder, const std::string& path);

@@ -136,6 +136,45 @@ TEST_F(WebServerEventsTest, StopEndsConnectedStreamsAndIdleConnectionsAtOnce) {
     EXPECT_TRUE(ReadUntil(*again, "data: {\"n\":3}"));
 }
 
+TEST_F(WebServerEventsTest, StopWhileClientsComeAndGoEndsCleanly) {
+    ASSERT_TRUE(StartServer()) << startError;
+    const int port = server.Port();
+    std::atomic<bool> running{true};
+    std::atomic<int> streamed{0};
+    std::vector<std::thread> browsers;
+    for (int b = 0; b < 4; ++b) {
+        browsers.emplace_back([&] {
+            while (running) {
+                ShareTestClient client(port);
+                if (!client.Send(Request("/api/v1/events", port))) continue;
+                // Some leave at once, some after their first event.
+                if (WaitUntil(
+                        [&] {
+                            client.Pump();
+                            return client.ClosedByServer() ||
+                                   client.Received().find("event: state") != std::string::npos;
+                        },
+                        std::chrono::milliseconds(200)) &&
+                    !client.ClosedByServer())
+                    ++streamed;
+            }
+        });
+    }
+    std::thread publisher([&] {
+        for (int n = 0; running; ++n) {
+            hub.Publish("state", "{\"n\":" + std::to_string(n) + "}");
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    EXPECT_TRUE(WaitUntil([&] { return streamed >= 20; }));
+    auto stopped = std::async(std::launch::async, [this] { server.Stop(); });
+    EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(kHangGuardMs)), std::future_status::ready);
+    running = false;
+    for (std::thread& browser : browsers) browser.join();
+    publisher.join();
+    EXPECT_FALSE(server.IsRunning());
+}
+
 TEST_F(WebServerEventsTest, StopDoesNotWaitForAStalledStreamToDrain) {
     ASSERT_TRUE(StartServer()) << startError;
     ShareTestClient stalled(server.Port(), 4096);
@@ -241,9 +280,9 @@ TEST_F(WebServerEventsTest, AStalledClientHoldsUpNoOtherAndIsToldWhatItLost) {
     auto reader = OpenStream();
     ASSERT_TRUE(ReadUntil(*reader, "retry: 2000"));
 
-    // Far more than the stalled client's socket and queue hold.
+    // Far more (24 MB) than the stalled client's socket and queue hold, even with large socket buffers.
     const std::string filler(16 * 1024, 'x');
-    const int count = 600;
+    const int count = 1500;
     for (int n = 0; n < count; ++n)
         hub.Publish("state", "{\"n\":" + std::to_string(n) + ",\"f\":\"" + filler + "\"}");
     const std::string last = "data: {\"n\":" + std::to_string(count - 1) + ",\"f\":\"" + filler + "\"}";

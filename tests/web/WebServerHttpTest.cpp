@@ -62,16 +62,31 @@ TEST_F(WebServerHttpTest, ABrowsersCopyOfAFileThatDidNotChangeIsNotSentAgain) {
 TEST_F(WebServerHttpTest, NoRequestPathReachesAFileOutsideTheSiteFolder) {
     ASSERT_TRUE(StartServer()) << startError;
     const std::string outside = "/../" + files.Path().filename().string() + "/ROOF0920.25O";
-    for (const std::string& path :
-         {outside, std::string("/%2e%2e/%2e%2e/etc/passwd"), std::string("/..%2f..%2fetc/passwd"),
-          std::string("/.secret"), std::string("//etc/passwd")}) {
+    struct Case {
+        std::string path;
+        int status;
+    };
+    const Case cases[] = {
+        // Dot segments are refused outright, under a route's prefix as much as among the files.
+        {outside, 400},
+        {"/%2e%2e/%2e%2e/etc/passwd", 400},
+        {"/..%2f..%2fetc/passwd", 400},
+        {"/api/v1/open/../../../etc/passwd", 400},
+        {"/api/v1/open/%2e%2e/x", 400},
+        {"/./index.html", 400},
+        {"/.secret", 404},
+        {"//etc/passwd", 404},
+    };
+    for (const auto& [path, status] : cases) {
         // As the bytes stand: curl would otherwise take the dots away itself.
         const CurlReply reply = Curl(path, {"--path-as-is"});
-        EXPECT_EQ(reply.status, 404) << path << " " << reply.log;
+        EXPECT_EQ(reply.status, status) << path << " " << reply.log;
+        EXPECT_EQ(reply.Header("content-type"), "application/json") << path;
         EXPECT_EQ(reply.body.find("RINEX"), std::string::npos) << path;
         EXPECT_EQ(reply.body.find("root:"), std::string::npos) << path;
         EXPECT_EQ(reply.body.find("hidden"), std::string::npos) << path;
     }
+    EXPECT_EQ(handlerCalls, 0);
 }
 
 TEST_F(WebServerHttpTest, RefusalsAreJsonWithTheirStatus) {
@@ -204,6 +219,8 @@ TEST_F(WebServerHttpTest, ABodyOverTheLimitIsRefusedBeforeAnyRouteSeesIt) {
         {"length over", {"--data-binary", "@" + overFile}},
         {"chunked over", {"--data-binary", "@" + overFile, "--header", "Transfer-Encoding: chunked"}},
         {"length huge", {"--data-binary", "@" + hugeFile}},
+        // Refused before the client sends it.
+        {"expect over", {"--data-binary", "@" + overFile, "--header", "Expect: 100-continue"}},
     };
     for (const Case& c : cases) {
         const CurlReply reply = Curl("/api/v1/echo", c.arguments);
@@ -226,6 +243,11 @@ TEST_F(WebServerHttpTest, ABodyOverTheLimitIsRefusedBeforeAnyRouteSeesIt) {
         Curl("/api/v1/echo", {"--header", "X-Test: " + std::string(100 * 1024, 'h')});
     EXPECT_GE(longHeader.status, 400) << longHeader.log;
     EXPECT_EQ(handlerCalls, 2);
+    // A client that waits for leave to send gets it when the body is within the limit.
+    const CurlReply expecting =
+        Curl("/api/v1/echo", {"--data-binary", "@" + atFile, "--header", "Expect: 100-continue"});
+    EXPECT_EQ(expecting.status, 200) << expecting.log;
+    EXPECT_NE(expecting.body.find("\"body\":\"" + atLimit + "\""), std::string::npos);
 }
 
 TEST_F(WebServerHttpTest, OnLoopbackAHostNameAnotherSiteControlsIsRefused) {

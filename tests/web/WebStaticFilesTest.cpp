@@ -39,6 +39,28 @@ TEST(WebStaticFilesTest, RefusesEveryPathThatCouldLeaveTheFolderOrNameAHiddenFil
     EXPECT_EQ(WebSitePath("", "/app.js").string(), "");
 }
 
+TEST(WebStaticFilesTest, APathWithADotSegmentIsNotPlain) {
+    struct Case {
+        std::string path;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"/", true},
+        {"/api/v1/state", true},
+        {"/lib/chart.min.js", true},
+        {"/a..b/c", true},
+        {"/.hidden", true},
+        {"/..", false},
+        {"/.", false},
+        {"/a/../b", false},
+        {"/a/./b", false},
+        {"/api/v1/logs/..", false},
+        {"../x", false},
+        {"/a//b", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebPathIsPlain(c.path), c.plain) << c.path;
+}
+
 TEST(WebStaticFilesTest, NamesTheMediaTypesThePageUses) {
     struct Case {
         std::string name, expected;
