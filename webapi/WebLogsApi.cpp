@@ -91,7 +91,13 @@ std::optional<WebLogFolders> WebLogsApi::Folders() {
 std::optional<double> WebLogsApi::DaysLeft(uint64_t usedBytes, std::optional<uint64_t> freeBytes) {
     const int64_t nowMs = steady_.NowMs();
     std::lock_guard lock(mutex_);
-    usedSamples_.emplace_back(nowMs, usedBytes);
+    // Files deleted or moved away: the growth is measured afresh.
+    if (!usedSamples_.empty() && usedBytes < usedSamples_.back().second) usedSamples_.clear();
+    // A sample every few seconds is plenty, however many pages ask.
+    if (usedSamples_.empty() || nowMs - usedSamples_.back().first >= kSampleEveryMs)
+        usedSamples_.emplace_back(nowMs, usedBytes);
+    else
+        usedSamples_.back().second = usedBytes;
     while (usedSamples_.size() > 2 && nowMs - usedSamples_[1].first >= kRateSpanMs) usedSamples_.pop_front();
     const auto [firstMs, firstBytes] = usedSamples_.front();
     if (!freeBytes || nowMs - firstMs < kRateWindowMs || usedBytes <= firstBytes) return std::nullopt;

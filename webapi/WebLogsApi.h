@@ -36,8 +36,10 @@ class WebLogsApi {
 
     // The days left are told once the files were seen growing over this long.
     static constexpr int64_t kRateWindowMs = 60 * 1000;
-    // And measured over at most the last hour.
+    // And measured over at most the last hour, from a sample of the files' sizes every few seconds
+    // a page asks.
     static constexpr int64_t kRateSpanMs = 3600 * 1000;
+    static constexpr int64_t kSampleEveryMs = 5000;
 
     // Made and destroyed on the router's thread; everything given outlives it.
     WebLogsApi(MessageRouter& router, WebApiHost& host, const Clock& steady, FoldersSource folders,

@@ -260,6 +260,16 @@ TEST_F(WebLogsApiTest, TheDaysLeftFollowTheRateTheFilesGrowAt) {
     const double bytesPerDay = 2000.0 * 86400.0 / 120.0;
     ASSERT_FALSE(list["daysLeft"].IsNull());
     EXPECT_NEAR(list["daysLeft"].number, list["freeBytes"].number / bytesPerDay, 0.005);
+
+    // A file deleted: measured afresh, from the next minute on.
+    fs::remove(logs / "LOG.DAT");
+    scratch.Write("logs/NEW.DAT", std::string(100, 'x'));
+    EXPECT_TRUE(Json(Call("GET", "/api/v1/logs"))["daysLeft"].IsNull());
+    clock.Advance(std::chrono::seconds(60));
+    { std::ofstream(logs / "NEW.DAT", std::ios::app) << std::string(600, 'x'); }
+    const TestJson again = Json(Call("GET", "/api/v1/logs"));
+    ASSERT_FALSE(again["daysLeft"].IsNull());
+    EXPECT_NEAR(again["daysLeft"].number, again["freeBytes"].number / (600.0 * 86400.0 / 60.0), 0.005);
 }
 
 TEST_F(WebLogsApiTest, AConversionTellsItsProgressAndEndAsEvents) {
