@@ -96,6 +96,15 @@ class Browser:
     def class_seen_at_ms(self):
         return self.script('return window.classSeenAtMs;')
 
+    def click_in_row(self, table_css, row, label):
+        """Clicks the button or link of that label in the table's body row (its index, or the text of its
+        first cell), found and clicked at one moment: the page replaces rows as news comes."""
+        self.script("""const rows = Array.from(document.querySelectorAll(arguments[0] + ' tbody tr'));
+            const tr = typeof arguments[1] === 'number' ? rows[arguments[1]]
+                : rows.find((r) => r.cells[0] && r.cells[0].textContent === arguments[1]);
+            Array.from(tr.querySelectorAll('button, a')).find((b) => b.textContent === arguments[2]).click();""",
+                    table_css, row, label)
+
     def script(self, code, *arguments):
         return self.driver.execute_script(code, *arguments)
 

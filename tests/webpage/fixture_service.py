@@ -74,6 +74,8 @@ class FixtureService:
             'caster': {'running': True, 'port': 2101, 'error': '',
                        'clients': [{'address': '192.0.2.44:51234', 'mount': 'ROOF', 'since': iso(time.time() - 3700),
                                     'bytes': 1843211}]},
+            'share': {'running': True, 'rtcm3Only': True},
+            'file': {'enabled': True, 'writing': '/var/log/tessaviewd/LOG.rtcm3'},
             'pushes': [{'target': 'caster.example:2101/ROOF', 'state': 'sending', 'lastError': ''},
                        {'target': 'rtk2go.example:2101/ROOF2', 'state': 'waiting',
                         'lastError': 'connection refused; trying again in 8 s'}],

@@ -202,6 +202,22 @@ class ChangesTest(PageTest):
         self.assertEqual(b.table('#pushes')[1][:3],
                          ['rtk2go.example:2101/ROOF2', 'waiting', 'connection refused; trying again in 8 s'])
 
+    def test_each_output_is_started_and_stopped_by_its_own_name(self):
+        self.open_page()
+        b = self.browser
+        b.wait_until(lambda: len(b.table('#pushes')) == 2, 'the push targets')
+        self.assertEqual(b.table('#other-outputs'),
+                         [['Stream share (TCP)', 'running, RTCM 3 only', 'StartStop'],
+                          ['RTCM 3 file beside the log', 'writing /var/log/tessaviewd/LOG.rtcm3', 'StartStop']])
+        b.click_in_row('#pushes', 1, 'Stop')
+        b.click_in_row('#other-outputs', 1, 'Start')
+        b.element('#caster-stop').click()
+        b.wait_until(lambda: len(self.fixture.changes_made()) == 3, 'three changes')
+        self.assertEqual(self.fixture.changes_made(),
+                         [('POST', '/api/v1/base/output', {'output': 'push1', 'action': 'stop'}),
+                          ('POST', '/api/v1/base/output', {'output': 'file', 'action': 'start'}),
+                          ('POST', '/api/v1/base/output', {'output': 'caster', 'action': 'stop'})])
+
     def test_a_refused_change_is_told_to_the_user(self):
         self.refusals = ('/api/v1/base/use-survey - Failed to load resource: the server responded with a status of 403',)
         self.open_page()
@@ -219,14 +235,13 @@ class ChangesTest(PageTest):
         b = self.browser
         b.wait_until(lambda: len(b.elements('#logs-files tbody tr')) == 2, 'the files')
         self.assertEqual(b.text('#logs-free'), '51.2 GB')
-        row = b.elements('#logs-files tbody tr')[0]
-        self.assertTrue(row.text.startswith('LOG0001.DAT log 70.0 kB'))
-        row.find_element('link text', 'Download').click()
+        self.assertEqual(b.table('#logs-files')[0][:3], ['LOG0001.DAT', 'log', '70.0 kB'])
+        b.click_in_row('#logs-files', 'LOG0001.DAT', 'Download')
         self.assertEqual(b.wait_until(lambda: b.downloaded('LOG0001.DAT'), 'the download'), self.log_bytes)
 
         from selenium.webdriver.support.ui import Select
         Select(b.element('#logs-preset')).select_by_visible_text('PPP service: 24 h, 30 s, antenna fields filled')
-        row.find_element('xpath', './/button[text()="Convert"]').click()
+        b.click_in_row('#logs-files', 'LOG0001.DAT', 'Convert')
         b.wait_until(lambda: b.text('#logs-jobs li .job-state') == 'done: LOG0001.obs', 'the conversion done')
         self.assertEqual(self.fixture.changes_made(),
                          [('POST', '/api/v1/logs/convert', {'name': 'LOG0001.DAT', 'preset': 'ppp24'})])

@@ -194,24 +194,20 @@ class LogsTest(ServicePageTest):
         shutil.copyfile(self.log_source, os.path.join(self.service.logs, 'STATION.DAT'))
         return self.service.start()
 
-    def row_of(self, name):
-        for row in self.browser.elements('#logs-files tbody tr'):
-            cells = row.find_elements('css selector', 'td')
-            if cells and cells[0].text == name:
-                return row
-        return None
+    def listed(self, name):
+        return name in [row[0] for row in self.browser.table('#logs-files')]
 
     def test_a_log_downloads_whole_and_its_conversion_equals_obsforges(self):
         self.open_page()
         b = self.browser
         with open(self.log_source, 'rb') as f:
             log = f.read()
-        b.wait_until(lambda: self.row_of('STATION.DAT'), 'the log listed')
-        self.row_of('STATION.DAT').find_element('link text', 'Download').click()
+        b.wait_until(lambda: self.listed('STATION.DAT'), 'the log listed')
+        b.click_in_row('#logs-files', 'STATION.DAT', 'Download')
         self.assertEqual(b.wait_until(lambda: b.downloaded('STATION.DAT'), 'the download'), log)
 
         Select(b.element('#logs-preset')).select_by_visible_text('IGS 30 s RINEX 3.05 .crx.gz')
-        self.row_of('STATION.DAT').find_element('xpath', './/button[text()="Convert"]').click()
+        b.click_in_row('#logs-files', 'STATION.DAT', 'Convert')
         done = b.wait_until(lambda: b.text('#logs-jobs li .job-state').startswith('done: ') and
                             b.text('#logs-jobs li .job-state'), 'the conversion done')
         outputs = done[len('done: '):].split(', ')
@@ -229,8 +225,8 @@ class LogsTest(ServicePageTest):
         self.assertEqual(sorted(os.path.basename(o) for o in outputs), sorted(os.listdir(theirs)))
         for name in outputs:
             name = os.path.basename(name)
-            b.wait_until(lambda: self.row_of(name), f'{name} listed')
-            self.row_of(name).find_element('link text', 'Download').click()
+            b.wait_until(lambda: self.listed(name), f'{name} listed')
+            b.click_in_row('#logs-files', name, 'Download')
             ours = b.wait_until(lambda: b.downloaded(name), f'{name} downloaded')
             with open(os.path.join(theirs, name), 'rb') as f:
                 self.assertEqual(without_run_date(gzip.decompress(ours)), without_run_date(gzip.decompress(f.read())),
@@ -238,9 +234,9 @@ class LogsTest(ServicePageTest):
 
         # Deleting asks first, then the file is gone from the list and the folder.
         observation = [os.path.basename(o) for o in outputs if o.endswith('.crx.gz')][0]
-        self.row_of(observation).find_element('xpath', './/button[text()="Delete"]').click()
+        b.click_in_row('#logs-files', observation, 'Delete')
         b.wait_until(lambda: b.driver.switch_to.alert, 'the question').accept()
-        b.wait_until(lambda: self.row_of(observation) is None, 'the file gone from the list')
+        b.wait_until(lambda: not self.listed(observation), 'the file gone from the list')
         kept = [os.path.join(folder, observation) for folder, _, files in os.walk(self.service.scratch.name)
                 if observation in files and folder != theirs]
         self.assertEqual(kept, [])

@@ -1,5 +1,6 @@
 // The Base station section: mode and position, the survey-in with "Use this position", the RTCM
-// messages and their rates, the caster's clients and each push target's state.
+// messages and their rates, the caster's clients, the stream share and the RTCM 3 file, and each
+// push target's state; each output started and stopped from here.
 
 import {DASH, bytes, duration, fixed, isNumber, latitude, longitude, text, utcTime} from './format.js';
 import {button, byId, fillBody, row, setText} from './dom.js';
@@ -37,6 +38,13 @@ export class BaseSection {
 
   output(name, action) {
     return this.act('/api/v1/base/output', {output: name, action});
+  }
+
+  outputButtons(name) {
+    const controls = document.createElement('span');
+    controls.className = 'row-actions';
+    controls.append(button('Start', () => this.output(name, 'start')), button('Stop', () => this.output(name, 'stop')));
+    return controls;
   }
 
   show(base) {
@@ -91,14 +99,23 @@ export class BaseSection {
     fillBody(byId('caster-clients'), clients.map((c) =>
       row([text(c.address), text(c.mount), utcTime(c.since), bytes(c.bytes)])), 'No clients');
 
+    const share = base.share && typeof base.share === 'object' ? base.share : null;
+    const file = base.file && typeof base.file === 'object' ? base.file : null;
+    const others = [];
+    if (share) {
+      others.push(['share', 'Stream share (TCP)',
+        share.running ? (share.rtcm3Only ? 'running, RTCM 3 only' : 'running') : 'stopped']);
+    }
+    if (file) {
+      const writing = typeof file.writing === 'string' && file.writing !== '' ? `writing ${file.writing}` : null;
+      others.push(['file', 'RTCM 3 file beside the log', writing || (file.enabled ? 'on, nothing written yet' : 'off')]);
+    }
+    fillBody(byId('other-outputs'), others.map(([name, label, state]) =>
+      row([label, state, this.outputButtons(name)])), 'None');
+
     const pushes = Array.isArray(base.pushes) ? base.pushes : [];
     fillBody(byId('pushes'), pushes.map((p, index) => {
-      const name = `push${index}`;
-      const controls = document.createElement('span');
-      controls.className = 'row-actions';
-      controls.append(button('Start', () => this.output(name, 'start')),
-        button('Stop', () => this.output(name, 'stop')));
-      return row([text(p.target), text(p.state), text(p.lastError), controls]);
+      return row([text(p.target), text(p.state), text(p.lastError), this.outputButtons(`push${index}`)]);
     }), 'No push targets');
   }
 }
