@@ -110,9 +110,23 @@ MHD_Result CollectHeader(void* cls, MHD_ValueKind, const char* key, const char* 
     return MHD_YES;
 }
 
+struct QueryCollection {
+    std::map<std::string, std::string>* query;
+    // A key or value with a NUL in it ("%00"), which a C string would cut short.
+    bool cut = false;
+};
+
 // A query key given twice keeps its first value.
-MHD_Result CollectQuery(void* cls, MHD_ValueKind, const char* key, const char* value) {
-    static_cast<std::map<std::string, std::string>*>(cls)->emplace(key ? key : "", value ? value : "");
+MHD_Result CollectQuery(void* cls, MHD_ValueKind, const char* key, size_t keySize, const char* value,
+                        size_t valueSize) {
+    auto* collection = static_cast<QueryCollection*>(cls);
+    const std::string name(key ? key : "", key ? keySize : 0);
+    const std::string text(value ? value : "", value ? valueSize : 0);
+    if (name.find('\0') != std::string::npos || text.find('\0') != std::string::npos) {
+        collection->cut = true;
+        return MHD_NO;
+    }
+    collection->query->emplace(name, text);
     return MHD_YES;
 }
 
@@ -379,7 +393,9 @@ MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string
     request.path = path;
     request.body = std::move(body);
     request.overTls = overTls;
-    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &CollectQuery, &request.query);
+    QueryCollection query{&request.query};
+    MHD_get_connection_values_n(connection, MHD_GET_ARGUMENT_KIND, &CollectQuery, &query);
+    if (query.cut) return Refuse(connection, path, 400, "The query holds a NUL character.");
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
     if (const MHD_ConnectionInfo* info =
             MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))

@@ -180,6 +180,17 @@ TEST_F(WebServerHttpTest, HandsTheRouteItsDecodedQueryHeadersBodyPeerAndUser) {
     EXPECT_EQ(gate.Accesses(), (std::vector<WebAccess>{WebAccess::kSignedIn, WebAccess::kChange}));
 }
 
+// A value a C string would cut at its NUL ("LOG.DAT%00.txt" read as "LOG.DAT") never reaches a route.
+TEST_F(WebServerHttpTest, AQueryWithANulCharacterIsRefused) {
+    ASSERT_TRUE(StartServer()) << startError;
+    for (const std::string query : {"name=LOG.DAT%00.txt", "na%00me=x", "a=1&name=%00"}) {
+        const CurlReply reply = Curl("/api/v1/echo?" + query);
+        EXPECT_EQ(reply.status, 400) << query << " " << reply.log;
+    }
+    EXPECT_EQ(handlerCalls, 0);
+    EXPECT_EQ(Curl("/api/v1/echo?name=LOG.DAT").status, 200);
+}
+
 TEST_F(WebServerHttpTest, TheGatesRefusalIsTheReplyAndTheRouteNeverRuns) {
     ASSERT_TRUE(StartServer()) << startError;
     gate.refuse = true;
