@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/LoopbackConnect.h"
 #include "caster/CasterServer.h"
 
@@ -71,10 +72,6 @@ class CasterBenchClients {
     }
 
   private:
-    static double Percentile(std::vector<double> values, double fraction) {
-        std::sort(values.begin(), values.end());
-        return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
-    }
     static int Connect(int port, const std::string& request) {
         const int fd = ConnectLoopback(port, 0, 200);
         if (send(fd, request.data(), request.size(), 0) != ssize_t(request.size())) {

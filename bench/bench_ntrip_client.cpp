@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/ProcessUsage.h"
 #include "tests/ntrip/Rtcm3TestFrames.h"
 #include "tests/sim/PtyReceiver.h"
@@ -36,12 +37,6 @@ using WallClock = std::chrono::steady_clock;
 constexpr int kFramePeriodMs = 100;
 constexpr size_t kFrameBytes = 200;  // with the period: 2 kB/s
 constexpr int kLongStreamSeconds = 600;
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
-}
 
 // A frame of kFrameBytes in all, its message number cycling through the MSM4 of four systems.
 std::string FrameNumber(int index) { return Rtcm3MessageFrame(1074 + 10 * (index % 4), kFrameBytes - 6); }

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/LoopbackConnect.h"
 #include "bench/ProcessUsage.h"
 #include "streamshare/StreamShareServer.h"
@@ -38,12 +39,6 @@ void Read(int fd, const std::atomic<bool>& stop, std::string* received) {
             return;
         }
     }
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
 }
 
 }  // namespace

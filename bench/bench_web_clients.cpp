@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/ProcessUsage.h"
 #include "tests/support/FreeTcpPort.h"
 #include "tests/support/RunningChildProcess.h"
@@ -141,11 +142,6 @@ RunResult Run(int pages, bool web, double seconds, const TempDirectory& scratch)
     receiver.CloseInput();
     receiver.Wait(5000);
     return result;
-}
-
-double Percentile(const std::vector<double>& sorted, double share) {
-    if (sorted.empty()) return 0;
-    return sorted[std::min(sorted.size() - 1, size_t(share * double(sorted.size())))];
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/LoopbackConnect.h"
 #include "bench/ProcessUsage.h"
 #include "web/WebEventHub.h"
@@ -147,23 +148,6 @@ class Dechunker {
         if (write(reportFd, delays[i].data(), size_t(size)) != size) _exit(1);
     }
     _exit(0);
-}
-
-bool ReadAll(int fd, void* into, size_t size) {
-    auto* at = static_cast<char*>(into);
-    while (size > 0) {
-        const ssize_t n = read(fd, at, size);
-        if (n <= 0) return false;
-        at += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(fraction * double(values.size())))];
 }
 
 // Publishes the state every 50 ms for seconds; the process's CPU seconds and how many were published.
