@@ -32,8 +32,8 @@ run_suite() {
 # A warning fails the build here, so it is seen where it is made.
 # Line tables are enough for the stack traces of a test run, and much cheaper to build than full
 # debugging information.
-# The Qt libraries and Qt test programs read the common Qt headers from a shared precompiled header (about a
-# quarter of a Qt unit's compile time saved); the developers' builds go without it, so a missing Qt include is
+# The Qt libraries read the common Qt headers from a shared precompiled header (about two fifths of a
+# Qt library unit's compile time saved); the developers' builds go without it, so a missing Qt include is
 # still found there.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQT_PRECOMPILED_HEADERS=ON
