@@ -32,16 +32,34 @@ run_suite() {
 # A warning fails the build here, so it is seen where it is made.
 # Line tables are enough for the stack traces of a test run, and much cheaper to build than full
 # debugging information.
+# The Qt libraries read the common Qt headers from a shared precompiled header (about two fifths of a
+# Qt library unit's compile time saved); the developers' builds go without it, so a missing Qt include is
+# still found there.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQT_PRECOMPILED_HEADERS=ON
 cmake --build build -j "$jobs"
-run_suite build
-scripts/check-install.sh build
 
 # The sanitizers watch the code where outside input lands: the parsers, protocols, I/O, sessions and
 # conversion, all Qt-free. Building the windows and their tests again under them, and running the GUI
 # tests there, was half of the whole run's time; the GUI tests run in the normal build above.
+# The sanitized tree builds while the normal suite runs, at the lowest priority: the suite mostly waits,
+# so the build takes the idle cores without taking a core from a test that computes. Its output is shown
+# once the suite is done, so the two do not interleave.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DSANITIZE=ON \
     -DQT_FREE_ONLY=ON -DBUILD_BENCHMARKS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build build-asan -j "$jobs"
+asan_build_log=$(mktemp)
+# In a process group of its own, so that a failing run stops the whole build, compilers included.
+setsid nice -n 19 cmake --build build-asan -j "$jobs" > "$asan_build_log" 2>&1 &
+asan_build=$!
+trap 'kill -- -"$asan_build" 2> /dev/null || true; rm -f "$asan_build_log"' EXIT
+
+run_suite build
+scripts/check-install.sh build
+
+asan_build_status=0
+wait "$asan_build" || asan_build_status=$?
+cat "$asan_build_log"
+if [ "$asan_build_status" -ne 0 ]; then
+    exit "$asan_build_status"
+fi
 run_suite build-asan
