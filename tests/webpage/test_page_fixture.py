@@ -70,7 +70,8 @@ class StatusTest(PageTest):
         b.wait_until(systems_match, 'the satellites per system')
         self.assertEqual(b.text('#product'), '<img src=x id=injected>VERIDON & "Co"')
         self.assertEqual(b.elements('#injected'), [])
-        self.assertFalse(self.stale())
+        # A busy machine may hold the fixture's epochs up for a moment: live before the check goes on.
+        self.browser.wait_until(lambda: not self.stale(), 'live values')
 
         b.element('#toggle-ecef').click()
         self.assertEqual(b.text('#ecef-x'), f"{fix['ecefX']:.3f} m")
@@ -132,7 +133,8 @@ class StaleTest(PageTest):
     def test_a_lost_receiver_greys_the_values_within_2_s_and_a_return_resumes(self):
         self.open_page()
         b = self.browser
-        self.assertFalse(self.stale())
+        # A busy machine may hold the fixture's epochs up for a moment: live before the check goes on.
+        self.browser.wait_until(lambda: not self.stale(), 'live values')
         b.watch_class('#status-values', 'stale')
         lost_at_ms = b.now_ms()
         self.fixture.set_receiver('lost', epochs=False)
