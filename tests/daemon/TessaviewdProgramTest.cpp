@@ -17,6 +17,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "message/Rtcm3Framer.h"
+#include "tests/daemon/MappedFiles.h"
 #include "tests/daemon/NotifySocket.h"
 #include "tests/daemon/TessaviewdFixture.h"
 #include "tests/sim/PtyReceiver.h"
@@ -95,6 +96,10 @@ TEST_F(TessaviewdProgramTest, WithNoDisplayNotifiesLogsAndServesGpsdAndTheTcpSha
         return notify.CountHolding("STATUS=receiving, ") > 0 && notify.CountHolding("1 TCP client") > 0;
     })) << Printed();
     EXPECT_GE(notify.CountHolding("WATCHDOG=1"), 2u);
+    // Without its web page it never loaded the web server's library nor the TLS library under it.
+    const std::string mapped = MappedFiles(program->Pid());
+    EXPECT_NE(mapped.find("/libc.so"), std::string::npos) << mapped;
+    for (const char* web : {"libmicrohttpd", "libgnutls"}) EXPECT_EQ(mapped.find(web), std::string::npos) << web;
 
     const std::filesystem::path log = std::filesystem::path(logs) / "LOG.DAT";
     ASSERT_TRUE(WaitFeeding(receiver, [&] { return FramesOf(log).pvtFrames >= 5; }));
@@ -631,7 +636,8 @@ TEST(TessaviewdSwitchTest, ASwitchOnTheCommandLineWinsOverItsLineInTheFile) {
               "tessaviewd: --roll needs --log\nTry 'tessaviewd --help' for more information.\n");
 }
 
-// Its own loop runs it: no Qt library at all is mapped, and nothing of a display.
+// Its own loop runs it: no Qt library at all is mapped, and nothing of a display; the web server's
+// library is opened only when the web page is asked for, and systemd is told without libsystemd.
 TEST(TessaviewdSwitchTest, LinksNothingOfQtNorOfAGui) {
     TempDirectory scratch;
     const ChildProcessResult run = RunChildProcess({"ldd", TESSAVIEWD_BINARY}, scratch.PathOf("out.txt"));
@@ -642,6 +648,8 @@ TEST(TessaviewdSwitchTest, LinksNothingOfQtNorOfAGui) {
     EXPECT_EQ(libraries.find("libQt6"), std::string::npos) << libraries;
     for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libX11", "libxcb", "libGL"})
         EXPECT_EQ(libraries.find(gui), std::string::npos) << gui << " in\n" << libraries;
+    for (const char* loadedLater : {"libmicrohttpd", "libgnutls", "libsystemd"})
+        EXPECT_EQ(libraries.find(loadedLater), std::string::npos) << loadedLater << " in\n" << libraries;
 }
 
 TEST(TessaviewdSwitchTest, HelpAndVersionNeedNoReceiverAndNoDisplay) {
