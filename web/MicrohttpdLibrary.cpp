@@ -1,8 +1,8 @@
 #include "web/MicrohttpdLibrary.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
+
+#include "platform/RuntimeLibrary.h"
 
 namespace {
 
@@ -11,41 +11,24 @@ struct Opened {
     std::string error;
 };
 
-// Each function by name; false with the reason in *error on the first one missing.
-template <typename Function>
-bool Find(void* library, const char* name, Function* function, std::string* error) {
-    *function = reinterpret_cast<Function>(dlsym(library, name));
-    if (*function == nullptr) *error = std::string("The web server's library lacks ") + name + ".";
-    return *function != nullptr;
-}
-
 Opened Open() {
+    RuntimeLibrary library(TESSAVIEW_MICROHTTPD_SONAME, "The web server's library", "Install libmicrohttpd.");
     Opened opened;
-    // Kept open: the server's threads run in it until the program ends.
-    void* library = dlopen(TESSAVIEW_MICROHTTPD_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* reason = dlerror();
-        opened.error = std::string("The web server's library " TESSAVIEW_MICROHTTPD_SONAME " cannot be loaded") +
-                       (reason != nullptr ? std::string(": ") + reason : std::string(".")) +
-                       " Install libmicrohttpd.";
-        return opened;
-    }
     MicrohttpdLibrary& f = opened.functions;
-    std::string& e = opened.error;
-    const bool complete = Find(library, "MHD_start_daemon", &f.startDaemon, &e) &&
-                          Find(library, "MHD_stop_daemon", &f.stopDaemon, &e) &&
-                          Find(library, "MHD_get_daemon_info", &f.getDaemonInfo, &e) &&
-                          Find(library, "MHD_get_connection_info", &f.getConnectionInfo, &e) &&
-                          Find(library, "MHD_get_connection_values", &f.getConnectionValues, &e) &&
-                          Find(library, "MHD_get_connection_values_n", &f.getConnectionValuesN, &e) &&
-                          Find(library, "MHD_lookup_connection_value", &f.lookupConnectionValue, &e) &&
-                          Find(library, "MHD_create_response_from_buffer", &f.createResponseFromBuffer, &e) &&
-                          Find(library, "MHD_create_response_from_callback", &f.createResponseFromCallback, &e) &&
-                          Find(library, "MHD_create_response_from_fd64", &f.createResponseFromFd64, &e) &&
-                          Find(library, "MHD_add_response_header", &f.addResponseHeader, &e) &&
-                          Find(library, "MHD_queue_response", &f.queueResponse, &e) &&
-                          Find(library, "MHD_destroy_response", &f.destroyResponse, &e);
-    if (!complete) dlclose(library);
+    library.Find("MHD_start_daemon", &f.startDaemon);
+    library.Find("MHD_stop_daemon", &f.stopDaemon);
+    library.Find("MHD_get_daemon_info", &f.getDaemonInfo);
+    library.Find("MHD_get_connection_info", &f.getConnectionInfo);
+    library.Find("MHD_get_connection_values", &f.getConnectionValues);
+    library.Find("MHD_get_connection_values_n", &f.getConnectionValuesN);
+    library.Find("MHD_lookup_connection_value", &f.lookupConnectionValue);
+    library.Find("MHD_create_response_from_buffer", &f.createResponseFromBuffer);
+    library.Find("MHD_create_response_from_callback", &f.createResponseFromCallback);
+    library.Find("MHD_create_response_from_fd64", &f.createResponseFromFd64);
+    library.Find("MHD_add_response_header", &f.addResponseHeader);
+    library.Find("MHD_queue_response", &f.queueResponse);
+    library.Find("MHD_destroy_response", &f.destroyResponse);
+    opened.error = library.Error();
     return opened;
 }
 

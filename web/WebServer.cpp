@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/OpenSslLibrary.h"
 #include "platform/SteadyClock.h"
 #include "web/MicrohttpdLibrary.h"
 #include "web/WebEventStream.h"
@@ -238,7 +239,8 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
         return false;
     }
     impl.http = OpenMicrohttpd(error);
-    if (!impl.http) return false;
+    // The gate's digests and compares need OpenSSL: a reason now rather than every login refused.
+    if (!impl.http || !LoadOpenSsl(error)) return false;
     impl.loopback = IsLoopback(socketAddress);
     impl.overTls = !settings.certificateFile.empty();
     if (impl.overTls) {

@@ -18,7 +18,8 @@ NotifySocket::NotifySocket(const std::string& path) : path_(path) {
     // An abstract name: a zero byte first, none at the end.
     const bool abstract = path.starts_with('@');
     if (abstract) address.sun_path[0] = '\0';
-    const socklen_t length = abstract ? socklen_t(offsetof(sockaddr_un, sun_path) + path.size()) : sizeof address;
+    const socklen_t length =
+        abstract ? socklen_t(offsetof(sockaddr_un, sun_path) + path.size()) : sizeof address;
     fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd_ < 0 || bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
         const std::string error = std::strerror(errno);
