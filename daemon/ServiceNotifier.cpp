@@ -35,7 +35,8 @@ ServiceNotifier::ServiceNotifier() : socketName_(Variable("NOTIFY_SOCKET")) {
     const std::string_view pid = Variable("WATCHDOG_PID");
     const bool ours = pid.empty() || WholeNumber(pid) == uint64_t(getpid());
     // Half the time-out, so one late tick of a busy loop does not end the service.
-    if (ours && usec && *usec >= 2000 && *usec / 2000 <= uint64_t(INT32_MAX)) watchdogPeriodMs_ = int(*usec / 2000);
+    if (ours && usec && *usec >= 2000 && *usec / 2000 <= uint64_t(INT32_MAX))
+        watchdogPeriodMs_ = int(*usec / 2000);
 }
 
 bool ServiceNotifier::Notify(const std::string& state) const {
