@@ -1,9 +1,6 @@
 #include "ntrip/NtripSocketChannel.h"
 
 #include <arpa/inet.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,6 +12,7 @@
 #include "ntrip/TlsServerContext.h"
 #include "platform/Deadline.h"
 #include "platform/Event.h"
+#include "platform/OpenSslLibrary.h"
 #include "platform/WaitAny.h"
 
 namespace {
@@ -28,12 +26,12 @@ NtripSocketIo Failed(Kind kind, std::string text) {
 NtripSocketIo PeerClosed() { return Failed(Kind::kPeerClosed, "the caster closed the connection"); }
 
 // The oldest error OpenSSL queued on this thread, or fallback when it queued none.
-std::string TlsErrorText(const char* fallback) {
-    const unsigned long code = ERR_get_error();
-    ERR_clear_error();
+std::string TlsErrorText(const OpenSslLibrary& tls, const char* fallback) {
+    const unsigned long code = tls.ERR_get_error();
+    tls.ERR_clear_error();
     if (code == 0) return fallback;
     char text[256];
-    ERR_error_string_n(code, text, sizeof text);
+    tls.ERR_error_string_n(code, text, sizeof text);
     return text;
 }
 
@@ -51,9 +49,9 @@ NtripSocketChannel::NtripSocketChannel(int fd) : fd_(fd) {}
 NtripSocketChannel::~NtripSocketChannel() {
     if (ssl_) {
         // One try at close_notify; the socket closes whatever the caster makes of it.
-        if (SSL_is_init_finished(ssl_)) SSL_shutdown(ssl_);
-        SSL_free(ssl_);
-        ERR_clear_error();
+        if (tls_->SSL_is_init_finished(ssl_)) tls_->SSL_shutdown(ssl_);
+        tls_->SSL_free(ssl_);
+        tls_->ERR_clear_error();
     }
     close(fd_);
 }
@@ -63,48 +61,53 @@ std::optional<NtripTransportFailure> NtripSocketChannel::StartTls(const std::str
                                                                   const Event& stop, const Deadline& deadline,
                                                                   bool& stopped) {
     stopped = false;
-    ERR_clear_error();
-    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
-    if (!context) return NtripTransportFailure{Kind::kTls, TlsErrorText("no TLS context")};
-    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
-    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    std::string loadError;
+    tls_ = LoadOpenSsl(&loadError);
+    if (!tls_) return NtripTransportFailure{Kind::kTls, loadError};
+    tls_->ERR_clear_error();
+    SSL_CTX* context = tls_->SSL_CTX_new(tls_->TLS_client_method());
+    if (!context) return NtripTransportFailure{Kind::kTls, TlsErrorText(*tls_, "no TLS context")};
+    tls_->SetContextMinimumVersion(context, TLS1_2_VERSION);
+    tls_->SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
     // Casters often close without a close_notify; that is the end of the stream, not an attack on it.
-    SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
-    SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-    bool trusted = SSL_CTX_set_default_verify_paths(context) == 1;
+    tls_->SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+    tls_->SetContextMode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    bool trusted = tls_->SSL_CTX_set_default_verify_paths(context) == 1;
     if (trusted && !extraCaFile.empty())
-        trusted = SSL_CTX_load_verify_locations(context, extraCaFile.c_str(), nullptr) == 1;
-    if (trusted) ssl_ = SSL_new(context);
-    SSL_CTX_free(context);  // the connection holds its own reference
-    if (!ssl_) return NtripTransportFailure{Kind::kTls, TlsErrorText("no trusted certificates")};
+        trusted = tls_->SSL_CTX_load_verify_locations(context, extraCaFile.c_str(), nullptr) == 1;
+    if (trusted) ssl_ = tls_->SSL_new(context);
+    tls_->SSL_CTX_free(context);  // the connection holds its own reference
+    if (!ssl_) return NtripTransportFailure{Kind::kTls, TlsErrorText(*tls_, "no trusted certificates")};
 
     // Without the name (or address) to check, any trusted certificate would do: no handshake then.
     bool named = false;
     if (IsAddressLiteral(host)) {
         // No server name for an address; the certificate must name the address itself.
-        named = X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl_), host.c_str()) == 1;
+        named = tls_->X509_VERIFY_PARAM_set1_ip_asc(tls_->SSL_get0_param(ssl_), host.c_str()) == 1;
     } else {
-        SSL_set_hostflags(ssl_, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-        named = SSL_set_tlsext_host_name(ssl_, host.c_str()) == 1 && SSL_set1_host(ssl_, host.c_str()) == 1;
+        tls_->SSL_set_hostflags(ssl_, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+        named = tls_->SetServerName(ssl_, host.c_str()) == 1 && tls_->SSL_set1_host(ssl_, host.c_str()) == 1;
     }
-    if (!named) return NtripTransportFailure{Kind::kTls, TlsErrorText("cannot check the caster's name")};
-    if (SSL_set_fd(ssl_, fd_) != 1)
-        return NtripTransportFailure{Kind::kTls, TlsErrorText("TLS setup failed")};
+    if (!named)
+        return NtripTransportFailure{Kind::kTls, TlsErrorText(*tls_, "cannot check the caster's name")};
+    if (tls_->SSL_set_fd(ssl_, fd_) != 1)
+        return NtripTransportFailure{Kind::kTls, TlsErrorText(*tls_, "TLS setup failed")};
 
     for (;;) {
-        ERR_clear_error();
-        const int returned = SSL_connect(ssl_);
+        tls_->ERR_clear_error();
+        const int returned = tls_->SSL_connect(ssl_);
         if (returned == 1) break;
-        const int error = SSL_get_error(ssl_, returned);
+        const int error = tls_->SSL_get_error(ssl_, returned);
         if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) {
-            const long verified = SSL_get_verify_result(ssl_);
+            const long verified = tls_->SSL_get_verify_result(ssl_);
             if (verified != X509_V_OK)
-                return NtripTransportFailure{Kind::kCertificate, X509_verify_cert_error_string(verified)};
-            if (error == SSL_ERROR_SYSCALL && ERR_peek_error() == 0)
+                return NtripTransportFailure{Kind::kCertificate,
+                                             tls_->X509_verify_cert_error_string(verified)};
+            if (error == SSL_ERROR_SYSCALL && tls_->ERR_peek_error() == 0)
                 return NtripTransportFailure{
                     Kind::kTls,
                     errno != 0 ? std::strerror(errno) : "the caster closed the connection in the handshake"};
-            return NtripTransportFailure{Kind::kTls, TlsErrorText("TLS handshake failed")};
+            return NtripTransportFailure{Kind::kTls, TlsErrorText(*tls_, "TLS handshake failed")};
         }
         const short waitFor = error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT;
         const WaitResult waited = WaitAny({&stop, Waitable(fd_, waitFor)}, deadline.RemainingMs());
@@ -118,25 +121,27 @@ std::optional<NtripTransportFailure> NtripSocketChannel::StartTls(const std::str
             return NtripTransportFailure{Kind::kIo, std::strerror(waited.error)};
     }
     // The handshake cannot succeed otherwise with peer verification on; checked all the same.
-    const long verified = SSL_get_verify_result(ssl_);
+    const long verified = tls_->SSL_get_verify_result(ssl_);
     if (verified != X509_V_OK)
-        return NtripTransportFailure{Kind::kCertificate, X509_verify_cert_error_string(verified)};
+        return NtripTransportFailure{Kind::kCertificate, tls_->X509_verify_cert_error_string(verified)};
     return std::nullopt;
 }
 
 std::optional<NtripTransportFailure> NtripSocketChannel::AcceptTls(const TlsServerContext& context) {
-    ERR_clear_error();
-    ssl_ = SSL_new(context.Get());
-    if (!ssl_ || SSL_set_fd(ssl_, fd_) != 1)
-        return NtripTransportFailure{Kind::kTls, TlsErrorText("TLS setup failed")};
-    SSL_set_accept_state(ssl_);
+    // The context's load opened the library.
+    tls_ = &context.Tls();
+    tls_->ERR_clear_error();
+    ssl_ = tls_->SSL_new(context.Get());
+    if (!ssl_ || tls_->SSL_set_fd(ssl_, fd_) != 1)
+        return NtripTransportFailure{Kind::kTls, TlsErrorText(*tls_, "TLS setup failed")};
+    tls_->SSL_set_accept_state(ssl_);
     return std::nullopt;
 }
 
 NtripSocketIo NtripSocketChannel::Read(char* buffer, size_t size) {
     if (ssl_) {
-        ERR_clear_error();
-        const int returned = SSL_read(ssl_, buffer, Clamp(size));
+        tls_->ERR_clear_error();
+        const int returned = tls_->SSL_read(ssl_, buffer, Clamp(size));
         return returned > 0 ? NtripSocketIo{size_t(returned), 0, std::nullopt} : TlsResult(returned);
     }
     for (;;) {
@@ -151,8 +156,8 @@ NtripSocketIo NtripSocketChannel::Read(char* buffer, size_t size) {
 
 NtripSocketIo NtripSocketChannel::Write(const char* bytes, size_t size) {
     if (ssl_) {
-        ERR_clear_error();
-        const int returned = SSL_write(ssl_, bytes, Clamp(size));
+        tls_->ERR_clear_error();
+        const int returned = tls_->SSL_write(ssl_, bytes, Clamp(size));
         return returned > 0 ? NtripSocketIo{size_t(returned), 0, std::nullopt} : TlsResult(returned);
     }
     for (;;) {
@@ -164,11 +169,11 @@ NtripSocketIo NtripSocketChannel::Write(const char* bytes, size_t size) {
     }
 }
 
-bool NtripSocketChannel::HasBuffered() const { return ssl_ && SSL_pending(ssl_) > 0; }
+bool NtripSocketChannel::HasBuffered() const { return ssl_ && tls_->SSL_pending(ssl_) > 0; }
 
 NtripSocketIo NtripSocketChannel::TlsResult(int returned) {
     const int savedErrno = errno;
-    switch (SSL_get_error(ssl_, returned)) {
+    switch (tls_->SSL_get_error(ssl_, returned)) {
         case SSL_ERROR_WANT_READ:
             return {0, POLLIN, std::nullopt};
         case SSL_ERROR_WANT_WRITE:
@@ -176,11 +181,11 @@ NtripSocketIo NtripSocketChannel::TlsResult(int returned) {
         case SSL_ERROR_ZERO_RETURN:
             return PeerClosed();
         case SSL_ERROR_SYSCALL:
-            if (ERR_peek_error() == 0)
+            if (tls_->ERR_peek_error() == 0)
                 return savedErrno != 0 ? Failed(Kind::kIo, std::strerror(savedErrno)) : PeerClosed();
             break;
         default:
             break;
     }
-    return Failed(Kind::kTls, TlsErrorText("TLS failure"));
+    return Failed(Kind::kTls, TlsErrorText(*tls_, "TLS failure"));
 }

@@ -11,6 +11,7 @@
 class Deadline;
 class Event;
 class TlsServerContext;
+struct OpenSslLibrary;
 typedef struct ssl_st SSL;
 
 struct NtripSocketIo {
@@ -46,5 +47,7 @@ class NtripSocketChannel {
     NtripSocketIo TlsResult(int returned);
 
     const int fd_;
+    // Set with ssl_, when TLS starts.
+    const OpenSslLibrary* tls_ = nullptr;
     SSL* ssl_ = nullptr;
 };

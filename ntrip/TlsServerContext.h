@@ -7,6 +7,7 @@
 #include <string>
 
 typedef struct ssl_ctx_st SSL_CTX;
+struct OpenSslLibrary;
 
 class TlsServerContext {
   public:
@@ -19,9 +20,11 @@ class TlsServerContext {
     TlsServerContext& operator=(const TlsServerContext&) = delete;
 
     SSL_CTX* Get() const { return context_; }
+    const OpenSslLibrary& Tls() const { return tls_; }
 
   private:
-    explicit TlsServerContext(SSL_CTX* context) : context_(context) {}
+    TlsServerContext(const OpenSslLibrary& tls, SSL_CTX* context) : tls_(tls), context_(context) {}
 
+    const OpenSslLibrary& tls_;
     SSL_CTX* const context_;
 };

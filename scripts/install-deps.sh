@@ -14,7 +14,7 @@ packages=(
   librsvg2-bin cmark-gfm openssl curl
   qtkeychain-qt6-dev libssl-dev libcrypt-dev
   gpsd gpsd-clients python3-gps
-  libsystemd-dev systemd
+  systemd
   libmicrohttpd-dev
   chromium chromium-driver python3-selenium libjs-chart.js
   "$@"

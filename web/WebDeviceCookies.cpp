@@ -1,8 +1,6 @@
 #include "web/WebDeviceCookies.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
+#include "platform/OpenSslLibrary.h"
 #include "web/WebToken.h"
 
 bool WebDeviceCookies::Open() {
@@ -16,8 +14,12 @@ std::string WebDeviceCookies::Signature(const std::string& userHex, std::string_
     const std::string message = userHex + "." + std::string(device);
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (key_.empty() || !HMAC(EVP_sha256(), key_.data(), int(key_.size()), reinterpret_cast<const unsigned char*>(message.data()),
-                              message.size(), mac, &size))
+    // Without OpenSSL (the web server's start tells why) there is no signature.
+    std::string unavailable;
+    const OpenSslLibrary* crypto = LoadOpenSsl(&unavailable);
+    if (key_.empty() || !crypto ||
+        !crypto->HMAC(crypto->EVP_sha256(), key_.data(), int(key_.size()),
+                      reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &size))
         return {};
     return WebHexOf(std::string_view(reinterpret_cast<const char*>(mac), size));
 }

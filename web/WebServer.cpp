@@ -1,7 +1,6 @@
 #include "web/WebServer.h"
 
 #include <arpa/inet.h>
-#include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,7 +25,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/OpenSslLibrary.h"
 #include "platform/SteadyClock.h"
+#include "web/MicrohttpdLibrary.h"
 #include "web/WebEventStream.h"
 #include "web/WebHostCheck.h"
 #include "web/WebOriginCheck.h"
@@ -148,6 +149,8 @@ struct WebServer::Impl {
     bool loopback = true;
     std::string certificatePem;
     std::string keyPem;
+    // Opened by the first Start.
+    const MicrohttpdLibrary* http = nullptr;
     MHD_Daemon* daemon = nullptr;
     int port = 0;
 
@@ -235,6 +238,9 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
                  (folderError ? ": " + folderError.message() : ".");
         return false;
     }
+    impl.http = OpenMicrohttpd(error);
+    // The gate's digests and compares need OpenSSL: a reason now rather than every login refused.
+    if (!impl.http || !LoadOpenSsl(error)) return false;
     impl.loopback = IsLoopback(socketAddress);
     impl.overTls = !settings.certificateFile.empty();
     if (impl.overTls) {
@@ -272,7 +278,7 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
     if (perClient > 0)
         options.push_back({MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<intptr_t>(perClient), nullptr});
     options.push_back({MHD_OPTION_END, 0, nullptr});
-    impl.daemon = MHD_start_daemon(flags, static_cast<uint16_t>(settings.port), nullptr, nullptr,
+    impl.daemon = impl.http->startDaemon(flags, static_cast<uint16_t>(settings.port), nullptr, nullptr,
                                    &Impl::OnRequest, &impl, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     std::string startLog;
     {
@@ -290,7 +296,7 @@ bool WebServer::Start(const WebServerSettings& settings, const WebRoutes& routes
     // The TLS library holds its own copies from here on.
     WipeWebSecret(&impl.keyPem);
     impl.certificatePem.clear();
-    const MHD_DaemonInfo* info = MHD_get_daemon_info(impl.daemon, MHD_DAEMON_INFO_BIND_PORT);
+    const MHD_DaemonInfo* info = impl.http->getDaemonInfo(impl.daemon, MHD_DAEMON_INFO_BIND_PORT);
     impl.port = info ? info->port : settings.port;
     return true;
 }
@@ -307,7 +313,7 @@ void WebServer::Stop() {
         impl.streamsGone.wait_for(lock, kStreamEndWait, [&] { return impl.streams.empty(); });
     }
     // Closes every connection and joins its thread.
-    MHD_stop_daemon(impl.daemon);
+    impl.http->stopDaemon(impl.daemon);
     impl.daemon = nullptr;
     impl.port = 0;
 }
@@ -352,7 +358,7 @@ MHD_Result WebServer::Impl::OnRequest(void* cls, MHD_Connection* connection, con
         *state = new PendingRequest;
         // Refused on its headers alone, before any of its body is read.
         if (!WebPathIsPlain(path)) return impl->Refuse(connection, path, 400, "The path is not a plain one.");
-        const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
+        const char* host = impl->http->lookupConnectionValue(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
         if (!host && version && std::strcmp(version, MHD_HTTP_VERSION_1_0) != 0)
             return impl->Refuse(connection, path, 400, "An HTTP/1.1 request names its host.");
         if (impl->loopback) {
@@ -360,7 +366,7 @@ MHD_Result WebServer::Impl::OnRequest(void* cls, MHD_Connection* connection, con
                 return impl->Refuse(connection, path, 403, "This service answers only by its own address.");
         }
         if (const char* length =
-                MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
+                impl->http->lookupConnectionValue(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH)) {
             char* end = nullptr;
             errno = 0;
             const unsigned long long bytes = std::strtoull(length, &end, 10);
@@ -394,11 +400,11 @@ MHD_Result WebServer::Impl::Answer(MHD_Connection* connection, const std::string
     request.body = std::move(body);
     request.overTls = overTls;
     QueryCollection query{&request.query};
-    MHD_get_connection_values_n(connection, MHD_GET_ARGUMENT_KIND, &CollectQuery, &query);
+    http->getConnectionValuesN(connection, MHD_GET_ARGUMENT_KIND, &CollectQuery, &query);
     if (query.cut) return Refuse(connection, path, 400, "The query holds a NUL character.");
-    MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
+    http->getConnectionValues(connection, MHD_HEADER_KIND, &CollectHeader, &request.headers);
     if (const MHD_ConnectionInfo* info =
-            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+            http->getConnectionInfo(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
         request.peer = PeerText(info->client_addr);
     // A HEAD is answered as its GET, without the body.
     const std::string lookup = method == "HEAD" ? "GET" : method;
@@ -459,21 +465,21 @@ MHD_Result WebServer::Impl::ServeFile(MHD_Connection* connection, const std::str
                       file.status == 404 ? "No such page." : "Cannot read the page.");
     }
     const char* ifNoneMatch =
-        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
+        http->lookupConnectionValue(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH);
     const bool current = ifNoneMatch && WebStaticFiles::Matches(ifNoneMatch, file.entityTag);
     MHD_Response* response = nullptr;
     if (current) {
         ::close(file.fd);
-        response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+        response = http->createResponseFromBuffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
     } else {
-        response = MHD_create_response_from_fd64(file.size, file.fd);
+        response = http->createResponseFromFd64(file.size, file.fd);
         if (!response) ::close(file.fd);
     }
     if (!response) return MHD_NO;
     const bool added =
         AddHeaders(response, path, {{"Content-Type", file.contentType}, {"ETag", file.entityTag}});
-    const MHD_Result queued = added ? MHD_queue_response(connection, current ? 304 : 200, response) : MHD_NO;
-    MHD_destroy_response(response);
+    const MHD_Result queued = added ? http->queueResponse(connection, current ? 304 : 200, response) : MHD_NO;
+    http->destroyResponse(response);
     return queued;
 }
 
@@ -488,10 +494,10 @@ bool WebServer::Impl::AddHeaders(MHD_Response* response, const std::string& path
     bool added = true;
     for (const auto& [name, value] : own) {
         if (IsWebSecurityHeader(name)) continue;
-        added = MHD_add_response_header(response, name.c_str(), value.c_str()) == MHD_YES && added;
+        added = http->addResponseHeader(response, name.c_str(), value.c_str()) == MHD_YES && added;
     }
     for (const auto& [name, value] : WebSecurityHeaders(overTls, path.starts_with("/api/")))
-        added = MHD_add_response_header(response, name.c_str(), value.c_str()) == MHD_YES && added;
+        added = http->addResponseHeader(response, name.c_str(), value.c_str()) == MHD_YES && added;
     return added;
 }
 
@@ -507,24 +513,24 @@ MHD_Result WebServer::Impl::Queue(MHD_Connection* connection, const std::string&
             return Refuse(connection, path, status,
                           status == 404 ? "The file is gone." : "Cannot read the file.");
         }
-        response = MHD_create_response_from_fd64(size, fd);
+        response = http->createResponseFromFd64(size, fd);
         if (!response) ::close(fd);
     } else {
-        response = MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()),
+        response = http->createResponseFromBuffer(reply.body.size(), const_cast<char*>(reply.body.data()),
                                                    MHD_RESPMEM_MUST_COPY);
     }
     if (!response) return MHD_NO;
     WebHeaderList own = reply.headers;
     own.emplace(own.begin(), "Content-Type", reply.contentType);
     if (!AddHeaders(response, path, own)) {
-        MHD_destroy_response(response);
+        http->destroyResponse(response);
         // A header a handler made that HTTP cannot carry (a line break in it) is the service's fault.
         Report("The web reply to " + LoggableText(path) + " had a header that cannot be sent.");
         WebReply failure = WebReply::Error(500, "The service could not answer this request.");
         return Queue(connection, path, failure);
     }
-    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
-    MHD_destroy_response(response);
+    const MHD_Result queued = http->queueResponse(connection, static_cast<unsigned>(reply.status), response);
+    http->destroyResponse(response);
     return queued;
 }
 
@@ -544,15 +550,15 @@ MHD_Result WebServer::Impl::StartEvents(MHD_Connection* connection, const WebReq
         if (stopping) handle->stream.Close();
     }
     MHD_Response* response =
-        MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, kStreamBlock, &ReadStream, handle, &FreeStream);
+        http->createResponseFromCallback(MHD_SIZE_UNKNOWN, kStreamBlock, &ReadStream, handle, &FreeStream);
     if (!response) {
         FreeStream(handle);
         return MHD_NO;
     }
     const bool added =
         AddHeaders(response, path, {{"Content-Type", "text/event-stream"}, {"X-Accel-Buffering", "no"}});
-    const MHD_Result queued = added ? MHD_queue_response(connection, 200, response) : MHD_NO;
-    MHD_destroy_response(response);
+    const MHD_Result queued = added ? http->queueResponse(connection, 200, response) : MHD_NO;
+    http->destroyResponse(response);
     return queued;
 }
 

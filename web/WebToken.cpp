@@ -1,11 +1,12 @@
 #include "web/WebToken.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <string.h>
 #include <sys/random.h>
 
 #include <cerrno>
 #include <cstdint>
+
+#include "platform/OpenSslLibrary.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::optional<std::string> MakeWebToken() {
     unsigned char bytes[kTokenBytes];
     if (!SystemRandomBytes(bytes, sizeof bytes)) return std::nullopt;
     std::string token = WebHexOf(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
-    OPENSSL_cleanse(bytes, sizeof bytes);
+    explicit_bzero(bytes, sizeof bytes);
     return token;
 }
 
@@ -51,13 +52,21 @@ bool IsWebTokenForm(std::string_view text) {
 }
 
 bool SameWebToken(std::string_view a, std::string_view b) {
-    // The lengths are no secret: every token has the same.
-    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+    // The lengths are no secret: every token has the same. Without OpenSSL (the web server's start
+    // tells why) nothing matches.
+    std::string unavailable;
+    const OpenSslLibrary* crypto = LoadOpenSsl(&unavailable);
+    return crypto && a.size() == b.size() && crypto->CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 std::optional<std::string> WebTokenDigest(std::string_view token) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (EVP_Digest(token.data(), token.size(), digest, &size, EVP_sha256(), nullptr) != 1) return std::nullopt;
+    // Without OpenSSL (the web server's start tells why) there is no digest.
+    std::string unavailable;
+    const OpenSslLibrary* crypto = LoadOpenSsl(&unavailable);
+    if (!crypto ||
+        crypto->EVP_Digest(token.data(), token.size(), digest, &size, crypto->EVP_sha256(), nullptr) != 1)
+        return std::nullopt;
     return std::string(reinterpret_cast<const char*>(digest), size);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// systemd's end of sd_notify for a test: a datagram socket in a temporary folder whose path goes
-// to the service as NOTIFY_SOCKET. A thread of its own reads it all along, as systemd does, so the
+// systemd's end of sd_notify for a test: a datagram socket in a temporary folder (or, named "@..."
+// as systemd names one, in the abstract namespace) whose name goes to the service as NOTIFY_SOCKET. A thread of its own reads it all along, as systemd does, so the
 // service's sends never wait for the test; each datagram is kept as it came.
 
 #include <atomic>
@@ -20,6 +20,8 @@ class NotifySocket {
     const std::string& Path() const { return path_; }
     // How many datagrams so far hold text.
     size_t CountHolding(const std::string& text) const;
+    // Every datagram so far, as it came.
+    std::vector<std::string> Datagrams() const;
 
   private:
     void Read();

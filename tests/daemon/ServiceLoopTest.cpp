@@ -102,7 +102,9 @@ TEST(ServiceLoopTest, ATimerRestartedInItsTickKeepsTheNewPeriod) {
     EXPECT_EQ(loop.Run(), 0);
     ASSERT_EQ(ticksMs.size(), 3u);
     EXPECT_GE(ticksMs[1] - ticksMs[0], 60);
-    EXPECT_GE(ticksMs[2] - ticksMs[1], 60);
+    // Ticks keep to the timer's schedule from its restart: a late second tick does not move the
+    // third, which may then come less than a period after it.
+    EXPECT_GE(ticksMs[2] - ticksMs[0], 120);
 }
 
 TEST(ServiceLoopTest, MessagesPostedFromAnotherThreadAreDeliveredInOrderOnTheLoopsThread) {

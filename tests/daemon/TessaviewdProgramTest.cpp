@@ -17,6 +17,7 @@
 #include "flexio/CQZTFlexIOPacket.h"
 #include "flexio/CQZTFlexIOZephStreamProc.h"
 #include "message/Rtcm3Framer.h"
+#include "tests/daemon/MappedFiles.h"
 #include "tests/daemon/NotifySocket.h"
 #include "tests/daemon/TessaviewdFixture.h"
 #include "tests/sim/PtyReceiver.h"
@@ -33,6 +34,7 @@
 #include "tests/support/ShareTestClient.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/supportnet/TestCertificates.h"
 #include "tests/supportnet/TestNtripCaster.h"
 
 namespace {
@@ -95,6 +97,11 @@ TEST_F(TessaviewdProgramTest, WithNoDisplayNotifiesLogsAndServesGpsdAndTheTcpSha
         return notify.CountHolding("STATUS=receiving, ") > 0 && notify.CountHolding("1 TCP client") > 0;
     })) << Printed();
     EXPECT_GE(notify.CountHolding("WATCHDOG=1"), 2u);
+    // Without its web page nor TLS it never loaded the web server's library, GnuTLS under it, nor OpenSSL.
+    const std::string mapped = MappedFiles(program->Pid());
+    EXPECT_NE(mapped.find("/libc.so"), std::string::npos) << mapped;
+    for (const char* later : {"/libmicrohttpd.so", "/libgnutls.so", "/libssl.so", "/libcrypto.so"})
+        EXPECT_EQ(mapped.find(later), std::string::npos) << later;
 
     const std::filesystem::path log = std::filesystem::path(logs) / "LOG.DAT";
     ASSERT_TRUE(WaitFeeding(receiver, [&] { return FramesOf(log).pvtFrames >= 5; }));
@@ -511,6 +518,36 @@ TEST_F(TessaviewdProgramTest, PushesToTwoCastersAndARefusedOneStaysInTheStatusWi
         EXPECT_EQ(Printed().find(password), std::string::npos) << Printed();
 }
 
+// OpenSSL, not loaded at start, is loaded for the first TLS link: a push over TLS to a caster whose
+// certificate the system's trust (here the test CA, through SSL_CERT_FILE) vouches for arrives whole.
+TEST_F(TessaviewdProgramTest, PushesOverTlsWithOpenSslLoadedForTheLink) {
+    const TestCertificates certificates;
+    ASSERT_TRUE(certificates.Error().empty()) << certificates.Error();
+    const ScopedVariable trust{"SSL_CERT_FILE", certificates.CaFile()};
+    PtyReceiver receiver;
+    TestNtripCaster caster(certificates.Server());
+    caster.RequireCredentials("base", "pw");
+    caster.RelayUploads();
+    Start({"--port", receiver.SlavePath(), "--base-position", "46.947456,7.440462,603.25,1.5", "--ntrip-server",
+           "ntrips://base:pw@127.0.0.1:" + std::to_string(caster.Port()) + "/ROOF"});
+    ASSERT_TRUE(WaitUntil([&] { return notify.CountHolding("READY=1") == 1; })) << Printed();
+    const auto framesOf = [&](int message) {
+        Rtcm3Framer framer;
+        int count = 0;
+        framer.Feed(caster.Uploaded("ROOF"), [&](std::string_view, int number) { count += number == message; });
+        return count;
+    };
+    receiver.SendBurst("ALM1B", 1);
+    ASSERT_TRUE(WaitUntil([&] {
+        if (framesOf(1077) >= 3) return true;
+        receiver.SendBurst("MEAS1B", 1);
+        usleep(20000);
+        return false;
+    })) << Printed();
+    EXPECT_NE(MappedFiles(program->Pid()).find("/libssl.so"), std::string::npos);
+    EXPECT_EQ(Terminate(), 0) << Printed();
+}
+
 class NetworkReceiverTest : public TessaviewdProgramTest,
                             public ::testing::WithParamInterface<SocketReceiver::Transport> {};
 
@@ -631,7 +668,8 @@ TEST(TessaviewdSwitchTest, ASwitchOnTheCommandLineWinsOverItsLineInTheFile) {
               "tessaviewd: --roll needs --log\nTry 'tessaviewd --help' for more information.\n");
 }
 
-// Its own loop runs it: no Qt library at all is mapped, and nothing of a display.
+// Its own loop runs it: no Qt library at all is mapped, and nothing of a display; the web server's
+// library and OpenSSL are opened only when asked for, and systemd is told without libsystemd.
 TEST(TessaviewdSwitchTest, LinksNothingOfQtNorOfAGui) {
     TempDirectory scratch;
     const ChildProcessResult run = RunChildProcess({"ldd", TESSAVIEWD_BINARY}, scratch.PathOf("out.txt"));
@@ -642,6 +680,8 @@ TEST(TessaviewdSwitchTest, LinksNothingOfQtNorOfAGui) {
     EXPECT_EQ(libraries.find("libQt6"), std::string::npos) << libraries;
     for (const char* gui : {"libQt6Gui", "libQt6Widgets", "libX11", "libxcb", "libGL"})
         EXPECT_EQ(libraries.find(gui), std::string::npos) << gui << " in\n" << libraries;
+    for (const char* loadedLater : {"libmicrohttpd", "libgnutls", "libssl", "libcrypto.so", "libsystemd"})
+        EXPECT_EQ(libraries.find(loadedLater), std::string::npos) << loadedLater << " in\n" << libraries;
 }
 
 TEST(TessaviewdSwitchTest, HelpAndVersionNeedNoReceiverAndNoDisplay) {
