@@ -12,6 +12,9 @@
 // fresh process's memory. With "--styles-only" it runs the comparison of the styles alone. With
 // "--against OBSFORGE" it runs this build's obsforge and the one named (another commit's build)
 // alternately on the day's log, in RINEX 2.10, 2.11 and 3.05, and says whether their files are alike.
+// With "--io-floor [OBSFORGE]" it times obsforge on the day's log against the I/O floor, whole
+// processes all: "cat" of the log to /dev/null plus "dd" writing the output's size through the page
+// cache, for RINEX 3.05, 2.11 and 3.05 --crx --gzip (and the other build's obsforge, when named).
 
 #include <benchmark/benchmark.h>
 
@@ -386,6 +389,68 @@ void CompareWithOtherObsforge(const std::string& other, const std::string& name,
     }
 }
 
+// The median of the times.
+double Median(std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+// The I/O floor of a conversion as whole processes: the time "cat" takes to read the log to
+// /dev/null plus the time "dd" takes to write as many bytes as the output holds into a file (the
+// page cache, as obsforge's output goes).
+double IoFloorSeconds(const fs::path& log, uintmax_t outputBytes) {
+    const ChildProcessResult read = RunChildProcess({"cat", log.string()}, "/dev/null");
+    if (!read.started || read.exitStatus != 0) throw std::runtime_error("cat failed on " + log.string());
+    constexpr uintmax_t kBlock = 1 << 20;
+    const fs::path target = BenchWorkFolder() / "io-floor.out";
+    fs::remove(target);
+    const ChildProcessResult write =
+        RunChildProcess({"dd", "if=/dev/zero", "of=" + target.string(), "bs=" + std::to_string(kBlock),
+                         "count=" + std::to_string((outputBytes + kBlock - 1) / kBlock)});
+    if (!write.started || write.exitStatus != 0) throw std::runtime_error("dd failed");
+    return read.seconds + write.seconds;
+}
+
+uintmax_t FolderBytes(const fs::path& folder) {
+    uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) bytes += entry.file_size();
+    return bytes;
+}
+
+// Obsforge (this build's, and the other's when named) against the I/O floor on the log, for each
+// style: the medians of several runs, alternated, all warm in the page cache.
+void CompareWithIoFloor(const std::string& other, const std::string& name, const fs::path& log) {
+    constexpr int kRuns = 7;
+    const Style styles[] = {kRinex305, kRinex211Switch, kRinex305CrxGzip};
+    std::vector<std::string> binaries = {OBSFORGE_BINARY};
+    if (!other.empty()) binaries.push_back(other);
+    std::map<std::string, double> plain305;
+    for (const Style& style : styles) {
+        for (const std::string& binary : binaries) {
+            const fs::path out = BenchWorkFolder() / "io-floor-obsforge";
+            RunObsforgeBinary(binary, log, out, style.switches);  // warms the caches
+            const uintmax_t bytes = FolderBytes(out);
+            std::vector<double> floors;
+            std::vector<double> runs;
+            for (int run = 0; run < kRuns; ++run) {
+                floors.push_back(IoFloorSeconds(log, bytes));
+                runs.push_back(RunObsforgeBinary(binary, log, out, style.switches));
+            }
+            const double floor = Median(floors);
+            const double seconds = Median(runs);
+            if (std::string(style.name) == kRinex305.name) plain305[binary] = seconds;
+            std::printf("%s log, RINEX %s, %s: %.1f MB written; median of %d: obsforge %.3f s, floor %.3f s, "
+                        "obsforge / floor = %.2f (target <= 5)",
+                        name.c_str(), style.name, binary == OBSFORGE_BINARY ? "this build" : binary.c_str(),
+                        double(bytes) / 1e6, kRuns, seconds, floor, seconds / floor);
+            if (plain305.count(binary) != 0 && std::string(style.name) != kRinex305.name)
+                std::printf(", / plain 3.05 = %.2f", seconds / plain305[binary]);
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -398,6 +463,10 @@ int main(int argc, char** argv) {
                                                          {"24h", MakeLog(kDaySeconds)}};
         if (argc == 3 && std::strcmp(argv[1], "--against") == 0) {
             CompareWithOtherObsforge(argv[2], logs[1].first, logs[1].second);
+            return 0;
+        }
+        if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--io-floor") == 0) {
+            CompareWithIoFloor(argc == 3 ? argv[2] : "", logs[1].first, logs[1].second);
             return 0;
         }
         if (argc == 2 && std::strcmp(argv[1], "--styles-only") == 0) {
