@@ -83,7 +83,7 @@ void RinexConversion::ProcessGlassbrookData() {
             if (!DecodeMeasBlock(block.buffer)) continue;
             const EpochVerdict verdict = filter.Check(view_.week, view_.seconds, view_.hasObservations);
             if (verdict == EpochVerdict::kEndOfPass) break;
-            if (verdict == EpochVerdict::kAccept) WriteEpoch(view_);
+            if (verdict == EpochVerdict::kAccept) WriteEpoch();
         }
     }
 }

@@ -95,7 +95,7 @@ class RinexConversion {
     // True when Obsforge's epoch list can show the satellite; reports once per satellite the ones
     // it cannot.
     bool IsListable(const SatelliteKey& key);
-    void WriteEpoch(const RinexEpochView& view);
+    void WriteEpoch();
 
     // Rewinds the input; its size in bytes (0 when unknown).
     int64_t RewindInput();

@@ -11,7 +11,6 @@
 #include "logtools/rinex/RinexReceiverReplies.h"
 #include "logtools/rinex/RinexReporter.h"
 #include "logtools/rinex/RinexTime.h"
-#include "logtools/rinex/SlotHandoff.h"
 #include "message/CZephALM1B.h"
 #include "message/CZephEPHEM1B.h"
 #include "message/CZephMEAS1B.h"
@@ -215,23 +214,6 @@ void RinexConversion::WriteNavRecord(const RinexNavRecord& record) {
     if (file != nullptr && !nav->format->WriteRecord(file, record, header_)) files_.MarkFailed(nav->output);
 }
 
-namespace {
-
-// A measurement frame decoded for the writing thread: the epoch, the writers' view of it, and
-// whether a file takes it (every frame goes through the phases' memory, taken or not).
-struct DecodedEpoch {
-    ReceiverMeasurements measurements;
-    RinexEpochView view;
-    bool write = false;
-};
-
-// Frames decoded ahead of the writing thread at most.
-constexpr size_t kEpochsInFlight = 512;
-
-}  // namespace
-
-// Decoding on this thread, the phases' memory and the writing on another: the two take about the
-// same time.
 void RinexConversion::WriteObservationEpochs() {
     reporter_.Status("3/3. scanning for Measurement data");
     FILE* log = input_.get();
@@ -239,23 +221,16 @@ void RinexConversion::WriteObservationEpochs() {
     const std::unique_ptr<CZephMEAS1B> meas = policy_->Messages().MakeMeasurements(glonassChannels_);
     RinexEpochFilter filter(params_);
     phases_.ForgetAll();
-    SlotHandoff<DecodedEpoch> writer(kEpochsInFlight, [this](DecodedEpoch& epoch) {
-        phases_.Observe(epoch.view);
-        if (epoch.write) WriteEpoch(epoch.view);
-    });
     int percent = 0;
     for (;;) {
         const int result = meas->ReadFromFile(log, -1);
         if (result == kReadFrameEndOfFile) break;
         percent = ReportFileProgress(log, size, percent);
         if (result != 0) continue;
-        DecodedEpoch& epoch = writer.Next();
-        BuildEpochFromMeas(*meas, epoch.measurements, params_.rinex211, epoch.view, *policy_,
-                           params_.style.rinex305);
-        const EpochVerdict verdict = filter.Check(epoch.view.week, epoch.view.seconds, epoch.view.hasObservations);
+        BuildEpochFromMeas(*meas, measurements_, params_.rinex211, view_, *policy_, params_.style.rinex305);
+        phases_.Observe(view_);
+        const EpochVerdict verdict = filter.Check(view_.week, view_.seconds, view_.hasObservations);
         if (verdict == EpochVerdict::kEndOfPass) break;
-        epoch.write = verdict == EpochVerdict::kAccept;
-        writer.Publish();
+        if (verdict == EpochVerdict::kAccept) WriteEpoch();
     }
-    writer.Finish();
 }

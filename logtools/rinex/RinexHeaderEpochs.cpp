@@ -119,8 +119,8 @@ bool RinexConversion::IsListable(const SatelliteKey& key) {
     return false;
 }
 
-void RinexConversion::WriteEpoch(const RinexEpochView& view) {
-    if (!formats_.obs->WriteEpoch(files_.Get(RinexOutput::kObs), header_, view, phases_, obsOptions_)) {
+void RinexConversion::WriteEpoch() {
+    if (!formats_.obs->WriteEpoch(files_.Get(RinexOutput::kObs), header_, view_, phases_, obsOptions_)) {
         files_.MarkFailed(RinexOutput::kObs);
     }
 }
