@@ -346,7 +346,7 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     std::string& reference = reference_;
     reference.assign(satellite.flags);
     reference.resize(fields.size() * 2, ' ');
-    flags_.clear();
+    flags_.resize(fields.size() * 2);
 
     BeginLine(out);
     const size_t lineStart = out.size();
@@ -369,8 +369,8 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
                 return Fail("unrestorable observation of " + std::string(id) + ": " +
                             std::string(fields[k].value));
         }
-        flags_ += fields[k].lossOfLock;
-        flags_ += fields[k].strength;
+        flags_[2 * k] = fields[k].lossOfLock;
+        flags_[2 * k + 1] = fields[k].strength;
     }
     const size_t flagsAt = out.size();
     out += ' ';
