@@ -450,10 +450,12 @@ void CompareWithIoFloor(const std::vector<std::string>& others, const std::strin
             fs::create_directories(out);
             const long peakKb = PeakResidentKb(command);
             if (std::string(style.name) == kRinex305.name) plain305[binary] = seconds;
+            // The best of each too: on a busy machine the medians carry the others' load.
             std::printf("%s log, RINEX %s, %s: %.2f MB written; median of %d: obsforge %.3f s, floor %.3f s, "
-                        "obsforge / floor = %.2f (target <= 5), peak memory %ld kB",
+                        "obsforge / floor = %.2f (target <= 5); best: %.3f s, %.3f s, %.2f; peak memory %ld kB",
                         name.c_str(), style.name, binary == OBSFORGE_BINARY ? "this build" : binary.c_str(),
-                        double(bytes[b]) / 1e6, kRounds, seconds, floor, seconds / floor, peakKb);
+                        double(bytes[b]) / 1e6, kRounds, seconds, floor, seconds / floor, Percentile(runs[b], 0.0),
+                        Percentile(floors[b], 0.0), Percentile(runs[b], 0.0) / Percentile(floors[b], 0.0), peakKb);
             if (plain305.count(binary) != 0 && std::string(style.name) == kRinex305CrxGzip.name)
                 std::printf(", / plain 3.05 = %.2f (target <= 2)", seconds / plain305[binary]);
             std::printf("\n");
