@@ -12,6 +12,10 @@
 // fresh process's memory. With "--styles-only" it runs the comparison of the styles alone. With
 // "--against OBSFORGE" it runs this build's obsforge and the one named (another commit's build)
 // alternately on the day's log, in RINEX 2.10, 2.11 and 3.05, and says whether their files are alike.
+// With "--io-floor [OBSFORGE...]" it times obsforge on the day's log against the I/O floor, whole
+// processes all: "cat" of the log to /dev/null plus "dd" writing the output's size through the page
+// cache, for RINEX 3.05, 2.11 and 3.05 --crx --gzip (and other builds' obsforge, when named),
+// with each one's peak memory.
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/BenchFixtureLog.h"
 #include "logtools/rinex/RinexControl.h"
 #include "logtools/rinex/RinexEngine.h"
@@ -386,6 +391,79 @@ void CompareWithOtherObsforge(const std::string& other, const std::string& name,
     }
 }
 
+// The I/O floor of a conversion as whole processes: the time "cat" takes to read the log to
+// /dev/null plus the time "dd" takes to write as many bytes as the output holds into a file (the
+// page cache, as obsforge's output goes).
+double IoFloorSeconds(const fs::path& log, uintmax_t outputBytes) {
+    const ChildProcessResult read = RunChildProcess({"cat", log.string()}, "/dev/null");
+    if (!read.started || read.exitStatus != 0) throw std::runtime_error("cat failed on " + log.string());
+    constexpr uintmax_t kBlock = 1 << 20;
+    const fs::path target = BenchWorkFolder() / "io-floor.out";
+    fs::remove(target);
+    const ChildProcessResult write =
+        RunChildProcess({"dd", "if=/dev/zero", "of=" + target.string(), "bs=" + std::to_string(kBlock),
+                         "count=" + std::to_string((outputBytes + kBlock - 1) / kBlock)});
+    if (!write.started || write.exitStatus != 0) throw std::runtime_error("dd failed");
+    return read.seconds + write.seconds;
+}
+
+uintmax_t FolderBytes(const fs::path& folder) {
+    uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) bytes += entry.file_size();
+    return bytes;
+}
+
+// Obsforge (this build's, and the others named) against the I/O floor on the log, for each
+// style: the medians of several rounds, each round running every build once with a floor beside
+// it, all warm in the page cache; and each build's peak memory.
+void CompareWithIoFloor(const std::vector<std::string>& others, const std::string& name, const fs::path& log) {
+    constexpr int kRounds = 7;
+    const Style styles[] = {kRinex305, kRinex211Switch, kRinex305CrxGzip};
+    std::vector<std::string> binaries = {OBSFORGE_BINARY};
+    binaries.insert(binaries.end(), others.begin(), others.end());
+    std::map<std::string, double> plain305;
+    for (const Style& style : styles) {
+        const fs::path out = BenchWorkFolder() / "io-floor-obsforge";
+        std::vector<uintmax_t> bytes;
+        for (const std::string& binary : binaries) {
+            RunObsforgeBinary(binary, log, out, style.switches);  // warms the caches
+            bytes.push_back(FolderBytes(out));
+        }
+        std::vector<std::vector<double>> floors(binaries.size());
+        std::vector<std::vector<double>> runs(binaries.size());
+        for (int round = 0; round < kRounds; ++round) {
+            for (size_t i = 0; i < binaries.size(); ++i) {
+                // Rotate which goes first, so none always runs right after the floor's copies.
+                const size_t b = (i + size_t(round)) % binaries.size();
+                floors[b].push_back(IoFloorSeconds(log, bytes[b]));
+                runs[b].push_back(RunObsforgeBinary(binaries[b], log, out, style.switches));
+            }
+        }
+        for (size_t b = 0; b < binaries.size(); ++b) {
+            const std::string& binary = binaries[b];
+            const double floor = Percentile(floors[b], 0.5);
+            const double seconds = Percentile(runs[b], 0.5);
+            std::vector<std::string> command = {binary, "-o", out.string()};
+            command.insert(command.end(), style.switches.begin(), style.switches.end());
+            command.push_back(log.string());
+            fs::remove_all(out);
+            fs::create_directories(out);
+            const long peakKb = PeakResidentKb(command);
+            if (std::string(style.name) == kRinex305.name) plain305[binary] = seconds;
+            // The best of each too: on a busy machine the medians carry the others' load.
+            std::printf("%s log, RINEX %s, %s: %.2f MB written; median of %d: obsforge %.3f s, floor %.3f s, "
+                        "obsforge / floor = %.2f (target <= 5); best: %.3f s, %.3f s, %.2f; peak memory %ld kB",
+                        name.c_str(), style.name, binary == OBSFORGE_BINARY ? "this build" : binary.c_str(),
+                        double(bytes[b]) / 1e6, kRounds, seconds, floor, seconds / floor, Percentile(runs[b], 0.0),
+                        Percentile(floors[b], 0.0), Percentile(runs[b], 0.0) / Percentile(floors[b], 0.0), peakKb);
+            if (plain305.count(binary) != 0 && std::string(style.name) == kRinex305CrxGzip.name)
+                std::printf(", / plain 3.05 = %.2f (target <= 2)", seconds / plain305[binary]);
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -398,6 +476,10 @@ int main(int argc, char** argv) {
                                                          {"24h", MakeLog(kDaySeconds)}};
         if (argc == 3 && std::strcmp(argv[1], "--against") == 0) {
             CompareWithOtherObsforge(argv[2], logs[1].first, logs[1].second);
+            return 0;
+        }
+        if (argc >= 2 && std::strcmp(argv[1], "--io-floor") == 0) {
+            CompareWithIoFloor(std::vector<std::string>(argv + 2, argv + argc), logs[1].first, logs[1].second);
             return 0;
         }
         if (argc == 2 && std::strcmp(argv[1], "--styles-only") == 0) {

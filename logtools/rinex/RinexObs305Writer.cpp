@@ -140,6 +140,9 @@ char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry,
     const RinexSatelliteView& sat = *entry.satellite;
     *out++ = RinexSystemLetter(entry.system);
     out = PutZeroPaddedPair(out, entry.number);
+    // A signal's types come together: its strength digit is worked out once for them.
+    int strengthSlot = -1;
+    char strength = ' ';
     for (const RinexObs305Type& type : types_[size_t(entry.system)]) {
         const SignalMeasurement* signal = sat.bySlot[type.slot];
         if (signal == nullptr) {
@@ -147,7 +150,10 @@ char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry,
             out += kObs305ValueWidth;
             continue;
         }
-        const char strength = Obs305Digit(RinexSignalStrengthIndicator(signal->cn0DbHz.value_or(0.0)));
+        if (type.slot != strengthSlot) {
+            strength = Obs305Digit(RinexSignalStrengthIndicator(signal->cn0DbHz.value_or(0.0)));
+            strengthSlot = type.slot;
+        }
         switch (type.kind) {
             case 'C':
                 out = PutObs305Value(out, signal->pseudorangeM, ' ', strength);

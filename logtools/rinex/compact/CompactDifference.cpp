@@ -48,13 +48,17 @@ int64_t DifferenceArc::Decode(int64_t difference) {
 void AppendTextDifference(std::string_view previous, std::string_view line, std::string& out) {
     const size_t start = out.size();
     const size_t length = std::max(previous.size(), line.size());
+    out.resize(start + length);
+    char* const text = out.data() + start;
+    size_t kept = 0;  // up to the last character that is not a blank
     for (size_t i = 0; i < length; ++i) {
         const char now = i < line.size() ? line[i] : ' ';
         const char before = i < previous.size() ? previous[i] : ' ';
-        out += now == before ? ' ' : (now == ' ' ? '&' : now);
+        const char written = now == before ? ' ' : (now == ' ' ? '&' : now);
+        text[i] = written;
+        if (written != ' ') kept = i + 1;
     }
-    const size_t kept = out.find_last_not_of(' ');
-    out.resize(kept == std::string::npos || kept < start ? start : kept + 1);
+    out.resize(start + kept);
 }
 
 void ApplyTextDifference(std::string_view difference, std::string& previous) {
@@ -71,5 +75,6 @@ void ApplyTextDifference(std::string_view difference, std::string& previous) {
 void AppendInteger(int64_t value, std::string& out) {
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
+    // By length: the overload taking two pointers goes the long way, through replace().
+    out.append(digits, size_t(result.ptr - digits));
 }

@@ -1,7 +1,10 @@
 #include "logtools/rinex/compact/CompactRinexEncoder.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
+
+#include "logtools/rinex/compact/FixedFieldRead.h"
 
 namespace {
 
@@ -56,35 +59,6 @@ bool ReadCount(std::string_view field, int& count) {
         digits = true;
     }
     return digits;
-}
-
-enum class FixedRead { kBlank, kValue, kUnrestorable };
-
-// A fixed-point field as a whole number of its last decimal. The number comes back in the form
-// RNXCMP's crx2rnx writes: right-aligned, no leading zeros, none before the point either (".125",
-// "-.125"); the form printf's "%W.Df" writes is read the same. A negative zero ("-.000") is refused:
-// its sign cannot come back.
-FixedRead ReadFixed(std::string_view field, size_t width, int decimals, int64_t& units) {
-    if (field.size() != width) return IsBlank(field) ? FixedRead::kBlank : FixedRead::kUnrestorable;
-    const char* digit = field.data();
-    const char* const end = digit + width;
-    while (digit < end && *digit == ' ') ++digit;
-    if (digit == end) return FixedRead::kBlank;
-    const bool negative = *digit == '-';
-    digit += negative ? 1 : 0;
-    const char* const point = end - decimals - 1;
-    if (digit > point || *point != '.' || (*digit == '0' && point - digit > 1))
-        return FixedRead::kUnrestorable;
-    uint64_t value = 0;
-    for (; digit < end; ++digit) {
-        if (digit == point) continue;
-        const unsigned next = unsigned(*digit - '0');
-        if (next > 9) return FixedRead::kUnrestorable;
-        value = value * 10 + next;
-    }
-    if (negative && value == 0) return FixedRead::kUnrestorable;
-    units = negative ? -int64_t(value) : int64_t(value);
-    return FixedRead::kValue;
 }
 
 }  // namespace
@@ -295,7 +269,9 @@ bool CompactRinexEncoder::EncodeClock(std::string_view line, std::string& out) {
     const std::string_view field = Columns(line, v3 ? kHead3 : kClock2, width);
     BeginLine(out);
     int64_t units = 0;
-    switch (ReadFixed(field, width, v3 ? kClockDecimals3 : kClockDecimals2, units)) {
+    const FixedRead read = v3 ? ReadFixedField<kClockWidth3, kClockDecimals3>(field, units)
+                              : ReadFixedField<kClockWidth2, kClockDecimals2>(field, units);
+    switch (read) {
         case FixedRead::kBlank:
             clock_.Reset();
             return true;
@@ -370,14 +346,14 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     std::string& reference = reference_;
     reference.assign(satellite.flags);
     reference.resize(fields.size() * 2, ' ');
-    flags_.clear();
+    flags_.resize(fields.size() * 2);
 
     BeginLine(out);
     const size_t lineStart = out.size();
     for (size_t k = 0; k < fields.size(); ++k) {
         if (k > 0) out += ' ';
         int64_t units = 0;
-        switch (ReadFixed(fields[k].value, kValueWidth, kValueDecimals, units)) {
+        switch (ReadFixedField<kValueWidth, kValueDecimals>(fields[k].value, units)) {
             case FixedRead::kBlank:
                 satellite.arcs[k].Reset();
                 if (!v3) {
@@ -393,8 +369,8 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
                 return Fail("unrestorable observation of " + std::string(id) + ": " +
                             std::string(fields[k].value));
         }
-        flags_ += fields[k].lossOfLock;
-        flags_ += fields[k].strength;
+        flags_[2 * k] = fields[k].lossOfLock;
+        flags_[2 * k + 1] = fields[k].strength;
     }
     const size_t flagsAt = out.size();
     out += ' ';
