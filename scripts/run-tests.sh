@@ -38,8 +38,10 @@ run_suite() {
 # The Qt-free libraries' tests (and the page against the API fixture) run in the sanitized tree below,
 # which sees more faults, and not here too: building them twice was over a quarter of the normal build
 # (QT_FREE_TESTS=OFF; a developer's build keeps every test). The libraries themselves still build here.
+# The benchmarks build, so a change that breaks one is seen, but none runs here: their own sources go
+# unoptimised, as the tests' do (OPTIMISE_BENCHMARKS=OFF).
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQT_PRECOMPILED_HEADERS=ON -DQT_FREE_TESTS=OFF
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQT_PRECOMPILED_HEADERS=ON -DQT_FREE_TESTS=OFF -DOPTIMISE_BENCHMARKS=OFF
 cmake --build build -j "$jobs"
 
 # The sanitizers watch the code where outside input lands: the parsers, protocols, I/O, sessions and
