@@ -35,8 +35,7 @@ run_suite() {
 # The Qt libraries read the common Qt headers from a shared precompiled header (about two fifths of a
 # Qt library unit's compile time saved); the developers' builds go without it, so a missing Qt include is
 # still found there.
-# The Qt-free libraries' tests (and the page against the API fixture) run in the sanitized tree below,
-# which sees more faults, and not here too: building them twice was over a quarter of the normal build
+# The Qt-free libraries' tests run in the sanitized tree below, which sees more faults, and not here too: building them twice was over a quarter of the normal build
 # (QT_FREE_TESTS=OFF; a developer's build keeps every test). The libraries themselves still build here.
 # The benchmarks build, so a change that breaks one is seen, but none runs here: their own sources go
 # unoptimised, as the tests' do (OPTIMISE_BENCHMARKS=OFF).
