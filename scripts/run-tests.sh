@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test: the normal build and its installed
-# files, then the Qt-free libraries and their tests again under the address and undefined-behaviour
-# sanitizers.
+# Installs what is needed, builds everything and runs every test: the normal build with the GUI and
+# service tests and its installed files, then the Qt-free libraries and their tests under the address
+# and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,8 +35,12 @@ run_suite() {
 # The Qt libraries read the common Qt headers from a shared precompiled header (about two fifths of a
 # Qt library unit's compile time saved); the developers' builds go without it, so a missing Qt include is
 # still found there.
+# The Qt-free libraries' tests run in the sanitized tree below, which sees more faults, and not here too: building them twice was over a quarter of the normal build
+# (QT_FREE_TESTS=OFF; a developer's build keeps every test). The libraries themselves still build here.
+# The benchmarks build, so a change that breaks one is seen, but none runs here: their own sources go
+# unoptimised, as the tests' do (OPTIMISE_BENCHMARKS=OFF).
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQT_PRECOMPILED_HEADERS=ON
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQT_PRECOMPILED_HEADERS=ON -DQT_FREE_TESTS=OFF -DOPTIMISE_BENCHMARKS=OFF
 cmake --build build -j "$jobs"
 
 # The sanitizers watch the code where outside input lands: the parsers, protocols, I/O, sessions and

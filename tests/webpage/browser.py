@@ -1,6 +1,7 @@
 """Headless Debian chromium driven by selenium for the page's tests: waiting for conditions with
 generous deadlines, the browser's console, the page's geometry and pictures of its sections."""
 
+import atexit
 import base64
 import os
 import shutil
@@ -13,6 +14,20 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 
 GENEROUS_S = 30.0  # CI machines are slow and busy
+
+_shared = None
+
+
+def browser_for_case(width=1280, height=900):
+    """The test program's one browser, with nothing left of the case before: starting chromium took
+    about half of a case's time. The first case starts it; it quits when the program ends."""
+    global _shared
+    if _shared is None:
+        _shared = Browser(width, height)
+        atexit.register(_shared.close)
+    else:
+        _shared.driver.set_window_size(width, height)
+    return _shared
 
 
 def find_program(*names):
@@ -45,6 +60,26 @@ class Browser:
     def close(self):
         self.driver.quit()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+    def release(self):
+        """Ends the case's page and forgets what it left: cookies (they are not kept apart by port),
+        the site's storage and cache, permissions granted, downloads and the console, so the next case starts as in a
+        browser of its own."""
+        try:
+            self.driver.switch_to.alert.dismiss()
+        except Exception:  # no question left open
+            pass
+        origin = self.script('return location.origin;')
+        self.driver.get('about:blank')
+        if origin and origin != 'null':
+            self.driver.execute_cdp_cmd('Storage.clearDataForOrigin', {'origin': origin, 'storageTypes': 'all'})
+        self.driver.execute_cdp_cmd('Network.clearBrowserCookies', {})
+        self.driver.execute_cdp_cmd('Network.clearBrowserCache', {})
+        self.driver.execute_cdp_cmd('Browser.resetPermissions', {})
+        self.driver.get_log('browser')
+        self.console = []
+        for name in os.listdir(self.downloads):
+            os.remove(os.path.join(self.downloads, name))
 
     def open(self, url):
         self.driver.get(url)

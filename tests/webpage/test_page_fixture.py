@@ -10,7 +10,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser  # noqa: E402
+from browser import browser_for_case  # noqa: E402
 from fixture_service import FixtureService  # noqa: E402
 from page_text import DASH, degrees  # noqa: E402
 
@@ -32,12 +32,12 @@ class PageTest(unittest.TestCase):
         with open(os.path.join(self.logs.name, 'ROOF0920.26O'), 'wb') as f:
             f.write(b'     3.05           OBSERVATION DATA    M\n')
         self.fixture = FixtureService(SITE, self.logs.name, self.users).start()
-        self.browser = Browser(self.width, 900)
+        self.browser = browser_for_case(self.width, 900)
 
     def tearDown(self):
         errors = [e for e in self.browser.console_errors()
                   if not any(r in e['message'] for r in self.refusals)]
-        self.browser.close()
+        self.browser.release()
         self.fixture.stop()
         self.logs.cleanup()
         self.assertEqual(errors, [], 'the console showed errors')

@@ -16,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Browser  # noqa: E402
+from browser import browser_for_case  # noqa: E402
 from page_text import DASH, degrees, utc  # noqa: E402
 from selenium.webdriver.support.ui import Select  # noqa: E402
 from service_under_test import ServiceUnderTest, free_port  # noqa: E402
@@ -39,14 +39,14 @@ class ServicePageTest(unittest.TestCase):
     def setUp(self):
         self.service = ServiceUnderTest(self.users_file)
         self.start_service()
-        self.browser = Browser(self.width, 900)
+        self.browser = browser_for_case(self.width, 900)
 
     def start_service(self):
         return self.service.start()
 
     def tearDown(self):
         errors = [e for e in self.browser.console_errors() if not any(r in e['message'] for r in self.refusals)]
-        self.browser.close()
+        self.browser.release()
         status, printed = self.service.stop()
         self.assertEqual(errors, [], 'the console showed errors')
         self.assertEqual(status, 0, printed)

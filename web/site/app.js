@@ -75,6 +75,9 @@ class Page {
   }
 
   async logout() {
+    // Nothing more is asked once the user signs out: a refresh sent while the service ends the
+    // session would be refused.
+    this.stop();
     try {
       await this.api.logout();
     } catch (_) {
