@@ -14,7 +14,8 @@
 //                                           draws) for the measured run of SECONDS: the CPU of both
 //                                           side by side
 // The charts of the receiver's history stay closed unless asked for; the history records either way.
-// Prints the program's CPU time in per cent of one core (the log-lag sampler's own left out), the
+// Prints the program's CPU time in per cent of one core (the log-lag sampler's own left out), and its
+// median over the tenths of the run (the soak: over the receiver hours), steadier on a busy machine; the
 // longest lateness of a 10 ms timer on the UI thread, router drops, peak and start/end memory (the soak:
 // memory each receiver hour), bytes the receiver sent against bytes in the log files, how far the log on disk
 // trailed the receiver (bytes and time, sampled from a second reader's view of the files), and frames shown
@@ -47,6 +48,7 @@
 #include "app/TessaviewParts.h"
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
+#include "bench/BenchFigures.h"
 #include "bench/LogLagSampler.h"
 #include "bench/ProcessUsage.h"
 #include "connection/qt/CConfigureCOMPortDlg.h"
@@ -349,10 +351,13 @@ int main(int argc, char** argv) {
     const int samples = soak ? int(kSoakHours) : 10;
     std::vector<uint64_t> rssKb{StatusKb("VmRSS:")};
     std::vector<long long> shownPvtMs{LastShownPvtMs(pvtView)};
+    // The process's CPU time and the wall time at each sample: the CPU of each part of the run.
+    std::vector<std::pair<double, double>> cpuAt;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         rssKb.push_back(StatusKb("VmRSS:"));
         shownPvtMs.push_back(LastShownPvtMs(pvtView));
+        cpuAt.emplace_back(CpuSeconds(), double(wall.nsecsElapsed()) / 1e9);
     });
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
@@ -367,6 +372,7 @@ int main(int argc, char** argv) {
     lag.Start();
     const double cpuBefore = CpuSeconds();
     wall.start();
+    cpuAt.emplace_back(cpuBefore, 0.0);
     sinceTick.start();
     stallTimer.start(kStallTimerMs);
     sampler.start(seconds * 1000 / samples);
@@ -406,6 +412,21 @@ int main(int argc, char** argv) {
         "CPU               %6.2f %% of one core (%.2f s; the bench's log-lag sampler's own %.2f s left out)"
         "  [target < %.0f %%: %s]\n",
         cpuPercent, cpu, lag.CpuSeconds(), cpuTarget, Verdict(cpuPercent < cpuTarget));
+    // A busy machine makes some parts of the run dearer than others: the median part is the steadier
+    // figure. The log-lag sampler's time is taken out of each part in proportion to its length.
+    std::vector<double> partPercents;
+    for (size_t i = 1; i < cpuAt.size(); ++i) {
+        const double partWall = cpuAt[i].second - cpuAt[i - 1].second;
+        if (partWall <= 0) continue;
+        const double partCpu = cpuAt[i].first - cpuAt[i - 1].first - lag.CpuSeconds() * partWall / elapsed;
+        partPercents.push_back(100.0 * partCpu / partWall);
+    }
+    if (!partPercents.empty()) {
+        std::printf("CPU by part       median %.2f %% of one core over %zu parts (", Percentile(partPercents, 0.5),
+                    partPercents.size());
+        for (size_t i = 0; i < partPercents.size(); ++i) std::printf(i == 0 ? "%.2f" : " %.2f", partPercents[i]);
+        std::printf(")\n");
+    }
     if (charts)
         std::printf("charts            %6.2f %% of one core with the five charts, %.2f %% without: %.2fx"
                     "  [target <= %.1fx: %s]\n",

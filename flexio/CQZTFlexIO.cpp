@@ -371,6 +371,8 @@ std::vector<CQZTFlexIOCallBackSubscriber> CQZTFlexIO::GetSubscriptions() const {
 }
 
 bool CQZTFlexIO::WaitForRoom(WindowHandle window, const Event& stop) {
+    // The usual case costs no system call: the window has room.
+    if (router_.PendingFor(window) < kWindowHighWater) return true;
     const Event& closeWaits = queue_.HandOnAwaited();
     if (closeWaits.IsSet()) return true;
     return router_.WaitUntilPendingBelow(window, kWindowHighWater, stop, closeWaits) || !stop.IsSet();

@@ -40,10 +40,6 @@ CNewMessageViewChannelStatus::CNewMessageViewChannelStatus(const ReceiverWindowS
     for (int pane : {kGpsPane, kGlonassPane, kSbasPane})
         stacked.push_back({panes.FindPane(pane), lists_[size_t(ListOfPane(pane))]});
     new ListPaneHeights(*panes.GetSite(), std::move(stacked), this);
-
-    refresh_.setSingleShot(true);
-    refresh_.setInterval(0);
-    connect(&refresh_, &QTimer::timeout, this, [this] { ShowModel(); });
 }
 
 void CNewMessageViewChannelStatus::SetUpList(ChannelStatusModel::List list) {
@@ -82,7 +78,7 @@ void CNewMessageViewChannelStatus::OnUpdate(const ReceiverUpdate& update) {
         const auto* message = update.As<CZephCHNLSTATUS1B>();
         if (message == nullptr) return;
         model_.Update(*message);
-        refresh_.start();
+        refresh_.Request();
     });
 }
 

@@ -2,11 +2,11 @@
 // "Channel Status": the tracked satellites of "[CHNLSTATUS1B]" in three lists (GPS, GLONASS,
 // SBAS), each in its own pane, one row per satellite and one column group per signal.
 
-#include <QTimer>
 #include <array>
 
 #include "views/CMessageViewBase.h"
 #include "views/ChannelStatusModel.h"
+#include "views/ShownRefresh.h"
 
 class CListCtrlEx;
 
@@ -37,5 +37,5 @@ class CNewMessageViewChannelStatus : public CMessageViewBase {
 
     ChannelStatusModel model_;
     std::array<CListCtrlEx*, ChannelStatusModel::kListCount> lists_{};
-    QTimer refresh_;
+    ShownRefresh refresh_{*this, [this] { ShowModel(); }};
 };

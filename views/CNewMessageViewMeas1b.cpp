@@ -62,10 +62,6 @@ CNewMessageViewMeas1b::CNewMessageViewMeas1b(const ReceiverWindowServices& servi
     AttachPaneWindows();
     // Sizes given before the site has its own are lost in its first layout: given again then.
     panes.GetSite()->installEventFilter(this);
-
-    refresh_.setSingleShot(true);
-    refresh_.setInterval(0);
-    connect(&refresh_, &QTimer::timeout, this, [this] { ShowModel(); });
 }
 
 bool CNewMessageViewMeas1b::eventFilter(QObject* watched, QEvent* event) {
@@ -99,7 +95,7 @@ void CNewMessageViewMeas1b::OnUpdate(const ReceiverUpdate& update) {
         const auto* message = update.As<CZephMEAS1B>();
         if (message == nullptr) return;
         ExceptionReport().Guard(32, [&] { model_.Update(*message); });
-        refresh_.start();
+        refresh_.Request();
     });
 }
 

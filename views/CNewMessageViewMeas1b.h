@@ -2,12 +2,12 @@
 // "MEAS1B": the raw measurements of "[MEAS1B]", "[MEAS2B]" and "[MEAS3B]" in three fixed lists
 // (GPS, GLONASS, SBAS), each in its own pane.
 
-#include <QTimer>
 #include <array>
 
 #include "views/CMessageViewBase.h"
 #include "views/ListColumnFitter.h"
 #include "views/MeasurementViewModel.h"
+#include "views/ShownRefresh.h"
 
 class CListCtrlEx;
 class GlonassChannelTable;
@@ -39,6 +39,6 @@ class CNewMessageViewMeas1b : public CMessageViewBase {
     MeasurementViewModel model_;
     std::array<CListCtrlEx*, MeasurementViewModel::kListCount> lists_{};
     std::array<ListColumnFitter, MeasurementViewModel::kListCount> fitters_;
-    QTimer refresh_;
+    ShownRefresh refresh_{*this, [this] { ShowModel(); }};
     bool paneHeightsShared_ = false;
 };

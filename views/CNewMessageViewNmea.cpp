@@ -43,10 +43,6 @@ CNewMessageViewNmea::CNewMessageViewNmea(const ReceiverWindowServices& services,
     panes.CreatePaneNextTo(kRegularPane, QStringLiteral("All Other Sentences"), QSize(300, 900), kAlmanacPane,
                            CDockingPaneWnd::Side::Bottom, kOptions);
     AttachPaneWindows();
-
-    refresh_.setSingleShot(true);
-    refresh_.setInterval(0);
-    connect(&refresh_, &QTimer::timeout, this, [this] { Populate(); });
 }
 
 void CNewMessageViewNmea::ConnectReport(NmeaRateReport* report, NmeaRateTable& table, MenuTable menuTable) {
@@ -128,7 +124,7 @@ void CNewMessageViewNmea::OnUpdate(const ReceiverUpdate& update) {
             changed = model_.TakeSentence(text);
         else if (update.id == MessageId::kOutput)
             changed = model_.TakeListingLine(text);
-        if (changed) refresh_.start();
+        if (changed) refresh_.Request();
     });
 }
 

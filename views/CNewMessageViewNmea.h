@@ -3,10 +3,10 @@
 // and changed by the user, and the latest sentence of each kind, in two tables ("Limited
 // Scheduling Sentences" for the almanac sentences, "All Other Sentences").
 
-#include <QTimer>
 
 #include "views/CMessageViewBase.h"
 #include "views/NmeaRateModel.h"
+#include "views/ShownRefresh.h"
 
 class NmeaRateReport;
 class QMenu;
@@ -56,5 +56,5 @@ class CNewMessageViewNmea : public CMessageViewBase {
     NmeaRateModel model_;
     NmeaRateReport* almanacReport_ = nullptr;
     NmeaRateReport* regularReport_ = nullptr;
-    QTimer refresh_;
+    ShownRefresh refresh_{*this, [this] { Populate(); }};
 };

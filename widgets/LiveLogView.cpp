@@ -11,8 +11,10 @@
 #include <QList>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointF>
+#include <QRect>
 #include <QScrollBar>
 #include <QTextOption>
 #include <algorithm>
@@ -53,7 +55,7 @@ void LiveLogView::AddText(const QString& text, bool append) {
         flushTimer_.Flushed();
         lines_.Replace(View(text));
     }
-    Changed();
+    Changed(append);
 }
 
 void LiveLogView::QueueText(const QString& text) {
@@ -66,13 +68,42 @@ void LiveLogView::FlushQueuedText() {
     if (batch_.IsEmpty()) return;
     const ScrollEditBatch::Plan plan = batch_.Take();
     lines_.DropThenAdd(plan.linesToDrop, plan.text);
-    Changed();
+    Changed(true);
 }
 
-void LiveLogView::Changed() {
+void LiveLogView::Changed(bool appended) {
     std::erase_if(cache_, [this](const auto& entry) { return lines_.LineBySerial(entry.first) == nullptr; });
+    const int horizontal = horizontalScrollBar()->value();
+    scrollingWithText_ = true;
     SyncScrollBars(true);
+    scrollingWithText_ = false;
+    const uint64_t first = lines_.FirstSerial() + uint64_t(verticalScrollBar()->value());
+    // Rows partly in the box count.
+    const uint64_t rows = uint64_t(VisibleLines()) + 1;
+    if (!appended || horizontalScrollBar()->value() != horizontal || first < shownFirst_ ||
+        first - shownFirst_ >= rows || shownEnd_ <= first) {
+        RepaintAll();
+        return;
+    }
+    const int lineHeight = LineHeight();
+    const QRect text(0, kMargin, viewport()->width(), viewport()->height() - kMargin);
+    // The lines still on screen move up; the last line shown before may have grown and the rows
+    // below it are new.
+    if (first > shownFirst_) viewport()->scroll(0, -int(first - shownFirst_) * lineHeight, text);
+    const int changedRow = int(shownEnd_ - 1 - first);
+    viewport()->update(text.adjusted(0, changedRow * lineHeight, 0, 0));
+    shownFirst_ = first;
+    shownEnd_ = lines_.LastSerial() + 1;
+}
+
+void LiveLogView::RepaintAll() {
+    shownFirst_ = lines_.FirstSerial() + uint64_t(verticalScrollBar()->value());
+    shownEnd_ = lines_.LastSerial() + 1;
     viewport()->update();
+}
+
+void LiveLogView::scrollContentsBy(int, int) {
+    if (!scrollingWithText_) RepaintAll();
 }
 
 void LiveLogView::SetFont(const QString& faceName, int height) { setFont(LogBoxFont(font(), faceName, height)); }
@@ -86,7 +117,7 @@ QString LiveLogView::SelectedText() const {
 void LiveLogView::SelectAll() {
     anchor_ = {lines_.FirstSerial(), 0};
     cursor_ = {lines_.LastSerial(), lines_.Line(lines_.LineCount() - 1).size()};
-    viewport()->update();
+    RepaintAll();
 }
 
 void LiveLogView::Copy() const {
@@ -214,8 +245,9 @@ void LiveLogView::SyncScrollBars(bool toEnd) {
     horizontal->setRange(0, std::max(0, int(std::ceil(widest)) + 2 * kMargin - width));
 }
 
-void LiveLogView::paintEvent(QPaintEvent*) {
+void LiveLogView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
+    const QRect dirty = event->rect();
     painter.setFont(font());
     const QPalette& colors = palette();
     const QFontMetricsF metrics(font());
@@ -227,7 +259,8 @@ void LiveLogView::paintEvent(QPaintEvent*) {
     const LogLineRing::Place end = std::max(anchor_, cursor_);
     for (int row = 0; first + row < lines_.LineCount(); ++row) {
         const qreal top = kMargin + row * lineHeight;
-        if (top > viewport()->height()) break;
+        if (top > viewport()->height() || top > dirty.bottom()) break;
+        if (top + lineHeight <= dirty.top()) continue;
         const uint64_t serial = lines_.FirstSerial() + uint64_t(first + row);
         const std::u16string& line = lines_.Line(first + row);
         LineCache& cache = Cached(serial, line);
@@ -268,7 +301,7 @@ void LiveLogView::changeEvent(QEvent* event) {
     MakeGlyphTable();
     cache_.clear();
     SyncScrollBars(false);
-    viewport()->update();
+    RepaintAll();
 }
 
 void LiveLogView::keyPressEvent(QKeyEvent* event) {
@@ -303,13 +336,13 @@ void LiveLogView::mousePressEvent(QMouseEvent* event) {
     cursor_ = PlaceAt(event->position().toPoint());
     if (!(event->modifiers() & Qt::ShiftModifier)) anchor_ = cursor_;
     selecting_ = true;
-    viewport()->update();
+    RepaintAll();
 }
 
 void LiveLogView::mouseMoveEvent(QMouseEvent* event) {
     if (!selecting_ || !(event->buttons() & Qt::LeftButton)) return;
     cursor_ = PlaceAt(event->position().toPoint());
-    viewport()->update();
+    RepaintAll();
 }
 
 void LiveLogView::mouseReleaseEvent(QMouseEvent* event) {
@@ -331,7 +364,7 @@ void LiveLogView::mouseDoubleClickEvent(QMouseEvent* event) {
     while (end < line->size() && IsWordCharacter((*line)[end])) ++end;
     anchor_ = {place.serial, begin};
     cursor_ = {place.serial, end};
-    viewport()->update();
+    RepaintAll();
 }
 
 void LiveLogView::contextMenuEvent(QContextMenuEvent* event) {

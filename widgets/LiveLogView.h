@@ -4,7 +4,8 @@
 // character of the font and kept while the line is on screen, so nothing is laid out or shaped
 // again that did not change. Queued text waits (ScrollEditBatch) and goes in together a few times a
 // second while the box is shown (FlushPacer), at once when it is shown or takes a key. The end of
-// the text is always scrolled into view; the user selects with the mouse and copies with the keys
+// the text is always scrolled into view; lines added at the end move the pixels of the lines on screen
+// up and paint only the rows that changed. The user selects with the mouse and copies with the keys
 // or the context menu.
 
 #include <QAbstractScrollArea>
@@ -58,6 +59,7 @@ class LiveLogView : public QAbstractScrollArea {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -92,8 +94,11 @@ class LiveLogView : public QAbstractScrollArea {
     qreal ColumnX(const LineCache& cache, const std::u16string& line, size_t column) const;
     size_t ColumnAt(const LineCache& cache, const std::u16string& line, qreal x) const;
     LogLineRing::Place PlaceAt(QPoint point);
-    // The ring changed: the text goes on screen with its end in view.
-    void Changed();
+    // The ring changed: the text goes on screen with its end in view. Appended: the lines shown
+    // before are where they were in the ring, the last of them perhaps longer.
+    void Changed(bool appended);
+    // Every row painted again from the ring as it is now.
+    void RepaintAll();
     void SyncScrollBars(bool toEnd);
     int LineHeight() const;
     int VisibleLines() const;
@@ -109,6 +114,11 @@ class LiveLogView : public QAbstractScrollArea {
     LogLineRing::Place anchor_;
     LogLineRing::Place cursor_;
     bool selecting_ = false;
+    // What the pixels on screen show: the serial in the top row and one past the last line then.
+    uint64_t shownFirst_ = 0;
+    uint64_t shownEnd_ = 0;
+    // The scroll bars move with the text in Changed, which repaints what that needs.
+    bool scrollingWithText_ = false;
     PacedFlushTimer flushTimer_{[this] {
         if (isVisible()) FlushQueuedText();
     }};

@@ -224,6 +224,8 @@ TEST_F(OneShotMeasurementAfterConnectTest, TheMeasurementsAskedForOnceReachTheMe
     ClickRefresh(MeasurementView(), CNewMessageViewMeas1b::kGpsPane);
     ShowRawView();
     ASSERT_TRUE(RawViewReaches(QStringLiteral("[MEAS1B]"))) << RawLines().join('|').toStdString();
+    // Its tab in front again: a view behind another fills its lists as it is shown.
+    frame->ShowView(ViewId::kMeasurements);
     ASSERT_TRUE(PumpUntil([&] { return !gps->GetItemText(0, 1).isEmpty(); }));
     EXPECT_EQ(gps->GetItemText(0, 0).toStdString(), "5");
     EXPECT_EQ(gps->GetItemText(0, 1).toStdString(), "21563400.12");

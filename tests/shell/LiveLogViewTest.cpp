@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QString>
 #include <string>
@@ -155,6 +156,38 @@ TEST(LiveLogView, PaintsEachLineToItsLength) {
     EXPECT_GT(longRight, shortRight + 5 * QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('M')));
     EXPECT_GT(shapedRight, shortRight);
     EXPECT_EQ(InkRight(image, mid + 3 * height), -1);
+}
+
+// What the box's window has on screen (its flushed pixels), not a fresh painting of it.
+QImage OnScreen(QWidget& view) {
+    PumpEvents();
+    return view.screen()->grabWindow(view.winId()).toImage();
+}
+
+TEST(LiveLogView, LinesAddedAtTheEndShowAsTheWholeTextPaintedAfreshWould) {
+    LiveLogView live;
+    LiveLogView fresh;
+    for (LiveLogView* view : {&live, &fresh}) {
+        view->SetFont(QStringLiteral("Monospace"), 12);
+        view->SetMaxLines(12);
+        view->resize(300, 140);
+        view->show();
+    }
+    // Each add ends the line the one before left open and leaves one open: the rows on screen move
+    // up by one or more lines, and the last of them grows, with the box painted after each.
+    for (int i = 0; i < 30; ++i) {
+        QString text = QStringLiteral(" end %1\r\n").arg(i);
+        for (int extra = 0; extra < i % 3; ++extra) text += QStringLiteral("middle %1.%2\r\n").arg(i).arg(extra);
+        text += QStringLiteral("start %1").arg(i + 1);
+        live.AddText(text, true);
+        OnScreen(live);
+    }
+    fresh.AddText(live.toPlainText(), false);
+    ASSERT_EQ(fresh.toPlainText(), live.toPlainText());
+    EXPECT_EQ(fresh.verticalScrollBar()->value(), live.verticalScrollBar()->value());
+    const QImage shown = OnScreen(live);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(shown == OnScreen(fresh));
 }
 
 TEST(LiveLogView, TheMouseSelectsAndTheKeysCopy) {

@@ -83,4 +83,19 @@ TEST_F(CNewMessageViewChannelStatusTest, RefreshEmptiesThatPanesListAndAsksForOn
     EXPECT_EQ(Text(List::kGlonass, 1, 0), QStringLiteral("17"));
 }
 
+TEST_F(CNewMessageViewChannelStatusTest, AHiddenViewFillsItsListsAsItIsShownAgain) {
+    QDockWidget* pane = statusView->GetDockingPanes()->FindPane(CNewMessageViewChannelStatus::kGlonassPane);
+    ASSERT_NE(pane, nullptr);
+    qobject_cast<CDockingPaneTabbedContainer*>(pane->titleBarWidget())
+        ->ClickButton(CDockingPaneTabbedContainer::kRefreshButtonId);
+    ASSERT_EQ(statusView->List(List::kGlonass)->GetItemCount(), 0);
+    statusView->hide();
+    SendAndDeliver(receiver.Protocol().BuildBurst("CHNLSTATUS1B", 10));
+    // The frame is taken while the view is behind another tab; its lists wait for the view.
+    EXPECT_EQ(statusView->List(List::kGlonass)->GetItemCount(), 0);
+    statusView->show();
+    EXPECT_EQ(statusView->List(List::kGlonass)->GetItemCount(), 2);
+    EXPECT_EQ(Text(List::kGlonass, 1, 0), QStringLiteral("17"));
+}
+
 }  // namespace

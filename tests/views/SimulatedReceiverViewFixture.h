@@ -29,6 +29,8 @@ class SimulatedReceiverViewFixture : public MessageViewFixture {
         host.resize(width, height);
         shown.setGeometry(0, 0, width, height);
         ASSERT_EQ(router.Router().SendMessage(shown.GetWindowHandle(), WM_SHOW_MESSAGE_VIEW, 0, 1), 0);
+        // On screen, as its tab in front would be: a hidden view fills its controls as it is shown.
+        shown.show();
         host.show();
         const std::string connection = receiver.SlavePath() + ",115200,N,ZEPH,0,0";
         ASSERT_TRUE(configurator->Channel(kPort).OpenSerialInput(connection, true));
