@@ -1,21 +1,10 @@
 #include "platform/OpenSslLibrary.h"
 
-#include <mutex>
-
 #include "platform/RuntimeLibrary.h"
 
 namespace {
 
-struct Opened {
-    OpenSslLibrary functions{};
-    std::string error;
-};
-
-Opened Open() {
-    // libcrypto's functions are found through libssl, which needs it.
-    RuntimeLibrary library(TESSAVIEW_LIBSSL_SONAME, "The TLS library", "Install OpenSSL.");
-    Opened opened;
-    OpenSslLibrary& f = opened.functions;
+void Fill(RuntimeLibrary& library, OpenSslLibrary& f) {
     library.Find("ERR_clear_error", &f.ERR_clear_error);
     library.Find("ERR_get_error", &f.ERR_get_error);
     library.Find("ERR_peek_error", &f.ERR_peek_error);
@@ -59,19 +48,11 @@ Opened Open() {
     library.Find("EVP_Digest", &f.EVP_Digest);
     library.Find("HMAC", &f.HMAC);
     library.Find("CRYPTO_memcmp", &f.CRYPTO_memcmp);
-    opened.error = library.Error();
-    return opened;
 }
 
 }  // namespace
 
 const OpenSslLibrary* LoadOpenSsl(std::string* error) {
-    static std::once_flag once;
-    static Opened opened;
-    std::call_once(once, [] { opened = Open(); });
-    if (!opened.error.empty()) {
-        *error = opened.error;
-        return nullptr;
-    }
-    return &opened.functions;
+    // libcrypto's functions are found through libssl, which needs it.
+    return OpenOnce(TESSAVIEW_LIBSSL_SONAME, "The TLS library", "Install OpenSSL.", Fill, error);
 }

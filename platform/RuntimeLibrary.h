@@ -3,6 +3,7 @@
 // that never needs it does not map it; its functions looked up by name, with the header's own
 // types. Never closed: what it made and the threads it runs may last until the program ends.
 
+#include <mutex>
 #include <string>
 
 class RuntimeLibrary {
@@ -26,3 +27,26 @@ class RuntimeLibrary {
     std::string what_;
     std::string error_;
 };
+
+// The table of a library's functions, filled by fill on the first call and kept for the program's
+// life; nullptr, with the reason for the user in *error, when the library or a function is missing.
+template <typename Table>
+const Table* OpenOnce(const char* soname, const char* what, const char* install,
+                      void (*fill)(RuntimeLibrary& library, Table& table), std::string* error) {
+    struct Opened {
+        Table table{};
+        std::string error;
+    };
+    static std::once_flag once;
+    static Opened opened;
+    std::call_once(once, [&] {
+        RuntimeLibrary library(soname, what, install);
+        fill(library, opened.table);
+        opened.error = library.Error();
+    });
+    if (!opened.error.empty()) {
+        *error = opened.error;
+        return nullptr;
+    }
+    return &opened.table;
+}

@@ -1,20 +1,10 @@
 #include "web/MicrohttpdLibrary.h"
 
-#include <mutex>
-
 #include "platform/RuntimeLibrary.h"
 
 namespace {
 
-struct Opened {
-    MicrohttpdLibrary functions{};
-    std::string error;
-};
-
-Opened Open() {
-    RuntimeLibrary library(TESSAVIEW_MICROHTTPD_SONAME, "The web server's library", "Install libmicrohttpd.");
-    Opened opened;
-    MicrohttpdLibrary& f = opened.functions;
+void Fill(RuntimeLibrary& library, MicrohttpdLibrary& f) {
     library.Find("MHD_start_daemon", &f.startDaemon);
     library.Find("MHD_stop_daemon", &f.stopDaemon);
     library.Find("MHD_get_daemon_info", &f.getDaemonInfo);
@@ -28,19 +18,11 @@ Opened Open() {
     library.Find("MHD_add_response_header", &f.addResponseHeader);
     library.Find("MHD_queue_response", &f.queueResponse);
     library.Find("MHD_destroy_response", &f.destroyResponse);
-    opened.error = library.Error();
-    return opened;
 }
 
 }  // namespace
 
 const MicrohttpdLibrary* OpenMicrohttpd(std::string* error) {
-    static std::once_flag once;
-    static Opened opened;
-    std::call_once(once, [] { opened = Open(); });
-    if (!opened.error.empty()) {
-        *error = opened.error;
-        return nullptr;
-    }
-    return &opened.functions;
+    return OpenOnce(TESSAVIEW_MICROHTTPD_SONAME, "The web server's library", "Install libmicrohttpd.", Fill,
+                    error);
 }
