@@ -721,6 +721,9 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
         surveyText_->setText(QStringLiteral("No survey under way."));
         surveyMean_->clear();
     }
+    // The status comes every second, mostly the same: only the cells whose text changed are set, and
+    // the columns fitted again only then.
+    bool changed = outputs_->rowCount() != int(state.outputs.size());
     outputs_->setRowCount(int(state.outputs.size()));
     for (int row = 0; row < int(state.outputs.size()); ++row) {
         const BaseOutputStatus& output = state.outputs[size_t(row)];
@@ -734,8 +737,17 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
                                   Text(NtripStatusTexts::RateText(output.bytesPerSecond)),
                                   QString::number(output.clients),
                                   Text(output.lastError)};
-        for (int column = 0; column < 6; ++column)
-            outputs_->setItem(row, column, new QTableWidgetItem(cells[column]));
+        for (int column = 0; column < 6; ++column) {
+            QTableWidgetItem* item = outputs_->item(row, column);
+            if (item == nullptr) {
+                outputs_->setItem(row, column, new QTableWidgetItem(cells[column]));
+            } else if (item->text() != cells[column]) {
+                item->setText(cells[column]);
+            } else {
+                continue;
+            }
+            changed = true;
+        }
     }
-    outputs_->resizeColumnsToContents();
+    if (changed) outputs_->resizeColumnsToContents();
 }
