@@ -183,8 +183,8 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
 
     // Outputs
     auto* outputsBox = new QGroupBox(QStringLiteral("Outputs"), this);
-    casterAllInterfaces_ = NameControl(new QCheckBox(QStringLiteral("All interfaces (users needed)"), outputsBox),
-                                       kCasterAllInterfaces);
+    casterAllInterfaces_ = NameControl(
+        new QCheckBox(QStringLiteral("All interfaces (users needed)"), outputsBox), kCasterAllInterfaces);
     casterPort_ = NameControl(new QSpinBox(outputsBox), kCasterPort);
     casterPort_->setRange(1, 65535);
     casterMount_ = NameControl(new QLineEdit(outputsBox), kCasterMount);

@@ -92,7 +92,9 @@ TEST_F(BaseStationEcefEntryTest, NoDropDownListIsBuiltBeforeItIsOpened) {
     dialog_ = qobject_cast<BaseDialog*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kBaseStation));
     ASSERT_NE(dialog_, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return dialog_->isVisible(); }));
-    const auto built = [](const QComboBox* box) { return !box->findChildren<QAbstractItemView*>().isEmpty(); };
+    const auto built = [](const QComboBox* box) {
+        return !box->findChildren<QAbstractItemView*>().isEmpty();
+    };
     const QList<QComboBox*> boxes = dialog_->findChildren<QComboBox*>();
     ASSERT_GE(boxes.size(), 10);
     for (const QComboBox* box : boxes) EXPECT_FALSE(built(box)) << box->objectName().toStdString();

@@ -136,7 +136,8 @@ TEST_F(ChartViewTest, AChartPollsOnItsOwnOnlyWhileShown) {
     EXPECT_FALSE(view.IsPaused()) << "a new history is followed";
     EXPECT_TRUE(polling());
     clock.Advance(milliseconds(600));
-    ASSERT_TRUE(PumpUntil([&] { return view.ShownRange() && view.ShownRange()->to == kChartTestStart + 5059; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return view.ShownRange() && view.ShownRange()->to == kChartTestStart + 5059; }));
 }
 
 TEST_F(ChartViewTest, FollowsTheLatestEpochUntilPausedAndHoldsItsRangeWhilePaused) {
