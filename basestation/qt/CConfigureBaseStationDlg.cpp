@@ -81,22 +81,22 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     };
 
     // Position
-    positionForm_ = NameControl(new QComboBox(this), kPositionForm);
+    auto* positionBox = new QGroupBox(QStringLiteral("Base position: the mark"), this);
+    positionForm_ = NameControl(new QComboBox(positionBox), kPositionForm);
     positionForm_->addItem(QStringLiteral("Latitude, longitude, height"), int(BasePositionForm::kGeodetic));
     positionForm_->addItem(QStringLiteral("ECEF X, Y, Z"), int(BasePositionForm::kEcef));
-    for (QLabel*& label : coordinateLabels_) label = new QLabel(this);
-    latitude_ = NameControl(new QLineEdit(this), kLatitude);
-    longitude_ = NameControl(new QLineEdit(this), kLongitude);
-    height_ = NameControl(new QLineEdit(this), kHeight);
-    antennaHeight_ = NameControl(new QDoubleSpinBox(this), kAntennaHeight);
+    for (QLabel*& label : coordinateLabels_) label = new QLabel(positionBox);
+    latitude_ = NameControl(new QLineEdit(positionBox), kLatitude);
+    longitude_ = NameControl(new QLineEdit(positionBox), kLongitude);
+    height_ = NameControl(new QLineEdit(positionBox), kHeight);
+    antennaHeight_ = NameControl(new QDoubleSpinBox(positionBox), kAntennaHeight);
     antennaHeight_->setRange(0, 6.5535);
     antennaHeight_->setDecimals(4);
     antennaHeight_->setSuffix(QStringLiteral(" m"));
-    positionText_ = NameControl(new QLabel(this), kPositionText);
+    positionText_ = NameControl(new QLabel(positionBox), kPositionText);
     positionText_->setTextFormat(Qt::PlainText);
     auto* usePosition = button("Use this position", kUsePosition);
     auto* clearPosition = button("Clear", kClearPosition);
-    auto* positionBox = new QGroupBox(QStringLiteral("Base position: the mark"), this);
     // Broken by hand: a label that wraps asks for height its window's size does not count.
     auto* markNote = new QLabel(QStringLiteral("Type the mark, the point on the ground. 1006 carries the\n"
                                                "antenna reference point (the mark raised by the antenna\n"
@@ -119,26 +119,26 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     positionLayout->addWidget(positionText_);
 
     // Survey-in
-    surveyMinutes_ = NameControl(new QSpinBox(this), kSurveyMinutes);
+    auto* surveyBox = new QGroupBox(QStringLiteral("Survey-in"), this);
+    surveyMinutes_ = NameControl(new QSpinBox(surveyBox), kSurveyMinutes);
     surveyMinutes_->setRange(1, 1440);
     surveyMinutes_->setSuffix(QStringLiteral(" min"));
-    surveySigma_ = NameControl(new QDoubleSpinBox(this), kSurveySigma);
+    surveySigma_ = NameControl(new QDoubleSpinBox(surveyBox), kSurveySigma);
     surveySigma_->setRange(0.01, 100);
     surveySigma_->setSuffix(QStringLiteral(" m"));
     auto* kindsRow = new QHBoxLayout;
     for (size_t i = 0; i < 4; ++i) {
-        kinds_[i] = new QCheckBox(QString::fromLatin1(kKinds[i].second), this);
+        kinds_[i] = new QCheckBox(QString::fromLatin1(kKinds[i].second), surveyBox);
         kindsRow->addWidget(kinds_[i]);
     }
     surveyStart_ = button("Start survey", kSurveyStart);
     surveyStop_ = button("Stop", kSurveyStop);
-    surveyProgress_ = NameControl(new QProgressBar(this), kSurveyProgress);
+    surveyProgress_ = NameControl(new QProgressBar(surveyBox), kSurveyProgress);
     surveyProgress_->setRange(0, 1000);
     // One line each, cut at the box's edge with the whole text as the tooltip.
-    surveyText_ = NameControl(new ElidedLabel(QString(), this, Qt::ElideRight), kSurveyText);
-    surveyMean_ = NameControl(new ElidedLabel(QString(), this, Qt::ElideRight), kSurveyMean);
+    surveyText_ = NameControl(new ElidedLabel(QString(), surveyBox, Qt::ElideRight), kSurveyText);
+    surveyMean_ = NameControl(new ElidedLabel(QString(), surveyBox, Qt::ElideRight), kSurveyMean);
     useSurvey_ = button("Use as base position", kUseSurvey);
-    auto* surveyBox = new QGroupBox(QStringLiteral("Survey-in"), this);
     auto* surveyForm = new QFormLayout;
     surveyForm->addRow(QStringLiteral("At least:"), surveyMinutes_);
     surveyForm->addRow(QStringLiteral("Until σ below:"), surveySigma_);
@@ -162,70 +162,71 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     surveyLayout->addWidget(surveyMean_);
 
     // Messages
-    msm_ = NameControl(new QComboBox(this), kMsm);
+    auto* messagesBox = new QGroupBox(QStringLiteral("Messages"), this);
+    msm_ = NameControl(new QComboBox(messagesBox), kMsm);
     msm_->addItem(QStringLiteral("MSM4"), 4);
     msm_->addItem(QStringLiteral("MSM7"), 7);
-    stationInterval_ = NameControl(new QSpinBox(this), kStationInterval);
+    stationInterval_ = NameControl(new QSpinBox(messagesBox), kStationInterval);
     stationInterval_->setRange(1, 600);
     stationInterval_->setSuffix(QStringLiteral(" s"));
-    stationId_ = NameControl(new QSpinBox(this), kStationId);
+    stationId_ = NameControl(new QSpinBox(messagesBox), kStationId);
     stationId_->setRange(0, 4095);
     auto* applyMessages = button("Apply", kApplyMessages);
-    auto* messagesBox = new QGroupBox(QStringLiteral("Messages"), this);
     auto* messagesForm = new QFormLayout(messagesBox);
     messagesForm->addRow(QStringLiteral("Observations:"), msm_);
     messagesForm->addRow(QStringLiteral("1006, 1033, 1230 every:"), stationInterval_);
-    ephemerides_ = new QLabel(this);
+    ephemerides_ = new QLabel(messagesBox);
     ephemerides_->setTextFormat(Qt::PlainText);
     messagesForm->addRow(QStringLiteral("Ephemerides:"), ephemerides_);
     messagesForm->addRow(QStringLiteral("Station id:"), stationId_);
     messagesForm->addRow(QString(), applyMessages);
 
     // Outputs
-    casterAllInterfaces_ = NameControl(new QCheckBox(QStringLiteral("All interfaces (users needed)"), this),
-                                       kCasterAllInterfaces);
-    casterPort_ = NameControl(new QSpinBox(this), kCasterPort);
+    auto* outputsBox = new QGroupBox(QStringLiteral("Outputs"), this);
+    casterAllInterfaces_ = NameControl(
+        new QCheckBox(QStringLiteral("All interfaces (users needed)"), outputsBox), kCasterAllInterfaces);
+    casterPort_ = NameControl(new QSpinBox(outputsBox), kCasterPort);
     casterPort_->setRange(1, 65535);
-    casterMount_ = NameControl(new QLineEdit(this), kCasterMount);
-    casterCertificate_ = NameControl(new QLineEdit(this), kCasterCertificate);
+    casterMount_ = NameControl(new QLineEdit(outputsBox), kCasterMount);
+    casterCertificate_ = NameControl(new QLineEdit(outputsBox), kCasterCertificate);
     casterCertificate_->setPlaceholderText(QStringLiteral("none: plain TCP"));
-    casterKey_ = NameControl(new QLineEdit(this), kCasterKey);
+    casterKey_ = NameControl(new QLineEdit(outputsBox), kCasterKey);
     casterKey_->setPlaceholderText(QStringLiteral("PEM, no pass phrase"));
-    casterUsersFile_ = NameControl(new QLineEdit(this), kCasterUsersFile);
+    casterUsersFile_ = NameControl(new QLineEdit(outputsBox), kCasterUsersFile);
     casterUsersFile_->setPlaceholderText(QStringLiteral("htpasswd form; none: no users"));
-    casterUsers_ = NameControl(new QComboBox(this), kCasterUsers);
-    casterUserName_ = NameControl(new QLineEdit(this), kCasterUserName);
+    casterUsers_ = NameControl(new QComboBox(outputsBox), kCasterUsers);
+    casterUserName_ = NameControl(new QLineEdit(outputsBox), kCasterUserName);
     casterUserName_->setPlaceholderText(QStringLiteral("new user"));
-    casterUserPassword_ = NameControl(new QLineEdit(this), kCasterUserPassword);
+    casterUserPassword_ = NameControl(new QLineEdit(outputsBox), kCasterUserPassword);
     casterUserPassword_->setEchoMode(QLineEdit::Password);
     casterUserPassword_->setPlaceholderText(QStringLiteral("password"));
     auto* addUser = button("Add user", kCasterAddUser);
     auto* removeUser = button("Remove", kCasterRemoveUser);
-    auto* browseUsers = new QPushButton(QStringLiteral("Browse..."), this);
+    auto* browseUsers = new QPushButton(QStringLiteral("Browse..."), outputsBox);
     browseUsers->setAutoDefault(false);
     auto* casterStart = button("Start caster", kCasterStart);
     auto* casterStop = button("Stop", kCasterStop);
     auto* pushGrid = new QGridLayout;
     const char* const pushHeads[] = {"Push to caster:", "Password:", "NTRIP:", "Messages:", "1006 every:"};
     for (int column = 0; column < 5; ++column)
-        pushGrid->addWidget(new QLabel(QString::fromUtf8(pushHeads[column]), this), 0, column);
+        pushGrid->addWidget(new QLabel(QString::fromUtf8(pushHeads[column]), outputsBox), 0, column);
     for (int row = 0; row < BasePushTarget::kMaxTargets; ++row) {
         PushRow& push = pushRows_[size_t(row)];
-        push.url = NameControl(new QLineEdit(this), PushControl(row, kPushUrl));
+        push.url = NameControl(new QLineEdit(outputsBox), PushControl(row, kPushUrl));
         push.url->setPlaceholderText(QStringLiteral("ntrip://USER@HOST:PORT/MOUNT"));
         push.url->setMinimumWidth(fontMetrics().averageCharWidth() * 42);
-        push.password = NameControl(new QLineEdit(this), PushControl(row, kPushPassword));
+        push.password = NameControl(new QLineEdit(outputsBox), PushControl(row, kPushPassword));
         push.password->setEchoMode(QLineEdit::Password);
         push.password->setPlaceholderText(QStringLiteral("from the keyring"));
         push.password->setMaximumWidth(fontMetrics().averageCharWidth() * 18);
-        push.version = NameControl(new QComboBox(this), PushControl(row, kPushVersion));
+        push.version = NameControl(new QComboBox(outputsBox), PushControl(row, kPushVersion));
         push.version->addItem(QStringLiteral("2"), 2);
         push.version->addItem(QStringLiteral("1"), 1);
-        push.msm = NameControl(new QComboBox(this), PushControl(row, kPushMsm));
+        push.msm = NameControl(new QComboBox(outputsBox), PushControl(row, kPushMsm));
         push.msm->addItem(QStringLiteral("The base's"), 0);
         push.msm->addItem(QStringLiteral("MSM4"), 4);
         push.msm->addItem(QStringLiteral("MSM7"), 7);
-        push.station = NameControl(new QSpinBox(this), PushControl(row, kPushStation));
+        push.station = NameControl(new QSpinBox(outputsBox), PushControl(row, kPushStation));
         push.station->setRange(0, 600);
         push.station->setSuffix(QStringLiteral(" s"));
         push.station->setSpecialValueText(QStringLiteral("the base's"));
@@ -245,7 +246,7 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     pushButtons->addWidget(addPush_);
     pushButtons->addWidget(removePush_);
     pushButtons->addStretch();
-    outputs_ = NameControl(new QTableWidget(0, 6, this), kOutputs);
+    outputs_ = NameControl(new QTableWidget(0, 6, outputsBox), kOutputs);
     outputs_->setHorizontalHeaderLabels({QStringLiteral("Output"), QStringLiteral("Where"),
                                          QStringLiteral("Bytes"), QStringLiteral("Rate"),
                                          QStringLiteral("Clients"), QStringLiteral("Last error")});
@@ -254,25 +255,24 @@ CConfigureBaseStationDlg::CConfigureBaseStationDlg(BaseStationSession& session, 
     outputs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outputs_->setMinimumHeight(fontMetrics().height() * 7);
     note_ = NameControl(new ElidedLabel(QString(), this, Qt::ElideRight), kNote);
-    auto* outputsBox = new QGroupBox(QStringLiteral("Outputs"), this);
     auto* outputsGrid = new QGridLayout(outputsBox);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("Our caster, port:"), this), 0, 0);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Our caster, port:"), outputsBox), 0, 0);
     outputsGrid->addWidget(casterPort_, 0, 1);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("Mountpoint:"), this), 0, 2);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Mountpoint:"), outputsBox), 0, 2);
     outputsGrid->addWidget(casterMount_, 0, 3);
     outputsGrid->addWidget(casterStart, 0, 4);
     outputsGrid->addWidget(casterStop, 0, 5);
     outputsGrid->addWidget(casterAllInterfaces_, 1, 1, 1, 3);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("TLS certificate:"), this), 2, 0);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("TLS certificate:"), outputsBox), 2, 0);
     outputsGrid->addWidget(casterCertificate_, 2, 1, 1, 3);
     outputsGrid->addWidget(BrowseFor(casterCertificate_, QStringLiteral("The caster's certificate")), 2, 4);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("Private key:"), this), 3, 0);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Private key:"), outputsBox), 3, 0);
     outputsGrid->addWidget(casterKey_, 3, 1, 1, 3);
     outputsGrid->addWidget(BrowseFor(casterKey_, QStringLiteral("The certificate's private key")), 3, 4);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("Users file:"), this), 4, 0);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Users file:"), outputsBox), 4, 0);
     outputsGrid->addWidget(casterUsersFile_, 4, 1, 1, 3);
     outputsGrid->addWidget(browseUsers, 4, 4);
-    outputsGrid->addWidget(new QLabel(QStringLiteral("Users:"), this), 5, 0);
+    outputsGrid->addWidget(new QLabel(QStringLiteral("Users:"), outputsBox), 5, 0);
     outputsGrid->addWidget(casterUsers_, 5, 1);
     outputsGrid->addWidget(casterUserName_, 5, 2);
     outputsGrid->addWidget(casterUserPassword_, 5, 3);
@@ -721,6 +721,9 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
         surveyText_->setText(QStringLiteral("No survey under way."));
         surveyMean_->clear();
     }
+    // The status comes every second, mostly the same: only the cells whose text changed are set, and
+    // the columns fitted again only then.
+    bool changed = outputs_->rowCount() != int(state.outputs.size());
     outputs_->setRowCount(int(state.outputs.size()));
     for (int row = 0; row < int(state.outputs.size()); ++row) {
         const BaseOutputStatus& output = state.outputs[size_t(row)];
@@ -734,8 +737,17 @@ void CConfigureBaseStationDlg::OnBaseStationChanged(const BaseStationState& stat
                                   Text(NtripStatusTexts::RateText(output.bytesPerSecond)),
                                   QString::number(output.clients),
                                   Text(output.lastError)};
-        for (int column = 0; column < 6; ++column)
-            outputs_->setItem(row, column, new QTableWidgetItem(cells[column]));
+        for (int column = 0; column < 6; ++column) {
+            QTableWidgetItem* item = outputs_->item(row, column);
+            if (item == nullptr) {
+                outputs_->setItem(row, column, new QTableWidgetItem(cells[column]));
+            } else if (item->text() != cells[column]) {
+                item->setText(cells[column]);
+            } else {
+                continue;
+            }
+            changed = true;
+        }
     }
-    outputs_->resizeColumnsToContents();
+    if (changed) outputs_->resizeColumnsToContents();
 }

@@ -65,9 +65,9 @@ ChartViewBase::ChartViewBase(const ReceiverWindowServices& services, ReceiverMod
     connect(csv, &QPushButton::clicked, this, &ChartViewBase::AskExportCsv);
     connect(png, &QPushButton::clicked, this, &ChartViewBase::AskExportPng);
 
+    // Polls only while shown: a closed chart wakes nothing up.
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &ChartViewBase::Poll);
-    poll_.start();
     throttle_.MarkChanged();
 }
 
@@ -98,19 +98,23 @@ QString ChartViewBase::SourceText() const {
     return QStringLiteral("Log: %1").arg(QString::fromStdString(source_.FileName()));
 }
 
+bool ChartViewBase::FollowAnotherHistory() {
+    if (source_.Generation() == seenGeneration_) return false;
+    // Another history: a paused range of the one before means nothing here.
+    seenGeneration_ = source_.Generation();
+    if (window_.IsPaused()) SetPaused(false);
+    live_->setVisible(!source_.IsLive());
+    throttle_.MarkChanged();
+    return true;
+}
+
 void ChartViewBase::Poll() {
     const ReceiverHistory& history = source_.Current();
     const std::optional<HistoryTime> last = history.Last();
-    if (source_.Generation() != seenGeneration_) {
-        // Another history: a paused range of the one before means nothing here.
-        seenGeneration_ = source_.Generation();
-        if (window_.IsPaused()) SetPaused(false);
-        live_->setVisible(!source_.IsLive());
+    if (!FollowAnotherHistory() &&
+        window_.MovedByAPixel(shown_ ? std::optional<HistoryTime>(shown_->to) : std::nullopt, last,
+                              canvas_->width()))
         throttle_.MarkChanged();
-    } else if (window_.MovedByAPixel(shown_ ? std::optional<HistoryTime>(shown_->to) : std::nullopt, last,
-                                     canvas_->width())) {
-        throttle_.MarkChanged();
-    }
     if (!isVisible() || !throttle_.Due()) return;
     Redraw();
 }
@@ -134,8 +138,15 @@ void ChartViewBase::resizeEvent(QResizeEvent* event) {
 
 void ChartViewBase::showEvent(QShowEvent* event) {
     CMessageViewBase::showEvent(event);
-    // Hidden, it drew nothing of what came meanwhile.
+    // Hidden, it drew nothing of what came meanwhile, and did not look for another history.
+    FollowAnotherHistory();
     throttle_.MarkChanged();
+    poll_.start();
+}
+
+void ChartViewBase::hideEvent(QHideEvent* event) {
+    CMessageViewBase::hideEvent(event);
+    poll_.stop();
 }
 
 bool ChartViewBase::ExportCsv(const QString& path, QString& error) const {

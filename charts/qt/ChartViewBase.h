@@ -21,7 +21,7 @@ class QPushButton;
 // Base of the chart views: the span, pause and follow, export of the shown data as CSV and of the
 // picture as PNG, the hover box, and the redraw, at most twice a second whatever the data rate
 // (ChartRedrawThrottle), only while the view is visible and only once new epochs move the chart by
-// a pixel. The history comes from a
+// a pixel; it polls only while shown. The history comes from a
 // ChartHistorySource (live, or a log file opened for the charts); the view reads it on the UI
 // thread, where it is filled. A view says what to query (RefreshData), draws it (PaintChart) and
 // answers the hover and the CSV; it keeps no receiver packets of its own.
@@ -69,8 +69,11 @@ class ChartViewBase : public CMessageViewBase {
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
+    // Takes a history other than the one seen last: followed, not paused; false when it is the same.
+    bool FollowAnotherHistory();
     void Redraw();
     void AskExportCsv();
     void AskExportPng();
@@ -88,5 +91,6 @@ class ChartViewBase : public CMessageViewBase {
     QLabel* sourceLabel_;
     QPushButton* live_;
     ChartCanvas* canvas_;
-    QTimer poll_;
+    // A child, so that it is found among the view's timers.
+    QTimer poll_{this};
 };

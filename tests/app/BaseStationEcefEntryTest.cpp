@@ -2,6 +2,7 @@
 // ECEF point of a place sets the same base position as its latitude, longitude and height.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -83,3 +84,22 @@ TEST_F(BaseStationEcefEntryTest, TypingEcefSetsTheSamePositionAsTheGeodeticEntry
 }
 
 }  // namespace
+
+// The window is made at start-up and mostly never opened: each drop-down list is built when it is
+// first opened, not when the window is.
+TEST_F(BaseStationEcefEntryTest, NoDropDownListIsBuiltBeforeItIsOpened) {
+    frame->OnCommand(CommandId::kToolBaseStation);
+    dialog_ = qobject_cast<BaseDialog*>(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kBaseStation));
+    ASSERT_NE(dialog_, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return dialog_->isVisible(); }));
+    const auto built = [](const QComboBox* box) {
+        return !box->findChildren<QAbstractItemView*>().isEmpty();
+    };
+    const QList<QComboBox*> boxes = dialog_->findChildren<QComboBox*>();
+    ASSERT_GE(boxes.size(), 10);
+    for (const QComboBox* box : boxes) EXPECT_FALSE(built(box)) << box->objectName().toStdString();
+    auto* form = FindControl<QComboBox>(*dialog_, BaseDialog::kPositionForm);
+    form->showPopup();
+    EXPECT_TRUE(built(form));
+    form->hidePopup();
+}

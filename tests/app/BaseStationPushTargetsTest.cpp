@@ -129,6 +129,18 @@ TEST_F(BaseStationPushTargetsTest, TwoCastersEachGetTheirOwnMessagesAndAPastedPa
         [&] { return OutputCell(QStringLiteral("NTRIP server 2"), 2) != QStringLiteral("0 bytes"); }));
     SaveGuidePicture(*dialog, QStringLiteral("base-station-pushes.png"));
 
+    // The status of every second sets only the cells that changed: the bytes move on, the name's cell
+    // stays the one it was (a mark on it survives).
+    auto* outputs = FindControl<QTableWidget>(*dialog, BaseDialog::kOutputs);
+    QTableWidgetItem* name = outputs->item(OutputRow(QStringLiteral("NTRIP server")), 0);
+    name->setData(Qt::UserRole, QStringLiteral("kept"));
+    const QString bytesBefore = OutputCell(QStringLiteral("NTRIP server"), 2);
+    StreamSecond();
+    ASSERT_TRUE(PumpUntil([&] { return OutputCell(QStringLiteral("NTRIP server"), 2) != bytesBefore; }));
+    const int row = OutputRow(QStringLiteral("NTRIP server"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(outputs->item(row, 0)->data(Qt::UserRole).toString(), QStringLiteral("kept"));
+
     // Removed, a push stops; the first stays.
     FindControl<QPushButton>(*dialog, BaseDialog::kPushRemove)->click();
     EXPECT_FALSE(Push<QLineEdit>(1, BaseDialog::kPushUrl)->isVisibleTo(dialog));

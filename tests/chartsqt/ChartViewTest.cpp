@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <chrono>
 #include <algorithm>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "tests/charts/ChartTestEpochs.h"
 #include "tests/support/FakeClock.h"
 #include "tests/supportqt/MessageViewFixture.h"
+#include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
@@ -106,6 +108,36 @@ TEST_F(ChartViewTest, AHiddenChartDrawsNothingUntilShown) {
     view.show();
     view.Poll();
     EXPECT_EQ(view.RedrawCount(), 1u);
+}
+
+// Closed, a chart wakes nothing up; shown, it draws what came on its own, and a history read from a
+// file while it was closed is the one it follows, unpaused, at once.
+TEST_F(ChartViewTest, AChartPollsOnItsOwnOnlyWhileShown) {
+    DopChartView& view = Make<DopChartView>();
+    const auto polling = [&] {
+        const QList<QTimer*> timers = view.findChildren<QTimer*>();
+        return std::any_of(timers.begin(), timers.end(), [](const QTimer* timer) {
+            return timer->isActive() && timer->interval() == ChartViewBase::kPollMs;
+        });
+    };
+    EXPECT_TRUE(polling());
+    AppendSeconds(0, 10);
+    ASSERT_TRUE(PumpUntil([&] { return view.RedrawCount() >= 1; }));
+    view.SetPaused(true);
+    view.hide();
+    EXPECT_FALSE(polling());
+
+    auto file = std::make_unique<ReceiverHistory>();
+    for (int s = 0; s < 60; ++s)
+        file->Append(ChartTestEpoch(kChartTestStart + 5000 + s, {{GnssSystem::kGlonass, 3, 10, 30}}));
+    source.ShowFile(std::move(file), "day.DAT");
+    EXPECT_TRUE(view.IsPaused()) << "closed, it looks for nothing";
+    view.show();
+    EXPECT_FALSE(view.IsPaused()) << "a new history is followed";
+    EXPECT_TRUE(polling());
+    clock.Advance(milliseconds(600));
+    ASSERT_TRUE(
+        PumpUntil([&] { return view.ShownRange() && view.ShownRange()->to == kChartTestStart + 5059; }));
 }
 
 TEST_F(ChartViewTest, FollowsTheLatestEpochUntilPausedAndHoldsItsRangeWhilePaused) {
