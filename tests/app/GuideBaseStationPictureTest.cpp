@@ -12,6 +12,8 @@
 #include "basestation/qt/CConfigureBaseStationDlg.h"
 #include "frameapi/CatalogIds.h"
 #include "message/Rtcm3Framer.h"
+#include "model/ReceiverModel.h"
+#include "model/ReceiverStateObserver.h"
 #include "platform/qt/DialogControl.h"
 #include "shell/CMainFrame.h"
 #include "shell/ViewToolCatalog.h"
@@ -28,6 +30,20 @@ namespace {
 
 using BaseDialog = CConfigureBaseStationDlg;
 
+// Counts the measurement frames the receiver model took.
+class MeasurementCounter : public ReceiverStateObserver {
+  public:
+    explicit MeasurementCounter(ReceiverModel& model) : model_(model) { model_.AddStateObserver(*this); }
+    ~MeasurementCounter() { model_.RemoveStateObserver(*this); }
+    void OnReceiverState(const ReceiverState&, ReceiverStateMask changes, const ReceiverUpdate&) override {
+        if (changes & ReceiverStateChange::kMeasurements) ++count;
+    }
+    int count = 0;
+
+  private:
+    ReceiverModel& model_;
+};
+
 class GuideBaseStationPictureTest : public GuideProgramFixture {};
 
 TEST_F(GuideBaseStationPictureTest, TheReceiverFeedsOurCasterAndItsClientGetsEveryFrameWhole) {
@@ -39,9 +55,11 @@ TEST_F(GuideBaseStationPictureTest, TheReceiverFeedsOurCasterAndItsClientGetsEve
     ASSERT_TRUE(PumpUntil([&] { return dialog->isVisible(); }));
     BaseStationSession& session = parts.Sessions().Base().Session();
 
-    // Nothing goes out before a position.
+    // Nothing goes out before a position. The whole second is taken before the position is set: a
+    // frame sent then would go out before the caster's clients are there to get it.
+    MeasurementCounter measurements(services.Model());
     StreamSecond();
-    PumpFor(std::chrono::milliseconds(200));
+    ASSERT_TRUE(PumpUntil([&] { return measurements.count >= 11; }));
     EXPECT_EQ(session.State().framesSent, 0u);
 
     FindControl<QLineEdit>(*dialog, BaseDialog::kLatitude)->setText(QStringLiteral("46.947456"));
