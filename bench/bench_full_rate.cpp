@@ -16,7 +16,7 @@
 // The charts of the receiver's history stay closed unless asked for; the history records either way.
 // Prints the program's CPU time in per cent of one core (the log-lag sampler's own left out), and its
 // median over the tenths of the run (the soak: over the receiver hours), steadier on a busy machine; the
-// longest lateness of a 10 ms timer on the UI thread, router drops, peak and start/end memory (the soak:
+// longest the UI thread went without looking for events, router drops, peak and start/end memory (the soak:
 // memory each receiver hour), bytes the receiver sent against bytes in the log files, how far the log on disk
 // trailed the receiver (bytes and time, sampled from a second reader's view of the files), and frames shown
 // per second; grabs the main window with each view to /tmp/fullrate-*.png.
@@ -51,6 +51,7 @@
 #include "bench/BenchFigures.h"
 #include "bench/LogLagSampler.h"
 #include "bench/ProcessUsage.h"
+#include "bench/UiStallMeter.h"
 #include "connection/qt/CConfigureCOMPortDlg.h"
 #include "logging/qt/CConfigureLoggingDlg.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
@@ -68,7 +69,6 @@
 namespace {
 
 constexpr int kEpochsPerSecond = 20;
-constexpr int kStallTimerMs = 10;
 // Stalls longer than this are listed one by one.
 constexpr double kListedStallMs = 50.0;
 constexpr uint16_t kWeek = 2300;
@@ -329,24 +329,8 @@ int main(int argc, char** argv) {
     }
 
     // The measured run.
-    double maxLateMs = 0;
-    double maxLateAtS = 0;  // when it happened, seconds into the run
     QElapsedTimer wall;
-    int stallsOver100 = 0;
-    std::vector<std::pair<double, double>> longStalls;  // seconds into the run, lateness in ms
-    QElapsedTimer sinceTick;
-    QTimer stallTimer;
-    stallTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&stallTimer, &QTimer::timeout, [&] {
-        const double late = double(sinceTick.nsecsElapsed()) / 1e6 - kStallTimerMs;
-        sinceTick.restart();
-        if (late > maxLateMs) {
-            maxLateMs = late;
-            maxLateAtS = double(wall.elapsed()) / 1000.0;
-        }
-        if (late > Targets::kStallMs) ++stallsOver100;
-        if (late > kListedStallMs) longStalls.emplace_back(double(wall.elapsed()) / 1000.0, late);
-    });
+    UiStallMeter stalls(kListedStallMs);
     // Memory once per receiver hour (soak) or every tenth of the run.
     const int samples = soak ? int(kSoakHours) : 10;
     std::vector<uint64_t> rssKb{StatusKb("VmRSS:")};
@@ -373,11 +357,13 @@ int main(int argc, char** argv) {
     const double cpuBefore = CpuSeconds();
     wall.start();
     cpuAt.emplace_back(cpuBefore, 0.0);
-    sinceTick.start();
-    stallTimer.start(kStallTimerMs);
+    if (!stalls.Start()) {
+        std::fprintf(stderr, "the UI thread's stalls cannot be measured: its event dispatcher is not GLib's\n");
+        return 1;
+    }
     sampler.start(seconds * 1000 / samples);
     loop.exec();
-    stallTimer.stop();
+    stalls.Stop();
     sampler.stop();
     lag.Stop();
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
@@ -432,14 +418,15 @@ int main(int argc, char** argv) {
                     "  [target <= %.1fx: %s]\n",
                     cpuPercent, cpuPercentWithoutCharts, cpuPercent / cpuPercentWithoutCharts,
                     Targets::kChartsCpuRatio, Verdict(chartsMet));
+    const double maxStallMs = stalls.LongestMs();
     std::printf(
-        "UI stall          %6.1f ms longest lateness of a %d ms timer (%.1f s into the run), %d over %.0f ms "
-        " [%s]\n",
-        maxLateMs, kStallTimerMs, maxLateAtS, stallsOver100, Targets::kStallMs,
-        Verdict(maxLateMs <= Targets::kStallMs));
-    if (!longStalls.empty()) {
+        "UI stall          %6.1f ms longest the UI thread went without looking for events (%.1f s into the run), "
+        "%d over %.0f ms  [%s]\n",
+        maxStallMs, stalls.LongestAtS(), stalls.CountOver(Targets::kStallMs), Targets::kStallMs,
+        Verdict(maxStallMs <= Targets::kStallMs));
+    if (!stalls.Listed().empty()) {
         std::printf("                  over %.0f ms:", kListedStallMs);
-        for (const auto& [atS, lateMs] : longStalls) std::printf(" %.0f ms at %.1f s;", lateMs, atS);
+        for (const auto& [atS, ms] : stalls.Listed()) std::printf(" %.0f ms at %.1f s;", ms, atS);
         std::printf("\n");
     }
     std::printf("router drops      %llu  [%s]\n", (unsigned long long)drops, Verdict(drops == 0));
@@ -478,7 +465,7 @@ int main(int argc, char** argv) {
     io.Channel(CQZTFlexIOConfigurator::kReceiverChannel).CloseSerialInput();
     app.ExitInstance();
     receiver.Stop();
-    const bool met = cpuPercent < cpuTarget && chartsMet && maxLateMs <= Targets::kStallMs && drops == 0 && stopped &&
+    const bool met = cpuPercent < cpuTarget && chartsMet && maxStallMs <= Targets::kStallMs && drops == 0 && stopped &&
                      sent >= 0 && uint64_t(sent) == logged && updating && lagMet &&
                      prompter.questions.empty();
     return met ? 0 : 2;

@@ -6,7 +6,7 @@ set -euo pipefail
 # gcc: the tests build RNXCMP's Compact RINEX tools (C) when their sources are beside the checkout.
 packages=(
   g++ gcc cmake ninja-build pkg-config mold
-  qt6-base-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
+  qt6-base-dev libgl-dev qt6-charts-dev libqt6opengl6-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   rtklib locales xvfb xauth x11-utils time
   proj-data zlib1g-dev libdeflate-dev
