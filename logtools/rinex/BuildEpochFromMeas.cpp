@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexEpochView.h"
@@ -147,15 +148,6 @@ unsigned PresenceAfter(Fill fill, unsigned types, const MeasBlock& block, bool r
     return types;
 }
 
-// A time of week past the week's end moves into the following week(s).
-void TakeEpochTime(const CZephMEAS1B& meas, const RinexProgramPolicy& program, uint16_t& week,
-                   double& seconds) {
-    const uint32_t towMs = meas.GetTowMs();
-    const int frameWeek = program.FrameWeek(meas.GetWeek());
-    week = static_cast<uint16_t>(frameWeek + towMs / kMillisecondsPerWeek);
-    seconds = (towMs % kMillisecondsPerWeek) / 1000.0;
-}
-
 // The RINEX 3 signal of a record of a constellation the program measures.
 const GnssSignalRow* SignalOf(const MeasBlock& block, const ProgramReading& reading) {
     const unsigned constellation = block.GetConstType();
@@ -212,9 +204,31 @@ void FillView(const ReceiverMeasurements& measurements, bool rinex211, RinexEpoc
 
 }  // namespace
 
+void TakeMeasEpochTime(const CZephMEAS1B& meas, const RinexProgramPolicy& program, uint16_t& week,
+                       double& seconds) {
+    const uint32_t towMs = meas.GetTowMs();
+    const int frameWeek = program.FrameWeek(meas.GetWeek());
+    week = static_cast<uint16_t>(frameWeek + towMs / kMillisecondsPerWeek);
+    seconds = (towMs % kMillisecondsPerWeek) / 1000.0;
+}
+
+void TakeMeasPresenceShape(const CZephMEAS1B& meas, std::vector<uint8_t>& shape) {
+    const int count = meas.GetNumMeasBlocks();
+    shape.resize(size_t(std::max(count, 0)) * kPresenceShapeBytes);
+    uint8_t* out = shape.data();
+    for (int i = 0; i < count; ++i) {
+        const MeasBlock& block = meas.GetMeasBlock(i);
+        *out++ = block.GetPRN();
+        *out++ = block.GetConstType();
+        *out++ = block.GetMeasType();
+        *out++ = uint8_t((block.GetPrValid() != 0 ? 1 : 0) | (block.GetCpValid() != 0 ? 2 : 0) |
+                         (block.GetDpValid() != 0 ? 4 : 0));
+    }
+}
+
 void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements, bool rinex211,
                         RinexEpochView& view, const RinexProgramPolicy& program, bool allSignals) {
-    TakeEpochTime(meas, program, view.week, view.seconds);
+    TakeMeasEpochTime(meas, program, view.week, view.seconds);
     MeasurementsFromMeas(meas, measurements);
     FillView(measurements, rinex211, view, ProgramReading(program), allSignals);
 }
@@ -229,7 +243,7 @@ void BuildEpochFromBlockMeasurements(const ReceiverMeasurements& measurements, b
 
 void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,
                                 const RinexProgramPolicy& program, bool allSignals) {
-    TakeEpochTime(meas, program, presence.week, presence.seconds);
+    TakeMeasEpochTime(meas, program, presence.week, presence.seconds);
     const ProgramReading reading(program);
     presence.hasObservations = false;
     auto& satellites = presence.satellites;

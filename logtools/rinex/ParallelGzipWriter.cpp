@@ -16,6 +16,8 @@ namespace {
 constexpr unsigned kMaxThreads = 4;
 // Blocks queued or deflating per thread, beyond the one a Put waits on.
 constexpr size_t kBlocksPerThread = 1;
+// The least room a block is first deflated into (a small block's header and trailer take some).
+constexpr size_t kFirstRoomBytes = 4096;
 
 unsigned UsableCores() {
     cpu_set_t cores;
@@ -65,7 +67,11 @@ struct ParallelGzipWriter::Impl {
     }
 
     void Deflate() {
-        libdeflate_compressor* const compressor = libdeflate_alloc_compressor(kLevel);
+        // Made for the first block the thread takes: a small file's writer (a navigation file's)
+        // needs one compressor of its threads, not all, each over a megabyte.
+        libdeflate_compressor* compressor = nullptr;
+        // Kept by the thread: a block waiting to be written holds only its compressed bytes.
+        std::string room;
         std::unique_lock lock(mutex);
         for (;;) {
             work.wait(lock, [this] { return stopping || Untaken() != nullptr; });
@@ -73,14 +79,27 @@ struct ParallelGzipWriter::Impl {
             if (block == nullptr) break;
             block->taken = true;
             lock.unlock();
+            if (compressor == nullptr) compressor = libdeflate_alloc_compressor(kLevel);
             bool ok = compressor != nullptr;
             if (ok) {
-                block->output.resize(libdeflate_gzip_compress_bound(compressor, block->input.size()));
-                const size_t size = libdeflate_gzip_compress(compressor, block->input.data(), block->input.size(),
-                                                             block->output.data(), block->output.size());
-                block->output.resize(size);
+                const std::string& input = block->input;
+                // Text deflates to a fraction of its size: room for half of it nearly always does,
+                // and a block that does not fit is deflated again with room for the worst case.
+                const auto deflate = [&] {
+                    return libdeflate_gzip_compress(compressor, input.data(), input.size(), room.data(),
+                                                    room.size());
+                };
+                room.resize(std::max(input.size() / 2, kFirstRoomBytes));
+                size_t size = deflate();
+                if (size == 0) {
+                    room.resize(libdeflate_gzip_compress_bound(compressor, input.size()));
+                    size = deflate();
+                }
+                block->output.assign(room.data(), size);
                 ok = size != 0;
             }
+            // Its text is not needed once deflated.
+            block->input = std::string();
             lock.lock();
             block->done = true;
             block->failed = !ok;

@@ -2,8 +2,10 @@
 // One log-to-RINEX conversion: format detection, the first pass for the headers, the files and
 // their headers, the data passes. One object per job; nothing is shared between jobs.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "logtools/rinex/RinexTypes.h"
 
@@ -49,3 +51,12 @@ void BuildEpochFromBlockMeasurements(const ReceiverMeasurements& measurements, b
 // With allSignals it also gives each satellite's RINEX 3 signals and keeps every satellite with one.
 void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,
                                 const RinexProgramPolicy& program, bool allSignals = false);
+
+// The epoch time of a measurement message, by the program's week rule: a time of week past the
+// week's end moves into the following week(s).
+void TakeMeasEpochTime(const CZephMEAS1B& meas, const RinexProgramPolicy& program, uint16_t& week,
+                       double& seconds);
+// What BuildEpochPresenceFromMeas reads of a message's measurements, as bytes (kPresenceShapeBytes
+// per measurement): two messages with the same shape have the same presence but for their time.
+inline constexpr size_t kPresenceShapeBytes = 4;
+void TakeMeasPresenceShape(const CZephMEAS1B& meas, std::vector<uint8_t>& shape);

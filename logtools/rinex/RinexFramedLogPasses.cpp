@@ -61,6 +61,14 @@ bool RinexConversion::ScanLogHeader() {
     // Past the end time the header has all it takes; the scan goes on for the ephemerides only.
     bool pastEnd = false;
     RinexEpochPresence presence;
+    // Most messages measure what the one before did: their presence is built, and given to the
+    // header, only when their shape differs from the one last built (last given), or an almanac
+    // may have moved the GLONASS channels the header takes with the signals.
+    std::vector<uint8_t> shape;
+    std::vector<uint8_t> builtShape;
+    std::vector<uint8_t> notedShape;
+    bool shapeBuilt = false;
+    bool shapeNoted = false;
     // RINEX 3 names the receiver by its replies, when the log holds them.
     RinexReceiverReplies replies;
     int percent = 0;
@@ -88,6 +96,7 @@ bool RinexConversion::ScanLogHeader() {
             ephemerisSpool_.Add(data, length);
         } else if ((!header_.ionoUtcKnown || !glonassAlmanacTaken) &&
                    IsFrameOf(*decoders.almanac, data, length)) {
+            shapeNoted = false;
             if (!decoders.almanac->Decode(data, length)) continue;
             const CZephALM1B& alm = *decoders.almanac;
             if (alm.GetAlmanacType() == CZephALM1B::kTypeGps && !header_.ionoUtcKnown) {
@@ -128,12 +137,26 @@ bool RinexConversion::ScanLogHeader() {
             }
         } else if (IsFrameOf(*decoders.meas, data, length)) {
             if (!decoders.meas->Decode(data, length)) continue;
-            BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, *policy_,
-                                       params_.style.rinex305);
+            TakeMeasPresenceShape(*decoders.meas, shape);
+            if (shapeBuilt && shape == builtShape) {
+                TakeMeasEpochTime(*decoders.meas, *policy_, presence.week, presence.seconds);
+            } else {
+                BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, *policy_,
+                                           params_.style.rinex305);
+                builtShape = shape;
+                shapeBuilt = true;
+            }
             const EpochVerdict verdict =
                 filter.Check(presence.week, presence.seconds, presence.hasObservations);
             pastEnd = verdict == EpochVerdict::kEndOfPass;
-            if (verdict == EpochVerdict::kAccept) NoteHeaderPresence(presence, filter);
+            if (verdict != EpochVerdict::kAccept) continue;
+            if (shapeNoted && shape == notedShape) {
+                NoteHeaderTime(filter, presence.week, presence.seconds);
+            } else {
+                NoteHeaderPresence(presence, filter);
+                notedShape = shape;
+                shapeNoted = true;
+            }
         }
     }
     TakeReceiver(replies);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "logtools/rinex/LogFrameReader.h"
@@ -89,30 +92,76 @@ std::string FixtureLog() {
     return ReadFileBytes(file.Path());
 }
 
-// Frames of random satellites and signals: every satellite byte, band and code, absent ranges,
+// Random satellites and signals of a form: every satellite byte, band and code, absent ranges,
 // phases and Dopplers, the same signal twice, both signal words.
+std::vector<PackedSatellite> RandomSatellites(std::mt19937& random, uint8_t form) {
+    std::vector<PackedSatellite> sats;
+    const int satCount = 1 + int(random() % 12);
+    for (int s = 0; s < satCount; ++s) {
+        PackedSatellite sat{uint8_t(random() % 200), 200000 + uint32_t(random() % 1000), 0, {}};
+        const int signalCount = 1 + int(random() % 6);
+        for (int i = 0; i < signalCount; ++i) {
+            const unsigned band = random() % (form == kForm1 ? 8 : 4);
+            const unsigned code = random() % (form == kForm1 ? 8 : 4);
+            const uint16_t word = form == kForm1 ? Form1Word(band, code) : ExtWord(band, code);
+            const uint16_t fine = random() % 4 == 0 ? 0x8000 : uint16_t(random() % 2000);
+            const uint32_t phase = random() % 3 == 0 ? 0x80000 : random() % 0x1000;
+            const uint32_t doppler = random() % 3 == 0 ? 0x800 : random() % 0x100;
+            sat.signals.push_back({word, fine, PhaseDoppler(phase, doppler)});
+        }
+        sats.push_back(sat);
+    }
+    return sats;
+}
+
+uint8_t RandomForm(std::mt19937& random) { return random() % 2 == 0 ? kForm1 : kForm2; }
+
 std::vector<std::string> RandomFrames(int count) {
     std::mt19937 random(4172);
     std::vector<std::string> frames;
     for (int f = 0; f < count; ++f) {
-        const uint8_t form = random() % 2 == 0 ? kForm1 : kForm2;
-        std::vector<PackedSatellite> sats;
-        const int satCount = 1 + int(random() % 12);
-        for (int s = 0; s < satCount; ++s) {
-            PackedSatellite sat{uint8_t(random() % 200), 200000 + uint32_t(random() % 1000), 0, {}};
-            const int signalCount = 1 + int(random() % 6);
-            for (int i = 0; i < signalCount; ++i) {
-                const unsigned band = random() % (form == kForm1 ? 8 : 4);
-                const unsigned code = random() % (form == kForm1 ? 8 : 4);
-                const uint16_t word = form == kForm1 ? Form1Word(band, code) : ExtWord(band, code);
-                const uint16_t fine = random() % 4 == 0 ? 0x8000 : uint16_t(random() % 2000);
-                const uint32_t phase = random() % 3 == 0 ? 0x80000 : random() % 0x1000;
-                const uint32_t doppler = random() % 3 == 0 ? 0x800 : random() % 0x100;
-                sat.signals.push_back({word, fine, PhaseDoppler(phase, doppler)});
-            }
-            sats.push_back(sat);
-        }
+        const uint8_t form = RandomForm(random);
+        frames.push_back(PackedMeasFrame(kTestWeek, EpochMs(f), form, RandomSatellites(random, form)));
+    }
+    return frames;
+}
+
+// Random frames, each followed by ones alike but for one thing: a signal's band and code, its
+// range, its phase, its Doppler, a satellite's number.
+std::vector<std::string> RandomFramesAndNeighbours(int count) {
+    std::mt19937 random(977);
+    std::vector<std::string> frames;
+    for (int f = 0; f < count; ++f) {
+        const uint8_t form = RandomForm(random);
+        const std::vector<PackedSatellite> sats = RandomSatellites(random, form);
         frames.push_back(PackedMeasFrame(kTestWeek, EpochMs(f), form, sats));
+        const size_t s = random() % sats.size();
+        const size_t i = random() % sats[s].signals.size();
+        for (int change = 0; change < 5; ++change) {
+            std::vector<PackedSatellite> other = sats;
+            auto& signal = other[s].signals[i];
+            switch (change) {
+                case 0:
+                    signal.word = form == kForm1 ? Form1Word(random() % 8, random() % 8)
+                                                 : ExtWord(random() % 4, random() % 4);
+                    break;
+                case 1:
+                    signal.fine = signal.fine == 0x8000 ? 100 : 0x8000;
+                    break;
+                case 2:
+                    signal.phaseDoppler = PhaseDoppler(signal.phaseDoppler >> 12 == 0x80000 ? 0 : 0x80000,
+                                                       signal.phaseDoppler & 0xFFF);
+                    break;
+                case 3:
+                    signal.phaseDoppler = PhaseDoppler(signal.phaseDoppler >> 12,
+                                                       (signal.phaseDoppler & 0xFFF) == 0x800 ? 0 : 0x800);
+                    break;
+                default:
+                    other[s].number = uint8_t(random() % 200);
+                    break;
+            }
+            frames.push_back(PackedMeasFrame(kTestWeek, EpochMs(f), form, other));
+        }
     }
     return frames;
 }
@@ -141,6 +190,39 @@ void ExpectPresenceOfFullDecode(const std::vector<std::string>& frames, bool rin
         if (!presence.satellites.empty()) ++observed;
     }
     EXPECT_GT(observed, 0) << "no frame gave a satellite with C1";
+}
+
+// Messages of the same shape have the same presence but for their time: the header scan builds
+// and gives the header the presence of a message only when its shape is new.
+void ExpectShapeTellsThePresence(const std::vector<std::string>& frames, bool rinex211,
+                                 const RinexProgramPolicy& program, bool allSignals) {
+    GlonassChannelTable glonassChannels;
+    CMultiSystemMEAS1B meas(glonassChannels);
+    meas.SetValuesWanted(false);
+    RinexEpochPresence presence;
+    std::vector<uint8_t> shape;
+    // By shape: the presence of the first message of that shape.
+    std::map<std::vector<uint8_t>, std::vector<std::string>> seen;
+    size_t alike = 0;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        if (!meas.Decode(frames[f].data(), int(frames[f].size()))) continue;
+        BuildEpochPresenceFromMeas(meas, rinex211, presence, program, allSignals);
+        TakeMeasPresenceShape(meas, shape);
+        std::vector<std::string> described = DescribePresence(presence);
+        for (const auto& sat : presence.satellites) {
+            described.back() += " signals " + std::to_string(sat.ranges) + "/" + std::to_string(sat.phases) +
+                                "/" + std::to_string(sat.dopplers) + "/" + std::to_string(sat.strengths);
+        }
+        described.push_back(presence.hasObservations ? "observed" : "not observed");
+        const auto [at, fresh] = seen.emplace(shape, described);
+        if (!fresh) {
+            ++alike;
+            ASSERT_EQ(described, at->second) << "frame " << f;
+        }
+    }
+    // Real logs repeat their satellites and signals message after message; a random one's
+    // neighbours mostly differ in what the header takes, and now and then do not.
+    EXPECT_GT(alike, 0u);
 }
 
 struct PresenceCase {
@@ -172,5 +254,21 @@ INSTANTIATE_TEST_SUITE_P(
                       PresenceCase{"SixSystems", [] { return MeasFrames(SixSystemLog()); }},
                       PresenceCase{"RandomSignals", [] { return RandomFrames(3000); }}),
     [](const ::testing::TestParamInfo<PresenceCase>& info) { return std::string(info.param.what); });
+
+TEST(ObsforgeEpochPresence, IsTheSameForMessagesOfTheSameShape) {
+    for (const auto& [what, frames] : {std::pair{"real data", MeasFrames(FixtureLog())},
+                                       std::pair{"six systems", MeasFrames(SixSystemLog())},
+                                       std::pair{"random neighbours", RandomFramesAndNeighbours(500)}}) {
+        ASSERT_FALSE(frames.empty()) << what;
+        for (const bool rinex211 : {true, false}) {
+            for (const bool allSignals : {true, false}) {
+                SCOPED_TRACE(std::string(what) + (rinex211 ? ", RINEX 2.11" : ", RINEX 2.10") +
+                             (allSignals ? ", signals" : ""));
+                ExpectShapeTellsThePresence(frames, rinex211, ObsforgeRinexPolicy(), allSignals);
+                ExpectShapeTellsThePresence(frames, rinex211, TessaviewRinexPolicy(), allSignals);
+            }
+        }
+    }
+}
 
 }  // namespace

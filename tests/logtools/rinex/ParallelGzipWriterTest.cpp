@@ -1,9 +1,12 @@
 // The gzip writer deflates blocks side by side: whatever the threads and however the bytes arrive,
 // the file must test good with gzip and give back the bytes in order, zlib's reader (the one our
-// RINEX readers use) must read the members as one stream, and a write that fails must be told.
+// RINEX readers use) must read the members as one stream, each block must come out as deflating it
+// alone would make it, and a write that fails must be told.
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -70,6 +73,46 @@ TEST(ParallelGzipWriter, GivesTheBytesBackInOrderWhateverTheThreadsAndPieces) {
         EXPECT_EQ(GunzippedByGzip(dir, path), bytes) << c.threads << " threads, pieces of " << c.piece;
         EXPECT_EQ(ReadByZlib(path), bytes) << c.threads << " threads, pieces of " << c.piece;
     }
+}
+
+// Bytes that do not compress: a block of them deflates to more than it holds.
+std::string Noise(size_t size) {
+    std::string bytes(size, '\0');
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        byte = char(state >> 56);
+    }
+    return bytes;
+}
+
+// The members deflating each block of the bytes alone, with room for the worst case, would make.
+std::string DeflatedBlockByBlock(const std::string& bytes) {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(ParallelGzipWriter::kLevel);
+    std::string file;
+    for (size_t at = 0; at < bytes.size(); at += ParallelGzipWriter::kBlockBytes) {
+        const std::string_view block = std::string_view(bytes).substr(at, ParallelGzipWriter::kBlockBytes);
+        std::string member(libdeflate_gzip_compress_bound(compressor, block.size()), '\0');
+        member.resize(
+            libdeflate_gzip_compress(compressor, block.data(), block.size(), member.data(), member.size()));
+        EXPECT_FALSE(member.empty());
+        file += member;
+    }
+    libdeflate_free_compressor(compressor);
+    return file;
+}
+
+// Text, then a block of noise (it takes more room than text ever does), then a short last block:
+// the file holds the same members whatever room the threads deflate them into.
+TEST(ParallelGzipWriter, EachBlockComesOutAsDeflatingItAloneMakesIt) {
+    const TempDirectory dir;
+    const std::string bytes = ManyBlocks() + Noise(ParallelGzipWriter::kBlockBytes + 5000) + "last line\n";
+    const std::string path = dir.PathOf("mixed.gz");
+    ASSERT_TRUE(WriteInPieces(path, bytes, 3, 65536));
+    EXPECT_EQ(ReadFileBytes(path), DeflatedBlockByBlock(bytes));
+    EXPECT_EQ(ReadByZlib(path), bytes);
 }
 
 TEST(ParallelGzipWriter, NothingWrittenIsStillAGzipFile) {
