@@ -180,6 +180,12 @@ void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
     frame.SetPlaybackStateSource(&sessions_.Playback());
     for (const ViewToolCatalog::Row& row : frame.Catalog().Rows()) {
         if (row.kind == ViewToolCatalog::Kind::View) {
+            const TessaviewViews::Row* viewRow = TessaviewViews::Find(row.targetId);
+            if (viewRow != nullptr && viewRow->madeWhenOpened) {
+                const int viewId = row.targetId;
+                frame.AddViewWhenOpened(viewId, [this, &frame, viewId] { return MakeView(viewId, frame); });
+                continue;
+            }
             TabbedView* view = MakeView(row.targetId, frame);
             if (view == nullptr) continue;
             frame.AddView(row.targetId, view);

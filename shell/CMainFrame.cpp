@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "frameapi/CatalogIds.h"
 #include "frameapi/PlaybackStateSource.h"
@@ -142,6 +143,10 @@ void CMainFrame::CreateConfigDialogs() {
 
 bool CMainFrame::AddView(int viewId, TabbedView* view) {
     return registry_.AddView(viewId, catalog_.ViewTabTitle(viewId), view);
+}
+
+void CMainFrame::AddViewWhenOpened(int viewId, std::function<TabbedView*()> make) {
+    registry_.AddViewWhenOpened(viewId, catalog_.ViewTabTitle(viewId), std::move(make));
 }
 
 void CMainFrame::AddConfigDialog(int commandId, QDialog* dialog, int imageId) {

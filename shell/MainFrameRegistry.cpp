@@ -1,6 +1,8 @@
 #include "shell/MainFrameRegistry.h"
 
 #include <QDialog>
+#include <algorithm>
+#include <utility>
 
 #include "frameapi/MessageViewMessages.h"
 #include "frameapi/TabbedView.h"
@@ -19,6 +21,8 @@ void MainFrameRegistry::SendShowMessageView(TabbedView* view, bool show) {
 }
 
 MainFrameRegistry::~MainFrameRegistry() {
+    // Nothing is made any more while the rest goes.
+    unmade_.clear();
     for (QDialog* dialog : dialogs_) delete dialog;
     dialogs_.clear();
     // The views go without tab notifications: nothing is current any more.
@@ -28,6 +32,27 @@ MainFrameRegistry::~MainFrameRegistry() {
 }
 
 bool MainFrameRegistry::AddView(int viewId, const QString& title, TabbedView* view) {
+    return Register(viewId, title, view);
+}
+
+void MainFrameRegistry::AddViewWhenOpened(int viewId, const QString& title, std::function<TabbedView*()> make) {
+    if (!make) return;
+    unmade_.push_back({viewId, title, std::move(make)});
+}
+
+TabbedView* MainFrameRegistry::MakeUnmade(int viewId) const {
+    auto unmade = std::find_if(unmade_.begin(), unmade_.end(),
+                               [viewId](const UnmadeView& entry) { return entry.viewId == viewId; });
+    if (unmade == unmade_.end() || !tabs_) return nullptr;
+    // Out of the list first: a view that looks for itself while it is made finds nothing to make.
+    const UnmadeView entry = std::move(*unmade);
+    unmade_.erase(unmade);
+    TabbedView* view = entry.make();
+    Register(entry.viewId, entry.title, view);
+    return view;
+}
+
+bool MainFrameRegistry::Register(int viewId, const QString& title, TabbedView* view) const {
     if (!view || !tabs_) return false;
     view->SetViewId(viewId);
     view->SetTitle(title);
@@ -47,7 +72,7 @@ void MainFrameRegistry::AddDialog(int commandId, QDialog* dialog, int imageId) {
 TabbedView* MainFrameRegistry::FindView(int viewId) const {
     for (TabbedView* view : views_)
         if (view->GetViewId() == viewId) return view;
-    return nullptr;
+    return MakeUnmade(viewId);
 }
 
 QDialog* MainFrameRegistry::FindDialog(int commandId) const {
@@ -57,6 +82,7 @@ QDialog* MainFrameRegistry::FindDialog(int commandId) const {
 }
 
 void MainFrameRegistry::ShowView(int viewId) {
+    MakeUnmade(viewId);
     for (CDynamicToolbarItem& item : viewItems_) {
         if (item.id != viewId || !item.window) continue;
         item.visible = true;

@@ -221,6 +221,53 @@ TEST_F(ViewRegistryTest, FindViewWalksTheWholeRegistry) {
     EXPECT_EQ(frame->FindView(190), nullptr);
 }
 
+TEST_F(ViewRegistryTest, AViewRegisteredByItsMakerIsMadeOnceWhenFirstShownOrLookedFor) {
+    int made = 0;
+    RecordingView* nmea = nullptr;
+    const auto maker = [&] {
+        ++made;
+        nmea = new RecordingView(services, &log, "nmea", 2, frame->GetTabHost());
+        return nmea;
+    };
+    frame->AddViewWhenOpened(50115, maker);
+    frame->AddViewWhenOpened(50135, maker);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 5u);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
+
+    // Shown: made, numbered, titled by its row and given its tab.
+    frame->ShowView(50115);
+    ASSERT_EQ(made, 1);
+    EXPECT_EQ(nmea->GetViewId(), 50115);
+    EXPECT_EQ(nmea->GetTitle(), QStringLiteral("NMEA"));
+    EXPECT_EQ(Captions(), QStringList({"Dashboard", "NMEA"}));
+    EXPECT_EQ(frame->GetTabHost()->currentWidget(), nmea);
+    EXPECT_EQ(frame->FindView(50115), nmea);
+    // Closed and shown again: the same view.
+    MainFrameTestProbe(*frame).CloseAll();
+    frame->ShowView(50115);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard", "NMEA"}));
+
+    // Looked for: made without a tab.
+    RecordingView* found = dynamic_cast<RecordingView*>(frame->FindView(50135));
+    EXPECT_EQ(made, 2);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetViewId(), 50135);
+    EXPECT_EQ(frame->FindView(50135), found);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard", "NMEA"}));
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 5u);
+}
+
+TEST_F(ViewRegistryTest, AMakerThatMakesNothingLeavesNoView) {
+    frame->AddViewWhenOpened(50115, [] { return nullptr; });
+    frame->ShowView(50115);
+    EXPECT_EQ(frame->FindView(50115), nullptr);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 3u);
+}
+
 TEST_F(ViewRegistryTest, ShowViewReachesOnlyViewsWithAnItem) {
     frame->ShowView(50008);
     EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
