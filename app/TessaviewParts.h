@@ -67,6 +67,8 @@ class TessaviewParts final : public MainFrameParts {
     void CreateViewsAndTools(CMainFrame& frame) override;
 
   private:
+    // Whether the tool's dialog is made the first time it is opened rather than with the frame.
+    static bool IsMadeWhenOpened(int toolId);
     // The view of the row: by the maker set for it, else by the row's own; null with neither.
     TabbedView* MakeView(int viewId, CMainFrame& frame);
     // The loaders the receiver-options view opens.

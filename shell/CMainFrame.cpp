@@ -153,6 +153,10 @@ void CMainFrame::AddConfigDialog(int commandId, QDialog* dialog, int imageId) {
     registry_.AddDialog(commandId, dialog, imageId);
 }
 
+void CMainFrame::AddConfigDialogWhenOpened(int commandId, std::function<QDialog*()> make, int imageId) {
+    registry_.AddDialogWhenOpened(commandId, std::move(make), imageId);
+}
+
 TabbedView* CMainFrame::FindView(int viewId) const { return registry_.FindView(viewId); }
 
 void CMainFrame::ShowView(int viewId) { registry_.ShowView(viewId); }

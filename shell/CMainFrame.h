@@ -76,6 +76,8 @@ class CMainFrame : public QMainWindow,
     // A view made the first time it is shown or looked for.
     void AddViewWhenOpened(int viewId, std::function<TabbedView*()> make);
     void AddConfigDialog(int commandId, QDialog* dialog, int imageId);
+    // A tool dialog made the first time it is shown or looked for.
+    void AddConfigDialogWhenOpened(int commandId, std::function<QDialog*()> make, int imageId);
     // The program's playback answers GetSimulationState; it outlives the frame.
     void SetPlaybackStateSource(const PlaybackStateSource* source) { playbackSource_ = source; }
     TabbedView* FindView(int viewId) const override;

@@ -23,6 +23,7 @@ void MainFrameRegistry::SendShowMessageView(TabbedView* view, bool show) {
 MainFrameRegistry::~MainFrameRegistry() {
     // Nothing is made any more while the rest goes.
     unmade_.clear();
+    dialogMakers_.clear();
     for (QDialog* dialog : dialogs_) delete dialog;
     dialogs_.clear();
     // The views go without tab notifications: nothing is current any more.
@@ -67,6 +68,25 @@ void MainFrameRegistry::AddDialog(int commandId, QDialog* dialog, int imageId) {
     if (!dialog) return;
     dialogItems_.push_back({CStringTable::LoadString(commandId), dialog, commandId, imageId, false});
     dialogs_.push_back(dialog);
+    dialogMakers_.emplace_back();
+}
+
+void MainFrameRegistry::AddDialogWhenOpened(int commandId, std::function<QDialog*()> make, int imageId) {
+    if (!make) return;
+    dialogItems_.push_back({CStringTable::LoadString(commandId), nullptr, commandId, imageId, false});
+    dialogs_.push_back(nullptr);
+    dialogMakers_.push_back(std::move(make));
+}
+
+QDialog* MainFrameRegistry::DialogOf(size_t item) const {
+    if (!dialogs_[item] && dialogMakers_[item]) {
+        // Taken first: a dialog that looks for itself while it is made finds nothing to make.
+        const std::function<QDialog*()> make = std::move(dialogMakers_[item]);
+        dialogMakers_[item] = nullptr;
+        dialogs_[item] = make();
+        dialogItems_[item].window = dialogs_[item];
+    }
+    return dialogs_[item];
 }
 
 TabbedView* MainFrameRegistry::FindView(int viewId) const {
@@ -77,7 +97,7 @@ TabbedView* MainFrameRegistry::FindView(int viewId) const {
 
 QDialog* MainFrameRegistry::FindDialog(int commandId) const {
     for (size_t i = 0; i < dialogItems_.size(); ++i)
-        if (dialogItems_[i].id == commandId) return dialogs_[i];
+        if (dialogItems_[i].id == commandId) return DialogOf(i);
     return nullptr;
 }
 
@@ -92,9 +112,8 @@ void MainFrameRegistry::ShowView(int viewId) {
 }
 
 void MainFrameRegistry::ShowDialog(int commandId) {
-    for (const CDynamicToolbarItem& item : dialogItems_)
-        if (item.id == commandId && item.window)
-            CDockBarTools::ShowDialog(static_cast<QDialog*>(item.window));
+    for (size_t i = 0; i < dialogItems_.size(); ++i)
+        if (dialogItems_[i].id == commandId) CDockBarTools::ShowDialog(DialogOf(i));
 }
 
 void MainFrameRegistry::HideAll() {

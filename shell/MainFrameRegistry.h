@@ -1,7 +1,7 @@
 #pragma once
 // The message views and tool dialogs registered with the main window: each listed with its id, found,
 // shown and hidden by it, and deleted with the registry (the views without tab notifications). A view
-// may be registered by its maker alone: it is made the first time it is shown or looked for.
+// or dialog may be registered by its maker alone: it is made the first time it is shown or looked for.
 
 #include <QString>
 #include <functional>
@@ -31,14 +31,15 @@ class MainFrameRegistry {
     // maker is kept. A maker that makes nothing leaves the view unregistered.
     void AddViewWhenOpened(int viewId, const QString& title, std::function<TabbedView*()> make);
     void AddDialog(int commandId, QDialog* dialog, int imageId);
+    // A dialog listed now and made when it is first shown or looked for.
+    void AddDialogWhenOpened(int commandId, std::function<QDialog*()> make, int imageId);
 
-    // Makes a view registered by its maker.
     TabbedView* FindView(int viewId) const;
+    // Make a view or dialog registered by its maker.
     QDialog* FindDialog(int commandId) const;
-    // Makes a view registered by its maker, then asks for its tab.
     void ShowView(int viewId);
     void ShowDialog(int commandId);
-    // Every dialog hidden and every view's tab removed.
+    // Every dialog made hidden and every view's tab removed.
     void HideAll();
 
     const std::vector<CDynamicToolbarItem>& ViewItems() const { return viewItems_; }
@@ -59,12 +60,16 @@ class MainFrameRegistry {
     bool Register(int viewId, const QString& title, TabbedView* view) const;
     // The view registered by its maker, made and registered now; null when there is none.
     TabbedView* MakeUnmade(int viewId) const;
+    // The dialog of the item, made now if it was registered by its maker.
+    QDialog* DialogOf(size_t item) const;
 
     CMessageTab* tabs_ = nullptr;
-    std::vector<QDialog*> dialogs_;
+    // A dialog listed by its maker is null here until it is made.
+    mutable std::vector<QDialog*> dialogs_;
+    mutable std::vector<std::function<QDialog*()>> dialogMakers_;
     // A view made when looked for changes these under a const find.
     mutable std::vector<TabbedView*> views_;
     mutable std::vector<CDynamicToolbarItem> viewItems_;
     mutable std::vector<UnmadeView> unmade_;
-    std::vector<CDynamicToolbarItem> dialogItems_;
+    mutable std::vector<CDynamicToolbarItem> dialogItems_;
 };

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -16,7 +17,14 @@
 #include "app/TessaviewParts.h"
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
+#include "base/BasePosition.h"
+#include "basestation/qt/CConfigureBaseStationDlg.h"
+#include "charts/qt/ChartsFromLogDlg.h"
 #include "charts/qt/PositionChartView.h"
+#include "logtools/qt/CConfigureObsforgeDlg.h"
+#include "logtools/qt/DumpZeph.h"
+#include "ntrip/qt/CConfigureNtripClientDlg.h"
+#include "receiversetup/qt/CConfigureBrasketBattery.h"
 #include "connection/BaudRates.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIOMessages.h"
@@ -281,6 +289,28 @@ TEST_F(ProgramCompositionTest, AChartIsMadeWhenFirstOpenedAndShowsTheHistoryReco
     EXPECT_EQ(samples.back().time, *live.Last());
     // The others stay unmade until they are opened.
     EXPECT_EQ(frame->findChildren<ChartViewBase*>().size(), 1);
+}
+
+TEST_F(ProgramCompositionTest, TheLargeToolDialogsAreMadeWhenFirstOpenedAndShowWhatWasSetBefore) {
+    EXPECT_TRUE(frame->findChildren<CConfigureBaseStationDlg*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<CConfigureNtripClientDlg*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<CConfigureObsforgeDlg*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<DumpZeph*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<ChartsFromLogDlg*>().isEmpty());
+    // The others are made with the frame.
+    EXPECT_EQ(frame->findChildren<CConfigureBrasketBattery*>().size(), 1);
+
+    // A base position set while the dialog did not exist is the one it shows when opened.
+    parts.Sessions().Base().Session().UsePosition(*BasePosition::FromGeodetic({46.947456, 7.440462, 603.25}, 1.5));
+    frame->OnCommand(CommandId::kToolBaseStation);
+    const auto made = frame->findChildren<CConfigureBaseStationDlg*>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made[0]->isVisible());
+    auto* position = qobject_cast<QLabel*>(made[0]->Control(CConfigureBaseStationDlg::kPositionText));
+    ASSERT_NE(position, nullptr);
+    EXPECT_TRUE(position->text().startsWith(QStringLiteral("In use (typed)"))) << position->text().toStdString();
+    EXPECT_EQ(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kBaseStation), made[0]);
+    made[0]->hide();
 }
 
 TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarget) {

@@ -268,6 +268,48 @@ TEST_F(ViewRegistryTest, AMakerThatMakesNothingLeavesNoView) {
     EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 3u);
 }
 
+TEST_F(CMainFrameTest, ADialogRegisteredByItsMakerIsListedNowAndMadeOnceWhenFirstShownOrLookedFor) {
+    int made = 0;
+    const auto maker = [&] {
+        ++made;
+        auto* dialog = new QDialog;
+        dialog->setParent(frame.get(), Qt::Dialog);
+        return dialog;
+    };
+    frame->AddConfigDialog(51010, maker(), 214);
+    frame->AddConfigDialogWhenOpened(51015, maker, 210);
+    frame->AddConfigDialogWhenOpened(51016, maker, 211);
+    ASSERT_EQ(made, 1);
+    // Listed in order, made or not.
+    MainFrameTestProbe probe(*frame);
+    EXPECT_EQ(probe.GetDialogCount(), 3u);
+    ASSERT_EQ(probe.GetDialogItems().size(), 3u);
+    EXPECT_EQ(probe.GetDialogItems()[1].id, 51015);
+    EXPECT_EQ(probe.GetDialogItems()[1].imageId, 210);
+    EXPECT_EQ(probe.GetDialogItems()[1].window, nullptr);
+
+    // Shown: made and shown; shown again: the same one.
+    probe.ShowConfigDialog(51015);
+    ASSERT_EQ(made, 2);
+    QDialog* shown = probe.FindConfigDialog(51015);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(probe.GetDialogItems()[1].window, shown);
+    probe.CloseAll();
+    EXPECT_FALSE(shown->isVisible());
+    probe.ShowConfigDialog(51015);
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(shown->isVisible());
+
+    // Looked for: made, not shown.
+    QDialog* found = probe.FindConfigDialog(51016);
+    EXPECT_EQ(made, 3);
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(found->isVisible());
+    EXPECT_EQ(probe.FindConfigDialog(51016), found);
+    EXPECT_EQ(made, 3);
+}
+
 TEST_F(ViewRegistryTest, ShowViewReachesOnlyViewsWithAnItem) {
     frame->ShowView(50008);
     EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
