@@ -134,7 +134,8 @@ bool TessaviewParts::IsMadeWhenOpened(int toolId) {
     // settings when made.
     static constexpr int kMadeWhenOpened[] = {ToolId::kDataParsing, ToolId::kRinex, ToolId::kNtripClient,
                                               ToolId::kBaseStation, ToolId::kChartsFromLog};
-    return std::find(std::begin(kMadeWhenOpened), std::end(kMadeWhenOpened), toolId) != std::end(kMadeWhenOpened);
+    return std::find(std::begin(kMadeWhenOpened), std::end(kMadeWhenOpened), toolId) !=
+           std::end(kMadeWhenOpened);
 }
 
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }

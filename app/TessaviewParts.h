@@ -29,7 +29,8 @@ class ViewNavigator;
 // The program's composition: the views of TessaviewViews, each made by its row's maker, and one
 // maker per tool dialog, called in catalog order when the frame is made (a view made when opened:
 // the first time it is shown or looked for). A view's maker gets the message tab host as the
-// view's parent and the frame it reports to; a tool's maker gets the frame (its dialogs' parent). The frame asks the playback session for the playback's state.
+// view's parent and the frame it reports to; a tool's maker gets the frame (its dialogs' parent). The frame
+// asks the playback session for the playback's state.
 class TessaviewParts final : public MainFrameParts {
   public:
     using ViewMaker = std::function<TabbedView*(QWidget* tabHost, CMainFrame& frame)>;

@@ -250,7 +250,8 @@ void BM_HistoryRecorderEpochOf40Signals(benchmark::State& state) {
             signal.carrierPhaseCycles = *signal.carrierPhaseCycles + 0.5;
         recorder.OnReceiverEpoch(receiver, {kFix | kMeasurements | kSky, time});
     }
-    state.counters["allocations_per_epoch"] = double(gAllocations - allocationsBefore) / double(state.iterations());
+    state.counters["allocations_per_epoch"] =
+        double(gAllocations - allocationsBefore) / double(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()));
     state.SetLabel("items: epochs");
 }

@@ -77,7 +77,8 @@ class HistoryPyramid {
         if (!finest.Empty() && finest.Back().index == IndexOf(time, 0)) {
             for (int l = 0; l < kHistoryLevelCount; ++l) {
                 Bucket& bucket = levels_[size_t(l)].Back();
-                bucket.cell.Add(float(time - double(bucket.index) * kHistoryLevels[size_t(l)].widthS), sample);
+                bucket.cell.Add(float(time - double(bucket.index) * kHistoryLevels[size_t(l)].widthS),
+                                sample);
             }
             last_ = time;
             return;

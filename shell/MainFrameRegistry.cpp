@@ -36,7 +36,8 @@ bool MainFrameRegistry::AddView(int viewId, const QString& title, TabbedView* vi
     return Register(viewId, title, view);
 }
 
-void MainFrameRegistry::AddViewWhenOpened(int viewId, const QString& title, std::function<TabbedView*()> make) {
+void MainFrameRegistry::AddViewWhenOpened(int viewId, const QString& title,
+                                          std::function<TabbedView*()> make) {
     if (!make) return;
     unmade_.push_back({viewId, title, std::move(make)});
 }

@@ -301,14 +301,16 @@ TEST_F(ProgramCompositionTest, TheLargeToolDialogsAreMadeWhenFirstOpenedAndShowW
     EXPECT_EQ(frame->findChildren<CConfigureBrasketBattery*>().size(), 1);
 
     // A base position set while the dialog did not exist is the one it shows when opened.
-    parts.Sessions().Base().Session().UsePosition(*BasePosition::FromGeodetic({46.947456, 7.440462, 603.25}, 1.5));
+    parts.Sessions().Base().Session().UsePosition(
+        *BasePosition::FromGeodetic({46.947456, 7.440462, 603.25}, 1.5));
     frame->OnCommand(CommandId::kToolBaseStation);
     const auto made = frame->findChildren<CConfigureBaseStationDlg*>();
     ASSERT_EQ(made.size(), 1);
     EXPECT_TRUE(made[0]->isVisible());
     auto* position = qobject_cast<QLabel*>(made[0]->Control(CConfigureBaseStationDlg::kPositionText));
     ASSERT_NE(position, nullptr);
-    EXPECT_TRUE(position->text().startsWith(QStringLiteral("In use (typed)"))) << position->text().toStdString();
+    EXPECT_TRUE(position->text().startsWith(QStringLiteral("In use (typed)")))
+        << position->text().toStdString();
     EXPECT_EQ(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kBaseStation), made[0]);
     made[0]->hide();
 }

@@ -62,8 +62,8 @@ class HistoryText {
   private:
     void Buckets(const std::vector<HistoryBucket>& buckets) {
         for (const HistoryBucket& bucket : buckets)
-            Line("%.17g %.17g %.9g %.9g %.9g %u", bucket.start, bucket.end, double(bucket.min), double(bucket.max),
-                 double(bucket.mean), bucket.count);
+            Line("%.17g %.17g %.9g %.9g %.9g %u", bucket.start, bucket.end, double(bucket.min),
+                 double(bucket.max), double(bucket.mean), bucket.count);
     }
     template <typename... Args>
     void Line(const char* format, Args... args) {
@@ -142,8 +142,8 @@ TEST_P(HistoryContentsTest, ALogRecordsTheSameHistoryBitForBit) {
     const uint64_t digest = Fnv1a(text);
     char shown[32];
     std::snprintf(shown, sizeof shown, "0x%016" PRIx64, digest);
-    EXPECT_EQ(digest, GetParam().digest) << "the history now digests to " << shown << " over " << text.size()
-                                         << " bytes";
+    EXPECT_EQ(digest, GetParam().digest)
+        << "the history now digests to " << shown << " over " << text.size() << " bytes";
 }
 
 const RecordedLog kLogs[] = {
