@@ -1,5 +1,7 @@
 #include "app/TessaviewParts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "app/TessaviewHistory.h"
@@ -127,6 +129,15 @@ void TessaviewParts::AddReceiverDialogs() {
     });
 }
 
+bool TessaviewParts::IsMadeWhenOpened(int toolId) {
+    // The large dialogs that only show their session or a job started in them, and read their
+    // settings when made.
+    static constexpr int kMadeWhenOpened[] = {ToolId::kDataParsing, ToolId::kRinex, ToolId::kNtripClient,
+                                              ToolId::kBaseStation, ToolId::kChartsFromLog};
+    return std::find(std::begin(kMadeWhenOpened), std::end(kMadeWhenOpened), toolId) !=
+           std::end(kMadeWhenOpened);
+}
+
 void TessaviewParts::SetViewMaker(int viewId, ViewMaker maker) { viewMakers_[viewId] = std::move(maker); }
 
 void TessaviewParts::SetToolMaker(int toolId, ToolMaker maker) { toolMakers_[toolId] = std::move(maker); }
@@ -180,6 +191,12 @@ void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
     frame.SetPlaybackStateSource(&sessions_.Playback());
     for (const ViewToolCatalog::Row& row : frame.Catalog().Rows()) {
         if (row.kind == ViewToolCatalog::Kind::View) {
+            const TessaviewViews::Row* viewRow = TessaviewViews::Find(row.targetId);
+            if (viewRow != nullptr && viewRow->madeWhenOpened) {
+                const int viewId = row.targetId;
+                frame.AddViewWhenOpened(viewId, [this, &frame, viewId] { return MakeView(viewId, frame); });
+                continue;
+            }
             TabbedView* view = MakeView(row.targetId, frame);
             if (view == nullptr) continue;
             frame.AddView(row.targetId, view);
@@ -188,6 +205,12 @@ void TessaviewParts::CreateViewsAndTools(CMainFrame& frame) {
         } else {
             auto maker = toolMakers_.find(row.targetId);
             if (maker == toolMakers_.end()) continue;
+            if (IsMadeWhenOpened(row.targetId)) {
+                ToolMaker make = maker->second;
+                frame.AddConfigDialogWhenOpened(
+                    row.targetId, [make, &frame] { return make(frame); }, row.imageId);
+                continue;
+            }
             frame.AddConfigDialog(row.targetId, maker->second(frame), row.imageId);
         }
     }

@@ -27,9 +27,10 @@ class TessaviewServices;
 class ViewNavigator;
 
 // The program's composition: the views of TessaviewViews, each made by its row's maker, and one
-// maker per tool dialog, called in catalog order when the frame is made. A view's maker gets the
-// message tab host as the view's parent and the frame it reports to; a tool's maker gets the frame
-// (its dialogs' parent). The frame asks the playback session for the playback's state.
+// maker per tool dialog, called in catalog order when the frame is made (a view made when opened:
+// the first time it is shown or looked for). A view's maker gets the message tab host as the
+// view's parent and the frame it reports to; a tool's maker gets the frame (its dialogs' parent). The frame
+// asks the playback session for the playback's state.
 class TessaviewParts final : public MainFrameParts {
   public:
     using ViewMaker = std::function<TabbedView*(QWidget* tabHost, CMainFrame& frame)>;
@@ -67,6 +68,8 @@ class TessaviewParts final : public MainFrameParts {
     void CreateViewsAndTools(CMainFrame& frame) override;
 
   private:
+    // Whether the tool's dialog is made the first time it is opened rather than with the frame.
+    static bool IsMadeWhenOpened(int toolId);
     // The view of the row: by the maker set for it, else by the row's own; null with neither.
     TabbedView* MakeView(int viewId, CMainFrame& frame);
     // The loaders the receiver-options view opens.

@@ -90,32 +90,37 @@ const std::vector<TessaviewViews::Row>& TessaviewViews::Rows() {
           [] { return CShellArtwork::LargeImage(Glyph::Wave, QColor(164, 0, 0)); }},
          [](const Context& c) -> TabbedView* {
              return new Cn0ChartView(c.windows, c.model, c.charts, c.clock, c.openChartLog, c.tabHost);
-         }},
+         },
+         true},
         {{ViewId::kChartSkyTrails, "SkyTrailChartView", "Satellite tracks over the span\nSky Plot with Trails",
           kViewChartSkyTrails, "Sky Plot with Trails", TaskItemId::kChartSkyTrails,
           [] { return CShellArtwork::LargeImage(Glyph::Sky, QColor(32, 74, 135)); }},
          [](const Context& c) -> TabbedView* {
              return new SkyTrailChartView(c.windows, c.model, c.charts, c.clock, c.openChartLog, c.tabHost);
-         }},
+         },
+         true},
         {{ViewId::kChartSkyMap, "SkyMapChartView", "Mean C/N0 and multipath by direction\nSky Map",
           kViewChartSkyMap, "Sky Map of C/N0 and Multipath", TaskItemId::kChartSkyMap,
           [] { return CShellArtwork::LargeImage(Glyph::Globe, QColor(78, 154, 6)); }},
          [](const Context& c) -> TabbedView* {
              return new SkyMapChartView(c.windows, c.model, c.charts, c.clock, c.openChartLog, c.tabHost);
-         }},
+         },
+         true},
         {{ViewId::kChartPosition, "PositionChartView",
           "Position scatter and east, north, up over time\nPosition Scatter", kViewChartPosition,
           "Position Scatter", TaskItemId::kChartPosition,
           [] { return CShellArtwork::LargeImage(Glyph::Compass, QColor(117, 80, 123)); }},
          [](const Context& c) -> TabbedView* {
              return new PositionChartView(c.windows, c.model, c.charts, c.clock, c.openChartLog, c.tabHost);
-         }},
+         },
+         true},
         {{ViewId::kChartDop, "DopChartView", "DOP and satellites used over time\nDOP and Satellites",
           kViewChartDop, "DOP and Satellites Used", TaskItemId::kChartDop,
           [] { return CShellArtwork::LargeImage(Glyph::Bars, QColor(206, 92, 0)); }},
          [](const Context& c) -> TabbedView* {
              return new DopChartView(c.windows, c.model, c.charts, c.clock, c.openChartLog, c.tabHost);
-         }},
+         },
+         true},
     };
     return rows;
 }

@@ -39,6 +39,9 @@ class TessaviewViews {
     struct Row {
         ViewCatalogEntry entry;
         TabbedView* (*make)(const ViewMakerContext& context);
+        // Made the first time it is opened rather than with the frame: a view that keeps nothing of
+        // its own and shows what was recorded while it did not exist.
+        bool madeWhenOpened = false;
     };
 
     static const std::vector<Row>& Rows();

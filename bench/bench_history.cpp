@@ -6,15 +6,35 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "bench/ProcessUsage.h"
 #include "history/HistoryFromLog.h"
+#include "history/HistoryRecorder.h"
 #include "history/ReceiverHistory.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
+
+// Every allocation of the program, counted for the recorder's epochs.
+std::atomic<uint64_t> gAllocations{0};
+
+void* operator new(size_t size) {
+    ++gAllocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+// GCC takes the free of a pointer from this operator new for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -177,6 +197,65 @@ void BM_HistoryQueryDayTracksAndScatter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HistoryQueryDayTracksAndScatter)->Unit(benchmark::kMillisecond);
+
+// The live recorder's part of each epoch at full rate: the model's state after a 20 Hz epoch of
+// twenty satellites on two signals each, their channel status and a fix, taken into the history.
+void BM_HistoryRecorderEpochOf40Signals(benchmark::State& state) {
+    ReceiverState receiver;
+    receiver.fix.dimension = FixDimension::k3D;
+    receiver.fix.kind = SolutionKind::kAutonomous;
+    receiver.fix.latitudeDeg = 46.9;
+    receiver.fix.longitudeDeg = 7.4;
+    receiver.fix.heightEllipsoidM = 560;
+    receiver.fix.satellitesUsed = 20;
+    receiver.fix.gpsUsedMask = 0xFFF;
+    receiver.fix.glonassUsedMask = 0xFF;
+    receiver.fix.hdop = 0.9;
+    for (int s = 0; s < 20; ++s) {
+        const GnssSystem system = s < 12 ? GnssSystem::kGps : GnssSystem::kGlonass;
+        const int prn = s < 12 ? s + 1 : s - 11;
+        for (const int type : {0, 2}) {
+            SignalMeasurement signal;
+            signal.system = system;
+            signal.prn = prn;
+            signal.measurementType = type;
+            ResolveSignal(signal);
+            signal.cn0DbHz = 40 + s % 8;
+            signal.pseudorangeM = 2.2e7 + s * 1e5;
+            signal.carrierPhaseCycles = 1.1e8 + s * 5e5;
+            receiver.measurements.bySignal.push_back(signal);
+        }
+        SkySatellite satellite;
+        satellite.system = system;
+        satellite.prn = prn;
+        satellite.azimuthDeg = s * 18.0;
+        satellite.elevationDeg = 10 + s * 4.0;
+        satellite.used = true;
+        receiver.sky.satellites.push_back(satellite);
+    }
+    const GlonassChannelTable glonass;
+    ReceiverHistory history;
+    HistoryRecorder recorder(history, glonass);
+    using namespace ReceiverStateChange;
+    GpsTime time{345'600'000, 2300};
+    const uint64_t allocationsBefore = gAllocations;
+    for (auto _ : state) {
+        time.millisecondsOfWeek += 50;
+        if (time.millisecondsOfWeek >= 604'800'000) {
+            time.millisecondsOfWeek -= 604'800'000;
+            ++time.week;
+        }
+        receiver.fix.gpsTime = receiver.sky.epoch = receiver.measurements.epoch = time;
+        for (SignalMeasurement& signal : receiver.measurements.bySignal)
+            signal.carrierPhaseCycles = *signal.carrierPhaseCycles + 0.5;
+        recorder.OnReceiverEpoch(receiver, {kFix | kMeasurements | kSky, time});
+    }
+    state.counters["allocations_per_epoch"] =
+        double(gAllocations - allocationsBefore) / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.SetLabel("items: epochs");
+}
+BENCHMARK(BM_HistoryRecorderEpochOf40Signals)->Unit(benchmark::kMicrosecond);
 
 // Opening a day's log for charts: the real hour's epochs cycled over 24 h at 1 Hz (8 satellites on
 // two signals, their ephemerides, no channel status, so each epoch's sky comes from the orbits).

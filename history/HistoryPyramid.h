@@ -24,6 +24,12 @@ inline constexpr std::array<HistoryLevel, 4> kHistoryLevels = {{
     {64, 1351},  // 24 h and a bucket
 }};
 inline constexpr int kHistoryLevelCount = int(kHistoryLevels.size());
+// Whole powers of two of a second, each a multiple of the one before, which Add relies on.
+static_assert([] {
+    for (size_t l = 0; l < kHistoryLevels.size(); ++l)
+        if (kHistoryLevels[l].widthS != (l == 0 ? 1 : 4 * kHistoryLevels[l - 1].widthS)) return false;
+    return true;
+}());
 
 // Which level buckets a query reads and how they are grouped into the buckets it returns: level
 // indices first..last, in groups of `group` from `origin`. The origin is 0 (groups aligned to whole
@@ -65,6 +71,18 @@ class HistoryPyramid {
     // being filled).
     template <typename Sample>
     void Add(double time, const Sample& sample) {
+        // Widths are powers of two, each a multiple of the one before: a time in the finest bucket
+        // being filled is in the bucket being filled of every level.
+        const Ring& finest = levels_[0];
+        if (!finest.Empty() && finest.Back().index == IndexOf(time, 0)) {
+            for (int l = 0; l < kHistoryLevelCount; ++l) {
+                Bucket& bucket = levels_[size_t(l)].Back();
+                bucket.cell.Add(float(time - double(bucket.index) * kHistoryLevels[size_t(l)].widthS),
+                                sample);
+            }
+            last_ = time;
+            return;
+        }
         for (int l = 0; l < kHistoryLevelCount; ++l) {
             const double width = kHistoryLevels[size_t(l)].widthS;
             const uint32_t index = IndexOf(time, l);

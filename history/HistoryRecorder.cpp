@@ -17,7 +17,7 @@ constexpr double kNewInputS = 60;
 HistoryRecorder::HistoryRecorder(ReceiverHistory& history, const GlonassChannelTable& glonassChannels)
     : history_(history),
       signals_(glonassChannels),
-      epoch_([this](HistoryEpoch&& epoch) { history_.Append(epoch); }) {}
+      epoch_([this](const HistoryEpoch& epoch) { history_.Append(epoch); }) {}
 
 void HistoryRecorder::OnReceiverEpoch(const ReceiverState& state, const ReceiverEpochReport& report) {
     using namespace ReceiverStateChange;
@@ -54,21 +54,24 @@ void HistoryRecorder::TakeMeasurements(const ReceiverState& state) {
         state.sky.epoch && time - HistoryTimeOf(*state.sky.epoch) <= kChannelStatusStaleS;
     if (!epoch_.satellitesFromStatus && !statusFresh) {
         const ReceiverSky sky = SkyFromMeasurements(state);
-        epoch->satellites = HistorySatellitesOf(sky);
-        epoch_.SetUsedInSky(HistoryUsedInSky(sky));
+        HistorySatellitesOf(sky, epoch->satellites);
+        HistoryUsedInSky(sky, epoch_.UsedInSky());
     }
 }
 
 void HistoryRecorder::TakeSky(const ReceiverState& state) {
     HistoryEpoch* epoch = state.sky.epoch ? PartAt(HistoryTimeOf(*state.sky.epoch)) : epoch_.Current();
     if (!epoch) return;
-    epoch->satellites = HistorySatellitesOf(state.sky);
+    HistorySatellitesOf(state.sky, epoch->satellites);
     epoch_.satellitesFromStatus = true;
-    epoch_.SetUsedInSky(HistoryUsedInSky(state.sky));
+    HistoryUsedInSky(state.sky, epoch_.UsedInSky());
 }
 
 void HistoryRecorder::TakeFix(const ReceiverState& state) {
     HistoryEpoch* epoch = state.fix.gpsTime ? PartAt(HistoryTimeOf(*state.fix.gpsTime)) : epoch_.Current();
     if (!epoch) return;
-    epoch->fix = HistoryFixOf(state.fix);
+    if (HistoryTakesFix(state.fix))
+        HistoryFixOf(state.fix, epoch_.NewFix());
+    else
+        epoch_.DropFix();
 }

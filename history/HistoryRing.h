@@ -16,8 +16,8 @@ class HistoryRing {
     size_t Limit() const { return limit_; }
     size_t CapacityBytes() const { return slots_.capacity() * sizeof(T); }
 
-    const T& operator[](size_t i) const { return slots_[(head_ + i) % slots_.size()]; }
-    T& operator[](size_t i) { return slots_[(head_ + i) % slots_.size()]; }
+    const T& operator[](size_t i) const { return slots_[Slot(i)]; }
+    T& operator[](size_t i) { return slots_[Slot(i)]; }
     const T& Front() const { return (*this)[0]; }
     T& Back() { return (*this)[size_ - 1]; }
     const T& Back() const { return (*this)[size_ - 1]; }
@@ -25,7 +25,7 @@ class HistoryRing {
     // The caller keeps the size within the limit (it pops first).
     void PushBack(const T& value) {
         if (size_ == slots_.size()) Resize(std::min(limit_, std::max<size_t>(4, slots_.size() * 2)));
-        slots_[(head_ + size_) % slots_.size()] = value;
+        slots_[Slot(size_)] = value;
         ++size_;
     }
 
@@ -41,6 +41,11 @@ class HistoryRing {
     }
 
   private:
+    // The slot of the i-th element, i within the capacity.
+    size_t Slot(size_t i) const {
+        const size_t slot = head_ + i;
+        return slot < slots_.size() ? slot : slot - slots_.size();
+    }
     void Resize(size_t capacity) {
         std::vector<T> slots;
         slots.reserve(capacity);

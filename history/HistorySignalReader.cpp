@@ -1,5 +1,6 @@
 #include "history/HistorySignalReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -20,40 +21,44 @@ std::optional<double> HistorySignalReader::WavelengthM(const SignalMeasurement& 
     return std::nullopt;
 }
 
-std::vector<HistoryEpoch::Signal> HistorySignalReader::Read(const ReceiverMeasurements& measurements,
-                                                            HistoryTime time) {
+const std::vector<HistoryEpoch::Signal>& HistorySignalReader::Read(const ReceiverMeasurements& measurements,
+                                                                   HistoryTime time) {
     // Time going back is another input: nothing carries over.
     if (lastEpoch_ && time < *lastEpoch_) Reset();
-    std::vector<HistoryEpoch::Signal> signals;
-    std::map<HistorySignalKey, Arc> arcs;
+    const uint64_t read = ++reads_;
+    signals_.clear();
     for (const SignalMeasurement& measurement : measurements.bySignal) {
         if (measurement.signal == nullptr) continue;
         HistoryEpoch::Signal signal;
         signal.key.system = measurement.system;
         signal.key.prn = measurement.prn;
         signal.key.code = {measurement.signal->code[0], measurement.signal->code[1], '\0'};
-        if (arcs.count(signal.key) != 0) continue;  // a second record of the same signal
 
-        Arc arc{measurement.slipCount, time, time};
-        const auto before = arcs_.find(signal.key);
-        if (before != arcs_.end() && lastEpoch_ && before->second.seen == *lastEpoch_) {
-            signal.slip = before->second.slipCount != measurement.slipCount;
-            if (!signal.slip) arc.lockStart = before->second.lockStart;
-        }
-        arcs.emplace(signal.key, arc);
+        auto arc = std::lower_bound(arcs_.begin(), arcs_.end(), signal.key,
+                                    [](const Arc& a, const HistorySignalKey& key) { return a.key < key; });
+        const bool known = arc != arcs_.end() && arc->key == signal.key;
+        if (known && arc->read == read) continue;  // a second record of the same signal
+        // Tracked the read before: the same arc unless the slip counter moved.
+        const bool continues = known && arc->read + 1 == read;
+        if (!known) arc = arcs_.insert(arc, Arc{signal.key});
+        signal.slip = continues && arc->slipCount != measurement.slipCount;
+        if (!continues || signal.slip) arc->lockStart = time;
+        arc->slipCount = measurement.slipCount;
+        arc->read = read;
 
         if (measurement.cn0DbHz) signal.cn0DbHz = float(*measurement.cn0DbHz);
-        signal.lockS = float(time - arc.lockStart);
+        signal.lockS = float(time - arc->lockStart);
         const std::optional<double> wavelength = WavelengthM(measurement);
         if (measurement.pseudorangeM && measurement.carrierPhaseCycles && wavelength) {
             const double cmp = *measurement.pseudorangeM - *measurement.carrierPhaseCycles * *wavelength;
             if (std::isfinite(cmp)) signal.codeMinusPhaseM = cmp;
         }
-        signals.push_back(signal);
+        signals_.push_back(signal);
     }
-    arcs_ = std::move(arcs);
+    // Only this epoch's signals carry their arcs on.
+    std::erase_if(arcs_, [read](const Arc& arc) { return arc.read != read; });
     lastEpoch_ = time;
-    return signals;
+    return signals_;
 }
 
 void HistorySignalReader::Reset() {

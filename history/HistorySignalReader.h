@@ -1,6 +1,7 @@
 #pragma once
 
-#include <map>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "history/HistoryTypes.h"
@@ -18,21 +19,26 @@ class HistorySignalReader {
     explicit HistorySignalReader(const GlonassChannelTable& glonassChannels);
 
     // Epochs come in time order. A signal missing from an epoch starts a new arc when it is back.
-    std::vector<HistoryEpoch::Signal> Read(const ReceiverMeasurements& measurements, HistoryTime time);
+    // The signals stay valid until the next Read or Reset.
+    const std::vector<HistoryEpoch::Signal>& Read(const ReceiverMeasurements& measurements, HistoryTime time);
     // Forgets every arc (a new input).
     void Reset();
 
   private:
     struct Arc {
+        HistorySignalKey key;
         int slipCount = 0;
         HistoryTime lockStart = 0;
-        HistoryTime seen = 0;
+        uint64_t read = 0;  // the last Read that had the signal
     };
 
     // The signal has its row.
     std::optional<double> WavelengthM(const SignalMeasurement& signal) const;
 
     const GlonassChannelTable& glonassChannels_;
-    std::map<HistorySignalKey, Arc> arcs_;  // the last epoch's signals
+    // The last epoch's signals by key, kept from read to read so that an epoch allocates nothing.
+    std::vector<Arc> arcs_;
+    std::vector<HistoryEpoch::Signal> signals_;
+    uint64_t reads_ = 0;
     std::optional<HistoryTime> lastEpoch_;
 };

@@ -13,8 +13,8 @@ std::optional<float> Dop(const std::optional<double>& value) {
 
 }  // namespace
 
-std::vector<HistoryEpoch::Satellite> HistorySatellitesOf(const ReceiverSky& sky) {
-    std::vector<HistoryEpoch::Satellite> satellites;
+void HistorySatellitesOf(const ReceiverSky& sky, std::vector<HistoryEpoch::Satellite>& satellites) {
+    satellites.clear();
     for (const SkySatellite& in : sky.satellites) {
         HistoryEpoch::Satellite satellite;
         satellite.key = {in.system, in.prn};
@@ -24,11 +24,10 @@ std::vector<HistoryEpoch::Satellite> HistorySatellitesOf(const ReceiverSky& sky)
             satellite.elevationDeg = float(*in.elevationDeg);
         satellites.push_back(satellite);
     }
-    return satellites;
 }
 
-std::vector<std::pair<GnssSystem, int>> HistoryUsedInSky(const ReceiverSky& sky) {
-    std::vector<std::pair<GnssSystem, int>> used;
+void HistoryUsedInSky(const ReceiverSky& sky, std::vector<std::pair<GnssSystem, int>>& used) {
+    used.clear();
     bool marked = false;
     for (const SkySatellite& satellite : sky.satellites) {
         if (!satellite.used) continue;
@@ -42,22 +41,25 @@ std::vector<std::pair<GnssSystem, int>> HistoryUsedInSky(const ReceiverSky& sky)
         entry->second += *satellite.used ? 1 : 0;
     }
     if (!marked) used.clear();
-    return used;
 }
 
-std::optional<HistoryEpoch::Fix> HistoryFixOf(const ReceiverFix& in) {
-    if (!in.HasSolution() || !in.latitudeDeg || !in.longitudeDeg || !in.heightEllipsoidM) return std::nullopt;
-    HistoryEpoch::Fix fix;
+bool HistoryTakesFix(const ReceiverFix& in) {
+    return in.HasSolution() && in.latitudeDeg && in.longitudeDeg && in.heightEllipsoidM;
+}
+
+void HistoryFixOf(const ReceiverFix& in, HistoryEpoch::Fix& fix) {
     fix.latitudeDeg = *in.latitudeDeg;
     fix.longitudeDeg = *in.longitudeDeg;
     fix.heightM = *in.heightEllipsoidM;
     fix.kind = in.kind;
+    fix.satellitesUsed.reset();
     if (in.satellitesUsed && *in.satellitesUsed >= 0) fix.satellitesUsed = in.satellitesUsed;
+    fix.usedPerSystem.clear();
     if (in.gpsUsedMask) fix.usedPerSystem.emplace_back(GnssSystem::kGps, std::popcount(*in.gpsUsedMask));
     if (in.glonassUsedMask)
         fix.usedPerSystem.emplace_back(GnssSystem::kGlonass, std::popcount(*in.glonassUsedMask));
     fix.hdop = Dop(in.hdop);
     fix.vdop = Dop(in.vdop);
     fix.pdop = Dop(in.pdop);
-    return fix;
+    fix.clockBiasM.reset();
 }

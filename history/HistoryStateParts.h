@@ -10,12 +10,16 @@
 
 // The parts of the receiver state a history epoch takes, each value checked.
 
-// Each satellite of the sky with its azimuth and elevation (missing where the sky gives none).
-std::vector<HistoryEpoch::Satellite> HistorySatellitesOf(const ReceiverSky& sky);
+// Each satellite of the sky with its azimuth and elevation (missing where the sky gives none), in
+// place of what satellites held.
+void HistorySatellitesOf(const ReceiverSky& sky, std::vector<HistoryEpoch::Satellite>& satellites);
 
-// Satellites used per system as the sky marks them; empty when it marks none.
-std::vector<std::pair<GnssSystem, int>> HistoryUsedInSky(const ReceiverSky& sky);
+// Satellites used per system as the sky marks them, in place of what used held; empty when it marks
+// none.
+void HistoryUsedInSky(const ReceiverSky& sky, std::vector<std::pair<GnssSystem, int>>& used);
 
-// The fix's position, kind, satellites used (in all, and per system from its GPS and GLONASS
-// masks) and DOPs; none without a solution or a whole position.
-std::optional<HistoryEpoch::Fix> HistoryFixOf(const ReceiverFix& fix);
+// Whether the fix has a solution and a whole position, which the history takes.
+bool HistoryTakesFix(const ReceiverFix& fix);
+// Such a fix's position, kind, satellites used (in all, and per system from its GPS and GLONASS masks)
+// and DOPs, in place of what out held.
+void HistoryFixOf(const ReceiverFix& fix, HistoryEpoch::Fix& out);

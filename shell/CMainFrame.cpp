@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "frameapi/CatalogIds.h"
 #include "frameapi/PlaybackStateSource.h"
@@ -144,8 +145,16 @@ bool CMainFrame::AddView(int viewId, TabbedView* view) {
     return registry_.AddView(viewId, catalog_.ViewTabTitle(viewId), view);
 }
 
+void CMainFrame::AddViewWhenOpened(int viewId, std::function<TabbedView*()> make) {
+    registry_.AddViewWhenOpened(viewId, catalog_.ViewTabTitle(viewId), std::move(make));
+}
+
 void CMainFrame::AddConfigDialog(int commandId, QDialog* dialog, int imageId) {
     registry_.AddDialog(commandId, dialog, imageId);
+}
+
+void CMainFrame::AddConfigDialogWhenOpened(int commandId, std::function<QDialog*()> make, int imageId) {
+    registry_.AddDialogWhenOpened(commandId, std::move(make), imageId);
 }
 
 TabbedView* CMainFrame::FindView(int viewId) const { return registry_.FindView(viewId); }

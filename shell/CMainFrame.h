@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,7 +73,11 @@ class CMainFrame : public QMainWindow,
 
     // Registries. A view is titled by its catalog row.
     bool AddView(int viewId, TabbedView* view);
+    // A view made the first time it is shown or looked for.
+    void AddViewWhenOpened(int viewId, std::function<TabbedView*()> make);
     void AddConfigDialog(int commandId, QDialog* dialog, int imageId);
+    // A tool dialog made the first time it is shown or looked for.
+    void AddConfigDialogWhenOpened(int commandId, std::function<QDialog*()> make, int imageId);
     // The program's playback answers GetSimulationState; it outlives the frame.
     void SetPlaybackStateSource(const PlaybackStateSource* source) { playbackSource_ = source; }
     TabbedView* FindView(int viewId) const override;

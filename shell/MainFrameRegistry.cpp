@@ -1,6 +1,8 @@
 #include "shell/MainFrameRegistry.h"
 
 #include <QDialog>
+#include <algorithm>
+#include <utility>
 
 #include "frameapi/MessageViewMessages.h"
 #include "frameapi/TabbedView.h"
@@ -19,6 +21,9 @@ void MainFrameRegistry::SendShowMessageView(TabbedView* view, bool show) {
 }
 
 MainFrameRegistry::~MainFrameRegistry() {
+    // Nothing is made any more while the rest goes.
+    unmade_.clear();
+    dialogMakers_.clear();
     for (QDialog* dialog : dialogs_) delete dialog;
     dialogs_.clear();
     // The views go without tab notifications: nothing is current any more.
@@ -28,6 +33,28 @@ MainFrameRegistry::~MainFrameRegistry() {
 }
 
 bool MainFrameRegistry::AddView(int viewId, const QString& title, TabbedView* view) {
+    return Register(viewId, title, view);
+}
+
+void MainFrameRegistry::AddViewWhenOpened(int viewId, const QString& title,
+                                          std::function<TabbedView*()> make) {
+    if (!make) return;
+    unmade_.push_back({viewId, title, std::move(make)});
+}
+
+TabbedView* MainFrameRegistry::MakeUnmade(int viewId) const {
+    auto unmade = std::find_if(unmade_.begin(), unmade_.end(),
+                               [viewId](const UnmadeView& entry) { return entry.viewId == viewId; });
+    if (unmade == unmade_.end() || !tabs_) return nullptr;
+    // Out of the list first: a view that looks for itself while it is made finds nothing to make.
+    const UnmadeView entry = std::move(*unmade);
+    unmade_.erase(unmade);
+    TabbedView* view = entry.make();
+    Register(entry.viewId, entry.title, view);
+    return view;
+}
+
+bool MainFrameRegistry::Register(int viewId, const QString& title, TabbedView* view) const {
     if (!view || !tabs_) return false;
     view->SetViewId(viewId);
     view->SetTitle(title);
@@ -42,21 +69,41 @@ void MainFrameRegistry::AddDialog(int commandId, QDialog* dialog, int imageId) {
     if (!dialog) return;
     dialogItems_.push_back({CStringTable::LoadString(commandId), dialog, commandId, imageId, false});
     dialogs_.push_back(dialog);
+    dialogMakers_.emplace_back();
+}
+
+void MainFrameRegistry::AddDialogWhenOpened(int commandId, std::function<QDialog*()> make, int imageId) {
+    if (!make) return;
+    dialogItems_.push_back({CStringTable::LoadString(commandId), nullptr, commandId, imageId, false});
+    dialogs_.push_back(nullptr);
+    dialogMakers_.push_back(std::move(make));
+}
+
+QDialog* MainFrameRegistry::DialogOf(size_t item) const {
+    if (!dialogs_[item] && dialogMakers_[item]) {
+        // Taken first: a dialog that looks for itself while it is made finds nothing to make.
+        const std::function<QDialog*()> make = std::move(dialogMakers_[item]);
+        dialogMakers_[item] = nullptr;
+        dialogs_[item] = make();
+        dialogItems_[item].window = dialogs_[item];
+    }
+    return dialogs_[item];
 }
 
 TabbedView* MainFrameRegistry::FindView(int viewId) const {
     for (TabbedView* view : views_)
         if (view->GetViewId() == viewId) return view;
-    return nullptr;
+    return MakeUnmade(viewId);
 }
 
 QDialog* MainFrameRegistry::FindDialog(int commandId) const {
     for (size_t i = 0; i < dialogItems_.size(); ++i)
-        if (dialogItems_[i].id == commandId) return dialogs_[i];
+        if (dialogItems_[i].id == commandId) return DialogOf(i);
     return nullptr;
 }
 
 void MainFrameRegistry::ShowView(int viewId) {
+    MakeUnmade(viewId);
     for (CDynamicToolbarItem& item : viewItems_) {
         if (item.id != viewId || !item.window) continue;
         item.visible = true;
@@ -66,9 +113,8 @@ void MainFrameRegistry::ShowView(int viewId) {
 }
 
 void MainFrameRegistry::ShowDialog(int commandId) {
-    for (const CDynamicToolbarItem& item : dialogItems_)
-        if (item.id == commandId && item.window)
-            CDockBarTools::ShowDialog(static_cast<QDialog*>(item.window));
+    for (size_t i = 0; i < dialogItems_.size(); ++i)
+        if (dialogItems_[i].id == commandId) CDockBarTools::ShowDialog(DialogOf(i));
 }
 
 void MainFrameRegistry::HideAll() {

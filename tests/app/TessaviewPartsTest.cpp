@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -12,9 +13,18 @@
 #include <set>
 #include <string>
 
+#include "app/TessaviewHistory.h"
 #include "app/TessaviewParts.h"
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
+#include "base/BasePosition.h"
+#include "basestation/qt/CConfigureBaseStationDlg.h"
+#include "charts/qt/ChartsFromLogDlg.h"
+#include "charts/qt/PositionChartView.h"
+#include "logtools/qt/CConfigureObsforgeDlg.h"
+#include "logtools/qt/DumpZeph.h"
+#include "ntrip/qt/CConfigureNtripClientDlg.h"
+#include "receiversetup/qt/CConfigureBrasketBattery.h"
 #include "connection/BaudRates.h"
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "flexio/FlexIOMessages.h"
@@ -248,6 +258,61 @@ TEST_F(ProgramCompositionTest, ThePositionViewsPanelTextsReachTheInformationPane
     EXPECT_TRUE(PumpUntil([&] { return corrections() == "Helioray "; }));
     EXPECT_EQ(corrections(), "Helioray ");
     services.Io().Playback().ClosePlaybackFile();
+}
+
+TEST_F(ProgramCompositionTest, AChartIsMadeWhenFirstOpenedAndShowsTheHistoryRecordedBefore) {
+    // Closed charts are not made: the history records without them.
+    EXPECT_TRUE(frame->findChildren<ChartViewBase*>().isEmpty());
+    std::string log;
+    constexpr uint32_t kSeconds = 12;
+    for (uint32_t second = 1; second <= kSeconds; ++second)
+        log += BuildFrame("[PVT1B]", FrameHeader{2250, second * 1000, SimMovingFix::kForm, 0},
+                          PvtCompactPayload(SimMovingFix::Frame(second)));
+    const TempFile playback(log);
+    ASSERT_TRUE(services.Io().Playback().OpenPlaybackFile(playback.Path().string() + ",0,r,b,ZEPH,0"));
+    const ReceiverHistory& live = services.History().Live();
+    ASSERT_TRUE(PumpUntil([&] { return live.Last() && *live.Last() - *live.First() >= kSeconds - 1; }));
+    services.Io().Playback().ClosePlaybackFile();
+    EXPECT_TRUE(frame->findChildren<ChartViewBase*>().isEmpty());
+
+    // Opened by its menu command: made now, it shows every fix recorded while it did not exist.
+    const Row* row = TessaviewViews::Catalog().FindByCommand(CommandId::kViewChartPosition);
+    ASSERT_NE(row, nullptr);
+    frame->OnCommand(row->menuCommand);
+    auto* chart = dynamic_cast<PositionChartView*>(frame->FindView(ViewId::kChartPosition));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(frame->GetTabHost()->currentWidget(), chart->ViewWidget());
+    ASSERT_TRUE(PumpUntil([&] { return chart->Data().Samples().size() >= kSeconds; }));
+    const std::vector<HistoryFixSample>& samples = chart->Data().Samples();
+    EXPECT_EQ(samples.size(), size_t(kSeconds));
+    EXPECT_EQ(samples.front().time, *live.First());
+    EXPECT_EQ(samples.back().time, *live.Last());
+    // The others stay unmade until they are opened.
+    EXPECT_EQ(frame->findChildren<ChartViewBase*>().size(), 1);
+}
+
+TEST_F(ProgramCompositionTest, TheLargeToolDialogsAreMadeWhenFirstOpenedAndShowWhatWasSetBefore) {
+    EXPECT_TRUE(frame->findChildren<CConfigureBaseStationDlg*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<CConfigureNtripClientDlg*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<CConfigureObsforgeDlg*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<DumpZeph*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<ChartsFromLogDlg*>().isEmpty());
+    // The others are made with the frame.
+    EXPECT_EQ(frame->findChildren<CConfigureBrasketBattery*>().size(), 1);
+
+    // A base position set while the dialog did not exist is the one it shows when opened.
+    parts.Sessions().Base().Session().UsePosition(
+        *BasePosition::FromGeodetic({46.947456, 7.440462, 603.25}, 1.5));
+    frame->OnCommand(CommandId::kToolBaseStation);
+    const auto made = frame->findChildren<CConfigureBaseStationDlg*>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made[0]->isVisible());
+    auto* position = qobject_cast<QLabel*>(made[0]->Control(CConfigureBaseStationDlg::kPositionText));
+    ASSERT_NE(position, nullptr);
+    EXPECT_TRUE(position->text().startsWith(QStringLiteral("In use (typed)")))
+        << position->text().toStdString();
+    EXPECT_EQ(MainFrameTestProbe(*frame).FindConfigDialog(ToolId::kBaseStation), made[0]);
+    made[0]->hide();
 }
 
 TEST_F(ProgramCompositionTest, EveryToolsBandButtonAndItsMenuCommandReachItsTarget) {

@@ -221,6 +221,95 @@ TEST_F(ViewRegistryTest, FindViewWalksTheWholeRegistry) {
     EXPECT_EQ(frame->FindView(190), nullptr);
 }
 
+TEST_F(ViewRegistryTest, AViewRegisteredByItsMakerIsMadeOnceWhenFirstShownOrLookedFor) {
+    int made = 0;
+    RecordingView* nmea = nullptr;
+    const auto maker = [&] {
+        ++made;
+        nmea = new RecordingView(services, &log, "nmea", 2, frame->GetTabHost());
+        return nmea;
+    };
+    frame->AddViewWhenOpened(50115, maker);
+    frame->AddViewWhenOpened(50135, maker);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 5u);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
+
+    // Shown: made, numbered, titled by its row and given its tab.
+    frame->ShowView(50115);
+    ASSERT_EQ(made, 1);
+    EXPECT_EQ(nmea->GetViewId(), 50115);
+    EXPECT_EQ(nmea->GetTitle(), QStringLiteral("NMEA"));
+    EXPECT_EQ(Captions(), QStringList({"Dashboard", "NMEA"}));
+    EXPECT_EQ(frame->GetTabHost()->currentWidget(), nmea);
+    EXPECT_EQ(frame->FindView(50115), nmea);
+    // Closed and shown again: the same view.
+    MainFrameTestProbe(*frame).CloseAll();
+    frame->ShowView(50115);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard", "NMEA"}));
+
+    // Looked for: made without a tab.
+    RecordingView* found = dynamic_cast<RecordingView*>(frame->FindView(50135));
+    EXPECT_EQ(made, 2);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetViewId(), 50135);
+    EXPECT_EQ(frame->FindView(50135), found);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard", "NMEA"}));
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 5u);
+}
+
+TEST_F(ViewRegistryTest, AMakerThatMakesNothingLeavesNoView) {
+    frame->AddViewWhenOpened(50115, [] { return nullptr; });
+    frame->ShowView(50115);
+    EXPECT_EQ(frame->FindView(50115), nullptr);
+    EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
+    EXPECT_EQ(MainFrameTestProbe(*frame).GetViewCount(), 3u);
+}
+
+TEST_F(CMainFrameTest, ADialogRegisteredByItsMakerIsListedNowAndMadeOnceWhenFirstShownOrLookedFor) {
+    int made = 0;
+    const auto maker = [&] {
+        ++made;
+        auto* dialog = new QDialog;
+        dialog->setParent(frame.get(), Qt::Dialog);
+        return dialog;
+    };
+    frame->AddConfigDialog(51010, maker(), 214);
+    frame->AddConfigDialogWhenOpened(51015, maker, 210);
+    frame->AddConfigDialogWhenOpened(51016, maker, 211);
+    ASSERT_EQ(made, 1);
+    // Listed in order, made or not.
+    MainFrameTestProbe probe(*frame);
+    EXPECT_EQ(probe.GetDialogCount(), 3u);
+    ASSERT_EQ(probe.GetDialogItems().size(), 3u);
+    EXPECT_EQ(probe.GetDialogItems()[1].id, 51015);
+    EXPECT_EQ(probe.GetDialogItems()[1].imageId, 210);
+    EXPECT_EQ(probe.GetDialogItems()[1].window, nullptr);
+
+    // Shown: made and shown; shown again: the same one.
+    probe.ShowConfigDialog(51015);
+    ASSERT_EQ(made, 2);
+    QDialog* shown = probe.FindConfigDialog(51015);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(probe.GetDialogItems()[1].window, shown);
+    probe.CloseAll();
+    EXPECT_FALSE(shown->isVisible());
+    probe.ShowConfigDialog(51015);
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(shown->isVisible());
+
+    // Looked for: made, not shown.
+    QDialog* found = probe.FindConfigDialog(51016);
+    EXPECT_EQ(made, 3);
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(found->isVisible());
+    EXPECT_EQ(probe.FindConfigDialog(51016), found);
+    EXPECT_EQ(made, 3);
+}
+
 TEST_F(ViewRegistryTest, ShowViewReachesOnlyViewsWithAnItem) {
     frame->ShowView(50008);
     EXPECT_EQ(Captions(), QStringList({"Dashboard"}));
