@@ -40,7 +40,7 @@ class CTerminalWndTest : public MessageViewFixture {
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
         CPaneTrafficList* tree = terminal.GetOutputTree();
-        for (int i = 0; i < tree->count(); ++i) lines.push_back(tree->item(i)->text().toStdString());
+        for (int i = 0; i < tree->RowCount(); ++i) lines.push_back(tree->RowText(i).toStdString());
         return lines;
     }
     bool Shows(const std::string& line) const {
