@@ -127,7 +127,7 @@ void CInfoPanel::PaintAll(QPainter& painter) {
     clockRect_ = QRect();
     cutValues_.clear();
     int left = 0;
-    for (const InfoPanelSection& section : shown_) left += PaintSection(painter, section, left);
+    for (size_t i = 0; i < shown_.size(); ++i) left += PaintSection(painter, i, left);
     drawnWidth_ = left;
     PaintClockHands(painter);
 }
@@ -151,55 +151,23 @@ bool CInfoPanel::event(QEvent* event) {
     return true;
 }
 
-int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section, int left) {
+int CInfoPanel::PaintSection(QPainter& painter, size_t index, int left) {
+    const InfoPanelSection& section = shown_[index];
     const QFontMetrics metrics = painter.fontMetrics();
     const int bodyLeft = left + kSectionMarginLeft;
     const int bodyHeight = qMax(0, height() - kBodyTop - kBodyBottomMargin);
-    const int contentTop = kTabHeight + 1;
 
-    // The content first, to know the body's width; the body goes under it afterwards.
-    QImage content(QSize(width(), qMax(1, bodyHeight)), QImage::Format_ARGB32_Premultiplied);
-    content.fill(Qt::transparent);
-    int x = kBodyPadding;
-    int tabOffset = 0;
-    {
-        QPainter inner(&content);
-        inner.setFont(painter.font());
-        const int top = contentTop - kBodyTop;
-        if (!section.errorText.empty()) {
-            QFont big = inner.font();
-            big.setPointSize(12);
-            inner.setFont(big);
-            inner.setPen(Qt::black);
-            const QString error = Latin1Text(section.errorText);
-            const int errorWidth = inner.fontMetrics().horizontalAdvance(error);
-            inner.drawText(QRect(x, top, errorWidth, bodyHeight - top), Qt::AlignCenter, error);
-            x += errorWidth;
-        } else {
-            if (section.hasClock) {
-                // The face fills the body's height, beside the title tab, which starts after it.
-                const int faceTop = qMax(1, (bodyHeight - CInfoPanelArtwork::kClockFaceSize) / 2);
-                clockRect_ = QRect(bodyLeft + x + 1, kBodyTop + faceTop, CInfoPanelArtwork::kClockFaceSize,
-                                   CInfoPanelArtwork::kClockFaceSize);
-                inner.drawPixmap(x + 1, faceTop, Artwork(InfoPanelModel::kClockFaceImage));
-                x += CInfoPanelArtwork::kClockFaceSize + 2 + kBlockGap;
-                tabOffset = x;
-            }
-            const size_t cutBefore = cutValues_.size();
-            for (size_t i = 0; i < section.blocks.size(); ++i) {
-                const bool barBelow = section.ageBar && i + 1 == section.blocks.size();
-                int blockWidth = PaintBlock(inner, section.blocks[i], x, top);
-                if (barBelow) {
-                    const int barTop = top + int(section.blocks[i].size()) * inner.fontMetrics().height() + 2;
-                    blockWidth = qMax(blockWidth, PaintAgeBar(inner, *section.ageBar, x, barTop));
-                }
-                x += blockWidth + kBlockGap;
-            }
-            // Drawn in the body's image: where they stand on the panel.
-            for (size_t i = cutBefore; i < cutValues_.size(); ++i)
-                cutValues_[i].first.translate(bodyLeft, kBodyTop);
-        }
-    }
+    // The content first, to know the body's width; the body goes under it afterwards. A section
+    // drawn as it was last time takes its content as drawn then.
+    SectionContent& content = contents_[index];
+    if (!content.made || content.section != section || content.squeeze != squeeze_ || content.panelSize != size() ||
+        content.font != painter.font())
+        MakeContent(content, section, painter.font());
+    if (content.clock) clockRect_ = content.clock->translated(bodyLeft, kBodyTop);
+    // Drawn in the body's image: where they stand on the panel.
+    for (const auto& [where, text] : content.cutValues) cutValues_.emplace_back(where.translated(bodyLeft, kBodyTop), text);
+    const int x = content.width;
+    const int tabOffset = content.tabOffset;
     const int bodyWidth = qMax(x + kBodyPadding, 0);
 
     QRect body(bodyLeft, kBodyTop, bodyWidth, bodyHeight);
@@ -209,7 +177,7 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
     painter.setPen(QColor(0xCC, 0xCC, 0xCC));
     painter.setBrush(fill);
     painter.drawRect(body.adjusted(0, 0, -1, -1));
-    painter.drawImage(bodyLeft, kBodyTop, content, 0, 0, bodyWidth, bodyHeight);
+    painter.drawImage(bodyLeft, kBodyTop, content.image);
 
     // The title tab over the body's top-left corner.
     const QString title = Latin1Text(section.title);
@@ -224,6 +192,62 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
     painter.drawText(QRect(tab.left() + CInfoPanelArtwork::kIconSize + 4, tab.top(), tabWidth, tab.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, title);
     return kSectionMarginLeft + qMax(bodyWidth, tabOffset + tabWidth + 10) + kSectionMarginRight;
+}
+
+void CInfoPanel::MakeContent(SectionContent& made, const InfoPanelSection& section, const QFont& font) {
+    const int bodyHeight = qMax(0, height() - kBodyTop - kBodyBottomMargin);
+    const int contentTop = kTabHeight + 1;
+    QImage content(QSize(width(), qMax(1, bodyHeight)), QImage::Format_ARGB32_Premultiplied);
+    content.fill(Qt::transparent);
+    int x = kBodyPadding;
+    made.tabOffset = 0;
+    made.clock.reset();
+    // PaintBlock notes the values it cuts with the panel's; they are the content's own here.
+    std::vector<std::pair<QRect, QString>> panelCuts;
+    std::swap(panelCuts, cutValues_);
+    {
+        QPainter inner(&content);
+        inner.setFont(font);
+        const int top = contentTop - kBodyTop;
+        if (!section.errorText.empty()) {
+            QFont big = inner.font();
+            big.setPointSize(12);
+            inner.setFont(big);
+            inner.setPen(Qt::black);
+            const QString error = Latin1Text(section.errorText);
+            const int errorWidth = inner.fontMetrics().horizontalAdvance(error);
+            inner.drawText(QRect(x, top, errorWidth, bodyHeight - top), Qt::AlignCenter, error);
+            x += errorWidth;
+        } else {
+            if (section.hasClock) {
+                // The face fills the body's height, beside the title tab, which starts after it.
+                const int faceTop = qMax(1, (bodyHeight - CInfoPanelArtwork::kClockFaceSize) / 2);
+                made.clock = QRect(x + 1, faceTop, CInfoPanelArtwork::kClockFaceSize, CInfoPanelArtwork::kClockFaceSize);
+                inner.drawPixmap(x + 1, faceTop, Artwork(InfoPanelModel::kClockFaceImage));
+                x += CInfoPanelArtwork::kClockFaceSize + 2 + kBlockGap;
+                made.tabOffset = x;
+            }
+            for (size_t i = 0; i < section.blocks.size(); ++i) {
+                const bool barBelow = section.ageBar && i + 1 == section.blocks.size();
+                int blockWidth = PaintBlock(inner, section.blocks[i], x, top);
+                if (barBelow) {
+                    const int barTop = top + int(section.blocks[i].size()) * inner.fontMetrics().height() + 2;
+                    blockWidth = qMax(blockWidth, PaintAgeBar(inner, *section.ageBar, x, barTop));
+                }
+                x += blockWidth + kBlockGap;
+            }
+        }
+    }
+    std::swap(panelCuts, cutValues_);
+    made.cutValues = std::move(panelCuts);
+    made.width = x;
+    // Only the body's part is kept.
+    made.image = content.copy(0, 0, qMax(x + kBodyPadding, 0), qMax(1, bodyHeight));
+    made.section = section;
+    made.squeeze = squeeze_;
+    made.panelSize = size();
+    made.font = font;
+    made.made = true;
 }
 
 int CInfoPanel::PaintBlock(QPainter& painter, const InfoPanelSection::Block& block, int left, int top) {
