@@ -127,7 +127,7 @@ void CInfoPanel::PaintAll(QPainter& painter) {
     clockRect_ = QRect();
     cutValues_.clear();
     int left = 0;
-    for (size_t i = 0; i < shown_.size(); ++i) left += PaintSection(painter, i, left);
+    for (const InfoPanelSection& section : shown_) left += PaintSection(painter, section, left);
     drawnWidth_ = left;
     PaintClockHands(painter);
 }
@@ -151,63 +151,20 @@ bool CInfoPanel::event(QEvent* event) {
     return true;
 }
 
-int CInfoPanel::PaintSection(QPainter& painter, size_t index, int left) {
-    const InfoPanelSection& section = shown_[index];
+int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section, int left) {
     const QFontMetrics metrics = painter.fontMetrics();
     const int bodyLeft = left + kSectionMarginLeft;
     const int bodyHeight = qMax(0, height() - kBodyTop - kBodyBottomMargin);
-
-    // The content first, to know the body's width; the body goes under it afterwards. A section
-    // drawn as it was last time takes its content as drawn then.
-    SectionContent& content = contents_[index];
-    if (!content.made || content.section != section || content.squeeze != squeeze_ || content.panelSize != size() ||
-        content.font != painter.font())
-        MakeContent(content, section, painter.font());
-    if (content.clock) clockRect_ = content.clock->translated(bodyLeft, kBodyTop);
-    // Drawn in the body's image: where they stand on the panel.
-    for (const auto& [where, text] : content.cutValues) cutValues_.emplace_back(where.translated(bodyLeft, kBodyTop), text);
-    const int x = content.width;
-    const int tabOffset = content.tabOffset;
-    const int bodyWidth = qMax(x + kBodyPadding, 0);
-
-    QRect body(bodyLeft, kBodyTop, bodyWidth, bodyHeight);
-    QLinearGradient fill(0, body.top(), 0, body.bottom());
-    fill.setColorAt(0, InfoPanelColors::kBodyTop);
-    fill.setColorAt(1, InfoPanelColors::kBodyBottom);
-    painter.setPen(QColor(0xCC, 0xCC, 0xCC));
-    painter.setBrush(fill);
-    painter.drawRect(body.adjusted(0, 0, -1, -1));
-    painter.drawImage(bodyLeft, kBodyTop, content.image);
-
-    // The title tab over the body's top-left corner.
-    const QString title = Latin1Text(section.title);
-    const int tabWidth = CInfoPanelArtwork::kIconSize + 8 + metrics.horizontalAdvance(title);
-    const QRect tab(bodyLeft + 10 + tabOffset, 0, tabWidth, kTabHeight);
-    QLinearGradient tabFill(0, tab.top(), 0, tab.bottom());
-    tabFill.setColorAt(0, QColor(0xF8, 0xF8, 0xF8));
-    tabFill.setColorAt(1, QColor(0xF2, 0xF2, 0xF2));
-    painter.fillRect(tab, tabFill);
-    painter.drawPixmap(tab.left(), tab.top(), Artwork(section.image));
-    painter.setPen(kTitleColor);
-    painter.drawText(QRect(tab.left() + CInfoPanelArtwork::kIconSize + 4, tab.top(), tabWidth, tab.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, title);
-    return kSectionMarginLeft + qMax(bodyWidth, tabOffset + tabWidth + 10) + kSectionMarginRight;
-}
-
-void CInfoPanel::MakeContent(SectionContent& made, const InfoPanelSection& section, const QFont& font) {
-    const int bodyHeight = qMax(0, height() - kBodyTop - kBodyBottomMargin);
     const int contentTop = kTabHeight + 1;
+
+    // The content first, to know the body's width; the body goes under it afterwards.
     QImage content(QSize(width(), qMax(1, bodyHeight)), QImage::Format_ARGB32_Premultiplied);
     content.fill(Qt::transparent);
     int x = kBodyPadding;
-    made.tabOffset = 0;
-    made.clock.reset();
-    // PaintBlock notes the values it cuts with the panel's; they are the content's own here.
-    std::vector<std::pair<QRect, QString>> panelCuts;
-    std::swap(panelCuts, cutValues_);
+    int tabOffset = 0;
     {
         QPainter inner(&content);
-        inner.setFont(font);
+        inner.setFont(painter.font());
         const int top = contentTop - kBodyTop;
         if (!section.errorText.empty()) {
             QFont big = inner.font();
@@ -222,11 +179,13 @@ void CInfoPanel::MakeContent(SectionContent& made, const InfoPanelSection& secti
             if (section.hasClock) {
                 // The face fills the body's height, beside the title tab, which starts after it.
                 const int faceTop = qMax(1, (bodyHeight - CInfoPanelArtwork::kClockFaceSize) / 2);
-                made.clock = QRect(x + 1, faceTop, CInfoPanelArtwork::kClockFaceSize, CInfoPanelArtwork::kClockFaceSize);
+                clockRect_ = QRect(bodyLeft + x + 1, kBodyTop + faceTop, CInfoPanelArtwork::kClockFaceSize,
+                                   CInfoPanelArtwork::kClockFaceSize);
                 inner.drawPixmap(x + 1, faceTop, Artwork(InfoPanelModel::kClockFaceImage));
                 x += CInfoPanelArtwork::kClockFaceSize + 2 + kBlockGap;
-                made.tabOffset = x;
+                tabOffset = x;
             }
+            const size_t cutBefore = cutValues_.size();
             for (size_t i = 0; i < section.blocks.size(); ++i) {
                 const bool barBelow = section.ageBar && i + 1 == section.blocks.size();
                 int blockWidth = PaintBlock(inner, section.blocks[i], x, top);
@@ -236,18 +195,35 @@ void CInfoPanel::MakeContent(SectionContent& made, const InfoPanelSection& secti
                 }
                 x += blockWidth + kBlockGap;
             }
+            // Drawn in the body's image: where they stand on the panel.
+            for (size_t i = cutBefore; i < cutValues_.size(); ++i)
+                cutValues_[i].first.translate(bodyLeft, kBodyTop);
         }
     }
-    std::swap(panelCuts, cutValues_);
-    made.cutValues = std::move(panelCuts);
-    made.width = x;
-    // Only the body's part is kept.
-    made.image = content.copy(0, 0, qMax(x + kBodyPadding, 0), qMax(1, bodyHeight));
-    made.section = section;
-    made.squeeze = squeeze_;
-    made.panelSize = size();
-    made.font = font;
-    made.made = true;
+    const int bodyWidth = qMax(x + kBodyPadding, 0);
+
+    QRect body(bodyLeft, kBodyTop, bodyWidth, bodyHeight);
+    QLinearGradient fill(0, body.top(), 0, body.bottom());
+    fill.setColorAt(0, InfoPanelColors::kBodyTop);
+    fill.setColorAt(1, InfoPanelColors::kBodyBottom);
+    painter.setPen(QColor(0xCC, 0xCC, 0xCC));
+    painter.setBrush(fill);
+    painter.drawRect(body.adjusted(0, 0, -1, -1));
+    painter.drawImage(bodyLeft, kBodyTop, content, 0, 0, bodyWidth, bodyHeight);
+
+    // The title tab over the body's top-left corner.
+    const QString title = Latin1Text(section.title);
+    const int tabWidth = CInfoPanelArtwork::kIconSize + 8 + metrics.horizontalAdvance(title);
+    const QRect tab(bodyLeft + 10 + tabOffset, 0, tabWidth, kTabHeight);
+    QLinearGradient tabFill(0, tab.top(), 0, tab.bottom());
+    tabFill.setColorAt(0, QColor(0xF8, 0xF8, 0xF8));
+    tabFill.setColorAt(1, QColor(0xF2, 0xF2, 0xF2));
+    painter.fillRect(tab, tabFill);
+    painter.drawPixmap(tab.left(), tab.top(), Artwork(section.image));
+    painter.setPen(kTitleColor);
+    painter.drawText(QRect(tab.left() + CInfoPanelArtwork::kIconSize + 4, tab.top(), tabWidth, tab.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, title);
+    return kSectionMarginLeft + qMax(bodyWidth, tabOffset + tabWidth + 10) + kSectionMarginRight;
 }
 
 int CInfoPanel::PaintBlock(QPainter& painter, const InfoPanelSection::Block& block, int left, int top) {

@@ -4,16 +4,10 @@
 // drawn with the anti-aliased line. It decodes nothing: the main frame's SetInfo services hand it
 // ready texts, and it draws them as plain text.
 
-#include <QFont>
-#include <QImage>
 #include <QPixmap>
-#include <QRect>
-#include <QSize>
-#include <QString>
 #include <QWidget>
 #include <array>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,25 +52,8 @@ class CInfoPanel : public QWidget {
     void Rebuild(bool changed);
     // Draws the background and every section at the present squeeze.
     void PaintAll(QPainter& painter);
-    // What a section's body holds, drawn once for what it shows and how.
-    struct SectionContent {
-        bool made = false;
-        InfoPanelSection section;
-        int squeeze = 0;
-        QSize panelSize;
-        QFont font;
-        // The body's content, from its top-left corner, as wide as the body.
-        QImage image;
-        int width = 0;  // up to the body's right padding
-        int tabOffset = 0;
-        // In the image's coordinates.
-        std::optional<QRect> clock;
-        std::vector<std::pair<QRect, QString>> cutValues;
-    };
-
-    // Draws one shown section from its left edge; returns its width.
-    int PaintSection(QPainter& painter, size_t index, int left);
-    void MakeContent(SectionContent& made, const InfoPanelSection& section, const QFont& font);
+    // Draws one section from its left edge; returns its width.
+    int PaintSection(QPainter& painter, const InfoPanelSection& section, int left);
     int PaintBlock(QPainter& painter, const InfoPanelSection::Block& block, int left, int top);
     int PaintAgeBar(QPainter& painter, const InfoPanelSection::AgeBar& bar, int left, int top);
     void PaintClockHands(QPainter& painter);
@@ -93,5 +70,4 @@ class CInfoPanel : public QWidget {
     int squeeze_ = 0;
     // The values drawn cut, in panel coordinates, with their whole texts.
     std::vector<std::pair<QRect, QString>> cutValues_;
-    std::array<SectionContent, InfoPanelModel::kSectionCount> contents_;
 };
