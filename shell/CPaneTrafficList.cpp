@@ -1,15 +1,22 @@
 #include "shell/CPaneTrafficList.h"
 
-#include <utility>
+#include <QEvent>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
+#include <algorithm>
+#include <cmath>
 
 #include "widgets/ImageListBitmaps.h"
 
 CPaneTrafficList::CPaneTrafficList(const PaneJournal& journal, int controlId, QWidget* parent)
-    : QListWidget(parent),
+    : QListView(parent),
       journal_(journal),
       images_(ImageListBitmaps::kTrafficBitmap, ImageListBitmaps::kImageSize, ImageListBitmaps::kImageSize, 0,
-              0, ImageListBitmaps::kMaskColor) {
+              0, ImageListBitmaps::kMaskColor),
+      advances_(font()),
+      rows_(images_, [this](const QString& text) { return advances_.Width(text); }) {
     setObjectName(QStringLiteral("Tree%1").arg(controlId));
+    setModel(&rows_);
     setUniformItemSizes(true);
     setIconSize(images_.GetImageSize());
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -24,32 +31,49 @@ void CPaneTrafficList::Follow(int trimmed) {
 void CPaneTrafficList::CatchUp() {
     catchUpTimer_.Flushed();
     if (backlog_.IsEmpty()) return;
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    const int shownFrom = bar->value();
     const auto& lines = journal_.Lines();
-    const PaneJournalBacklog::Plan plan = backlog_.Take(size_t(count()), lines.size());
-    if (plan.removeFromFront > 0) model()->removeRows(0, int(plan.removeFromFront));
-    for (auto line = lines.end() - std::ptrdiff_t(plan.appendFromBack); line != lines.end(); ++line) {
-        // Receiver text is shown as it came: Latin-1 bytes, never markup.
-        addItem(new QListWidgetItem(IconFor(line->image, line->selectedImage),
-                                    QString::fromLatin1(line->text.data(), qsizetype(line->text.size()))));
+    const PaneJournalBacklog::Plan plan = backlog_.Take(size_t(rows_.rowCount()), lines.size());
+    rows_.Update(int(plan.removeFromFront), lines.end() - std::ptrdiff_t(plan.appendFromBack), lines.end());
+    if (atEnd) {
+        scrollToBottom();
+    } else if (verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
+        // The rows the user scrolled to stay in view while older ones go.
+        bar->setValue(std::max(0, shownFrom - int(plan.removeFromFront)));
     }
-    scrollToBottom();
-}
-
-const QIcon& CPaneTrafficList::IconFor(int image, int selectedImage) {
-    // Made once per pair and shared by every line that shows it.
-    const auto key = std::make_pair(image, selectedImage);
-    auto found = icons_.find(key);
-    if (found == icons_.end()) found = icons_.emplace(key, images_.GetIcon(image, selectedImage)).first;
-    return found->second;
 }
 
 void CPaneTrafficList::Clear() {
     backlog_.Clear();
     catchUpTimer_.Flushed();
-    clear();
+    rows_.Clear();
+}
+
+void CPaneTrafficList::doItemsLayout() {
+    // Rows are measured by their text's width; what the style adds beside the text and the height
+    // of a row are taken once from the first row as the style lays it out.
+    if (!rows_.HasRowChrome() && rows_.rowCount() > 0) {
+        const QModelIndex first = rows_.index(0);
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QSize laidOut = itemDelegateForIndex(first)->sizeHint(option, first);
+        const int textWidth = int(std::ceil(advances_.Width(first.data().toString())));
+        rows_.SetRowChrome(QSize(std::max(0, laidOut.width() - textWidth), laidOut.height()));
+    }
+    QListView::doItemsLayout();
+}
+
+void CPaneTrafficList::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        advances_ = CharacterAdvances(font());
+        rows_.MeasureAgain();
+    }
+    QListView::changeEvent(event);
 }
 
 void CPaneTrafficList::keyPressEvent(QKeyEvent* event) {
     CatchUp();
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }

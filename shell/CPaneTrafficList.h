@@ -1,21 +1,22 @@
 #pragma once
 // The list of a traffic pane (the communication pane, the input terminal), kept in step with its
 // journal: lines trimmed from the front and appended at the end, each with its arrow image, shown
-// as plain text. It catches up with the journal a few times a second, at once when it takes a key
-// or its owner asks, and then scrolls to its newest line: laying out and scrolling for each packet
-// of a fast stream costs too much.
+// as plain text (PaneTrafficModel). It catches up with the journal a few times a second, at once
+// when it takes a key or its owner asks: laying out for each packet of a fast stream costs too
+// much. A list scrolled to its newest line stays there as lines come; one the user scrolled back
+// keeps its lines in view.
 
-#include <QIcon>
-#include <QListWidget>
-#include <map>
-#include <utility>
+#include <QListView>
+#include <QString>
 
 #include "shell/PaneJournal.h"
 #include "shell/PaneJournalBacklog.h"
+#include "shell/PaneTrafficModel.h"
 #include "widgets/CImageListEx.h"
+#include "widgets/CharacterAdvances.h"
 #include "widgets/PacedFlushTimer.h"
 
-class CPaneTrafficList : public QListWidget {
+class CPaneTrafficList : public QListView {
     Q_OBJECT
 
   public:
@@ -32,15 +33,22 @@ class CPaneTrafficList : public QListWidget {
     void Clear();
     const CImageListEx& Images() const { return images_; }
 
+    // The rows listed, and a row's text.
+    int RowCount() const { return rows_.rowCount(); }
+    QString RowText(int row) const { return rows_.index(row).data().toString(); }
+    // The text of the row with the keyboard focus; empty when there is none.
+    QString CurrentText() const { return currentIndex().data().toString(); }
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void doItemsLayout() override;
 
   private:
-    const QIcon& IconFor(int image, int selectedImage);
-
     const PaneJournal& journal_;
     CImageListEx images_;
+    CharacterAdvances advances_;
+    PaneTrafficModel rows_;
     PaneJournalBacklog backlog_;
-    std::map<std::pair<int, int>, QIcon> icons_;
     PacedFlushTimer catchUpTimer_{[this] { CatchUp(); }};
 };

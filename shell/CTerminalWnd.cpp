@@ -212,7 +212,7 @@ bool CTerminalWnd::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == tree_ && key->matches(QKeySequence::Copy)) {
-        if (QListWidgetItem* item = tree_->currentItem()) QApplication::clipboard()->setText(item->text());
+        if (tree_->currentIndex().isValid()) QApplication::clipboard()->setText(tree_->CurrentText());
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -31,6 +31,8 @@ InfoPanelModel::InfoPanelModel(Prompter& prompter)
 
 bool InfoPanelModel::SetAgeLimit(const std::string& seconds) {
     ageLimit_ = StringToUShort(seconds);
+    // The bar takes the limit with the next navigation texts, even the same ones again.
+    navigationTexts_.reset();
     return false;
 }
 
@@ -53,7 +55,10 @@ bool InfoPanelModel::SetRtkMode(bool isBase, const std::string& text) {
 
 bool InfoPanelModel::SetNavigation(const std::vector<std::string>& texts) {
     if (HasFailed(kNavigation)) return false;
+    // The same texts again (each frame of a receiver standing still) change nothing.
+    if (navigationTexts_ && texts == *navigationTexts_) return false;
     return GuardSection(kNavigation, [&] {
+        navigationTexts_ = texts;
         const auto text = [&](size_t index) { return index < texts.size() ? texts[index] : std::string(); };
         longitude_ = text(2);
         latitude_ = text(1);

@@ -5,6 +5,7 @@
 // once (E130 to E133) and the section shows that text from then on.
 
 #include <array>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ class InfoPanelModel {
     std::string networkId_;
     std::string correctionsAge_;
     std::string navStatusImage_ = kNavigationOffImage;
+    // The texts last taken by SetNavigation; none before the first.
+    std::optional<std::vector<std::string>> navigationTexts_;
     // The panel starts in the rover form, showing "none" as corrections.
     bool isRover_ = true;
     int ageLimit_ = 30;

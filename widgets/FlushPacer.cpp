@@ -7,6 +7,8 @@ FlushPacer::FlushPacer(const Clock& clock) : clock_(clock) {}
 void FlushPacer::Arrived() {
     const Clock::TimePoint now = clock_.Now();
     if (!backlog_) firstArrival_ = now;
+    if (arrivedOnce_) lastGap_ = now - lastArrival_;
+    arrivedOnce_ = true;
     lastArrival_ = now;
     backlog_ = true;
 }
@@ -14,6 +16,21 @@ void FlushPacer::Arrived() {
 std::chrono::milliseconds FlushPacer::DueIn() const {
     if (!backlog_) return std::chrono::milliseconds(0);
     Clock::TimePoint due = std::min(firstArrival_ + kLatency, lastArrival_ + kQuiet);
+    if (flushedOnce_) due = std::max(due, lastFlush_ + kMinSpacing);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - clock_.Now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
+std::chrono::milliseconds FlushPacer::NextLookIn() const {
+    const std::chrono::milliseconds due = DueIn();
+    // A stream still arriving at its pace will not fall quiet before the latency runs out: no point
+    // in looking at each arrival's quiet.
+    const bool arriving = clock_.Now() - lastArrival_ < kQuiet * 3 / 4 && lastGap_ && *lastGap_ < kQuiet;
+    return due.count() > 0 && arriving ? LatestDueIn() : due;
+}
+
+std::chrono::milliseconds FlushPacer::LatestDueIn() const {
+    Clock::TimePoint due = firstArrival_ + kLatency;
     if (flushedOnce_) due = std::max(due, lastFlush_ + kMinSpacing);
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - clock_.Now());
     return std::max(left, std::chrono::milliseconds(0));

@@ -5,6 +5,7 @@
 // reads a fast stream line by line.
 
 #include <chrono>
+#include <optional>
 
 #include "platform/Clock.h"
 
@@ -22,13 +23,24 @@ class FlushPacer {
     bool HasBacklog() const { return backlog_; }
     // How long until the backlog is due; zero when it is due now or there is none.
     std::chrono::milliseconds DueIn() const;
+    // How long a timer waits before it looks again: until the backlog is due, except while a steady
+    // stream keeps arriving (arrivals closer than kQuiet, the last one recent): then until the latest
+    // the backlog can be due whatever arrives. Such a stream so costs about one look per flush, not
+    // one per arrival; a burst is still shown once quiet.
+    std::chrono::milliseconds NextLookIn() const;
     // The backlog is on screen (or was dropped).
     void Flushed();
 
   private:
     const Clock& clock_;
+    // The latest the backlog can be due: by the latency and the spacing alone.
+    std::chrono::milliseconds LatestDueIn() const;
+
     bool backlog_ = false;
     bool flushedOnce_ = false;
+    bool arrivedOnce_ = false;
+    // Between the two latest arrivals.
+    std::optional<Clock::TimePoint::duration> lastGap_;
     Clock::TimePoint firstArrival_;
     Clock::TimePoint lastArrival_;
     Clock::TimePoint lastFlush_;

@@ -176,6 +176,8 @@ void LiveLogView::DrawLine(QPainter& painter, LineCache& cache, const std::u16st
     if (!cache.runMade || cache.runFrom > from || cache.runTo < to) {
         QList<quint32> glyphs;
         QList<QPointF> positions;
+        glyphs.reserve(qsizetype(line.size()));
+        positions.reserve(qsizetype(line.size()));
         qreal x = 0;
         for (char16_t c : line) {
             const qreal advance = advances_[c];
@@ -235,9 +237,12 @@ void LiveLogView::SyncScrollBars(bool toEnd) {
     vertical->setRange(0, std::max(0, lines_.LineCount() - visible));
     if (toEnd || atEnd) vertical->setValue(vertical->maximum());
 
-    qreal widest = 0;
-    for (int i = 0; i < lines_.LineCount(); ++i)
-        widest = std::max(widest, Cached(lines_.FirstSerial() + uint64_t(i), lines_.Line(i)).width);
+    // Each line is measured once; the last one again, as it may have grown.
+    widest_.DropBefore(lines_.FirstSerial());
+    for (uint64_t serial = std::max(measuredFrom_, lines_.FirstSerial()); serial <= lines_.LastSerial(); ++serial)
+        widest_.Set(serial, Cached(serial, lines_.Line(int(serial - lines_.FirstSerial()))).width);
+    measuredFrom_ = lines_.LastSerial();
+    const qreal widest = widest_.Widest();
     QScrollBar* horizontal = horizontalScrollBar();
     const int width = viewport()->width();
     horizontal->setPageStep(width);
@@ -300,6 +305,8 @@ void LiveLogView::changeEvent(QEvent* event) {
     if (event->type() != QEvent::FontChange) return;
     MakeGlyphTable();
     cache_.clear();
+    widest_.Clear();
+    measuredFrom_ = 0;
     SyncScrollBars(false);
     RepaintAll();
 }

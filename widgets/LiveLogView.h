@@ -21,6 +21,7 @@
 #include "widgets/PacedFlushTimer.h"
 #include "widgets/ScrollEditBatch.h"
 #include "widgets/ScrollEditText.h"
+#include "widgets/WidestLine.h"
 
 class LiveLogView : public QAbstractScrollArea {
     Q_OBJECT
@@ -108,6 +109,9 @@ class LiveLogView : public QAbstractScrollArea {
     int maxLines_ = ScrollEditText::kDefaultMaxLines;
     ScrollEditBatch batch_;
     std::unordered_map<uint64_t, LineCache> cache_;
+    // The widths of the lines measured so far; lines from measuredFrom_ on are measured next.
+    WidestLine widest_;
+    uint64_t measuredFrom_ = 0;
     QRawFont rawFont_;
     std::array<quint32, 256> glyphs_{};
     std::array<qreal, 256> advances_{};

@@ -9,7 +9,7 @@ PacedFlushTimer::PacedFlushTimer(std::function<void()> flush) : flush_(std::move
 
 void PacedFlushTimer::Arrived(bool schedule) {
     pacer_.Arrived();
-    if (schedule && !timer_.isActive()) timer_.start(pacer_.DueIn());
+    if (schedule && !timer_.isActive()) timer_.start(pacer_.NextLookIn());
 }
 
 void PacedFlushTimer::Flushed() {
@@ -18,7 +18,7 @@ void PacedFlushTimer::Flushed() {
 }
 
 void PacedFlushTimer::OnTimeout() {
-    const auto left = pacer_.DueIn();
+    const auto left = pacer_.NextLookIn();
     if (left.count() > 0) {
         timer_.start(left);
         return;

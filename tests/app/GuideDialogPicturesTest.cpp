@@ -131,9 +131,13 @@ TEST_F(GuideDialogPicturesTest, DataLoggingRecordsTheReceiversStreamIntoAFile) {
     // "Communication" pane shows it.
     StreamSecond();
     receiver.Send("[SYNC]\r\n");
-    QListWidget* traffic = MainFrameTestProbe(*frame).GetCommunicationWnd()->GetTree();
-    ASSERT_TRUE(
-        PumpUntil([&] { return !traffic->findItems(QStringLiteral("[SYNC]"), Qt::MatchContains).empty(); }));
+    const CPaneTrafficList* traffic = MainFrameTestProbe(*frame).GetCommunicationWnd()->GetTree();
+    ASSERT_TRUE(PumpUntil([&] {
+        return !traffic->model()
+                    ->match(traffic->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("[SYNC]"), 1,
+                            Qt::MatchContains)
+                    .empty();
+    }));
     EXPECT_TRUE(MainFrameTestProbe(*frame).IsLogging());
     const fs::path file = dialog->CurrentFile();
     EXPECT_EQ(file.filename(), "ROVER.DAT");

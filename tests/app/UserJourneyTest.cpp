@@ -194,8 +194,8 @@ class UserJourneyTest : public ::testing::Test {
     // True when a line of the terminal's output holds text.
     bool TerminalShows(const QString& text) const {
         const CPaneTrafficList* lines = MainFrameTestProbe(*frame).GetTerminalWnd()->GetOutputTree();
-        for (int i = 0; i < lines->count(); ++i)
-            if (lines->item(i)->text().contains(text)) return true;
+        for (int i = 0; i < lines->RowCount(); ++i)
+            if (lines->RowText(i).contains(text)) return true;
         return false;
     }
     template <typename Widget, typename Dialog>

@@ -32,8 +32,8 @@ class CCommunicationWndTest : public MessageViewFixture {
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        for (int i = 0; i < pane.GetTree()->count(); ++i)
-            lines.push_back(pane.GetTree()->item(i)->text().toStdString());
+        for (int i = 0; i < pane.GetTree()->RowCount(); ++i)
+            lines.push_back(pane.GetTree()->RowText(i).toStdString());
         return lines;
     }
 
@@ -70,8 +70,8 @@ TEST_F(CCommunicationWndTest, ABurstOf150PacketsLeavesTheNewest101LinesScrolledT
     // The burst is listed together and scrolled to its newest line.
     const CPaneTrafficList* tree = pane.GetTree();
     const QRect shown = tree->viewport()->rect();
-    EXPECT_TRUE(shown.contains(tree->visualItemRect(tree->item(100)))) << tree->verticalScrollBar()->value();
-    EXPECT_FALSE(shown.intersects(tree->visualItemRect(tree->item(0))));
+    EXPECT_TRUE(shown.contains(tree->visualRect(tree->model()->index(100, 0)))) << tree->verticalScrollBar()->value();
+    EXPECT_FALSE(shown.intersects(tree->visualRect(tree->model()->index(0, 0))));
 }
 
 TEST_F(CCommunicationWndTest, ReceivedTextIsShownPlainAndStopsAtItsLength) {

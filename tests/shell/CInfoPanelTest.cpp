@@ -76,6 +76,31 @@ TEST_F(CInfoPanelTest, EachServiceChangesWhatThePanelShows) {
     }
 }
 
+TEST_F(CInfoPanelTest, AfterEachChangeThePanelLooksAsOneThatShowedItFromTheStart) {
+    CInfoPanel& panel = *MainFrameTestProbe(*frame).GetInfoPanel();
+    // One change after another, each drawn before the next; the time, the navigation status and a
+    // long corrections line that is cut.
+    const std::vector<std::function<void()>> changes = {
+        [&] { frame->SetInfoNavigation(NavigationTexts("Nav valid 3D", "1.0", "48600")); },
+        [&] { frame->SetInfoNavigation(NavigationTexts("Nav valid 3D", "1.0", "48601")); },
+        [&] { frame->SetInfoNavigation(NavigationTexts("RTK float", "2.0", "48602")); },
+        [&] { frame->SetInfoCorrections("NTRIP A-VERY-LONG-MOUNTPOINT-NAME-THAT-IS-CUT: 1.2 s"); },
+        [&] { frame->SetInfoCorrections("RTCM3"); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        const QImage drawn = panel.grab().toImage();
+        const QString tip = panel.ToolTipAt(QPoint(panel.width() / 4, panel.height() / 2));
+        // A size it never had draws everything afresh; back at its size, it must look the same.
+        const QSize size = panel.size();
+        panel.resize(size.width() + 1, size.height());
+        panel.grab();
+        panel.resize(size);
+        EXPECT_EQ(panel.grab().toImage(), drawn) << "change " << i;
+        EXPECT_EQ(panel.ToolTipAt(QPoint(panel.width() / 4, panel.height() / 2)), tip) << "change " << i;
+    }
+}
+
 TEST_F(CInfoPanelTest, GreyLabelsReadAsBodyTextOnTheWholeOfTheirSectionsGradient) {
     CInfoPanel& panel = *MainFrameTestProbe(*frame).GetInfoPanel();
     frame->SetInfoNavigation(NavigationTexts("Nav valid 3D", "12.9", "48600"));

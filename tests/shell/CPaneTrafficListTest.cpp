@@ -2,20 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QString>
 #include <string>
 #include <vector>
 
 #include "shell/CPaneTrafficList.h"
 #include "shell/PaneJournal.h"
+#include "shell/PaneTrafficModel.h"
+#include "widgets/ImageListBitmaps.h"
 #include "tests/supportqt/PumpEvents.h"
 
 namespace {
 
 std::vector<std::string> ListedLines(const CPaneTrafficList& list) {
     std::vector<std::string> lines;
-    for (int i = 0; i < list.count(); ++i) lines.push_back(list.item(i)->text().toStdString());
+    for (int i = 0; i < list.RowCount(); ++i) lines.push_back(list.RowText(i).toStdString());
     return lines;
 }
 
@@ -58,12 +63,12 @@ TEST(CPaneTrafficList, ListsTogetherAfterAPauseAndScrollsToTheNewestLine) {
     list.resize(300, 120);
     list.show();
     for (int i = 0; i < 60; ++i) list.Follow(journal.Add({0, 0, "line " + std::to_string(i)}));
-    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.RowCount(), 0);
     EXPECT_TRUE(PumpUntil([&] { return !list.IsBehind(); }));
     ASSERT_EQ(ListedLines(list), JournalLines(journal));
     const QRect shown = list.viewport()->rect();
-    EXPECT_TRUE(shown.contains(list.visualItemRect(list.item(59)))) << list.verticalScrollBar()->value();
-    EXPECT_FALSE(shown.intersects(list.visualItemRect(list.item(0))));
+    EXPECT_TRUE(shown.contains(list.visualRect(list.model()->index(59, 0)))) << list.verticalScrollBar()->value();
+    EXPECT_FALSE(shown.intersects(list.visualRect(list.model()->index(0, 0))));
 }
 
 TEST(CPaneTrafficList, APausedJournalLeavesNothingToCatchUp) {
@@ -73,7 +78,7 @@ TEST(CPaneTrafficList, APausedJournalLeavesNothingToCatchUp) {
     list.Follow(journal.Add({0, 0, "paused"}));
     EXPECT_FALSE(list.IsBehind());
     list.CatchUp();
-    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.RowCount(), 0);
 }
 
 TEST(CPaneTrafficList, TheUsersKeyCatchesUpAtOnceAndClearingForgetsTheBacklog) {
@@ -92,6 +97,85 @@ TEST(CPaneTrafficList, TheUsersKeyCatchesUpAtOnceAndClearingForgetsTheBacklog) {
     list.Follow(journal.Add({0, 0, "after"}));
     list.CatchUp();
     EXPECT_EQ(ListedLines(list), std::vector<std::string>{"after"});
+}
+
+TEST(PaneTrafficModel, RowsAreAsWideAsTheWidestTextKeptBesideTheChrome) {
+    const CImageListEx images(ImageListBitmaps::kTrafficBitmap, ImageListBitmaps::kImageSize,
+                              ImageListBitmaps::kImageSize, 0, 0, ImageListBitmaps::kMaskColor);
+    // Ten pixels a character.
+    PaneTrafficModel model(images, [](const QString& text) { return 10.0 * double(text.size()); });
+    const std::vector<PaneJournal::Line> first = {{1, 2, "abc"}, {3, 4, "abcdefgh"}, {1, 2, "ab"}};
+    model.Update(0, first.begin(), first.end());
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(1).data().toString(), QStringLiteral("abcdefgh"));
+    EXPECT_FALSE(model.index(1).data(Qt::DecorationRole).value<QIcon>().isNull());
+    // No size of its own until the list tells what a row takes beside its text.
+    EXPECT_FALSE(model.index(0).data(Qt::SizeHintRole).isValid());
+    model.SetRowChrome(QSize(25, 18));
+    EXPECT_EQ(model.index(0).data(Qt::SizeHintRole).toSize(), QSize(25 + 80, 18));
+    EXPECT_EQ(model.index(2).data(Qt::SizeHintRole).toSize(), QSize(25 + 80, 18));
+    // The widest row goes: the next widest counts.
+    const std::vector<PaneJournal::Line> next = {{1, 2, "abcd"}};
+    model.Update(2, next.begin(), next.end());
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.index(0).data().toString(), QStringLiteral("ab"));
+    EXPECT_EQ(model.index(0).data(Qt::SizeHintRole).toSize(), QSize(25 + 40, 18));
+    // Text from the receiver stays plain: nothing in it is markup or ends it early.
+    const std::vector<PaneJournal::Line> plain = {{1, 2, std::string("<b>x\0y", 6)}};
+    model.Update(0, plain.begin(), plain.end());
+    EXPECT_EQ(model.index(2).data().toString(), QString::fromLatin1("<b>x\0y", 6));
+    model.Clear();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+class CPaneTrafficListScrolling : public testing::Test {
+  protected:
+    CPaneTrafficListScrolling() : journal(200), list(journal, 1) {
+        list.resize(300, 120);
+        list.show();
+    }
+    void Add(const std::string& text) { list.Follow(journal.Add({0, 0, text})); }
+    void AddMany(int count, const char* prefix) {
+        for (int i = 0; i < count; ++i) Add(prefix + std::to_string(next++));
+    }
+
+    PaneJournal journal;
+    CPaneTrafficList list;
+    int next = 0;
+};
+
+TEST_F(CPaneTrafficListScrolling, AListScrolledBackKeepsItsLinesInViewAsLinesCome) {
+    AddMany(150, "line ");
+    list.CatchUp();
+    QScrollBar* bar = list.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const QModelIndex top = list.indexAt(QPoint(1, 1));
+    ASSERT_TRUE(top.isValid());
+    const QString topText = top.data().toString();
+    // Lines come and, past the journal's limit, the oldest go.
+    AddMany(80, "line ");
+    list.CatchUp();
+    EXPECT_EQ(ListedLines(list), JournalLines(journal));
+    EXPECT_LT(bar->value(), bar->maximum());
+    EXPECT_EQ(list.indexAt(QPoint(1, 1)).data().toString(), topText);
+    // Back at the end, it follows the newest line again.
+    bar->setValue(bar->maximum());
+    AddMany(5, "line ");
+    list.CatchUp();
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(CPaneTrafficListScrolling, ALongLineIsShownWholeWhereverItIs) {
+    Add("short");
+    const std::string longLine = "$GPGSV,3,1,12,03,05,060,45,12,25,300,35,29,10,170,32,31,40,110,44*7A, 70 bytes";
+    Add(longLine);
+    Add("short again");
+    list.CatchUp();
+    const QRect row = list.visualRect(list.model()->index(1, 0));
+    EXPECT_GE(row.width(),
+              QFontMetrics(list.font()).horizontalAdvance(QString::fromStdString(longLine)) + list.iconSize().width());
+    // The list scrolls across to the line's end.
+    EXPECT_GT(list.horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace

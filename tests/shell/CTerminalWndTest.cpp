@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -40,7 +42,7 @@ class CTerminalWndTest : public MessageViewFixture {
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
         CPaneTrafficList* tree = terminal.GetOutputTree();
-        for (int i = 0; i < tree->count(); ++i) lines.push_back(tree->item(i)->text().toStdString());
+        for (int i = 0; i < tree->RowCount(); ++i) lines.push_back(tree->RowText(i).toStdString());
         return lines;
     }
     bool Shows(const std::string& line) const {
@@ -73,6 +75,24 @@ TEST_F(CTerminalWndTest, TypedPingReachesTheReceiverAndItsReplyIsShown) {
     // An unknown keyword is refused with the general reply.
     Type(QStringLiteral("[NOSUCH]"), Qt::Key_Return);
     ASSERT_TRUE(Spin([&] { return Shows("[??]NOSUCH"); }));
+}
+
+TEST_F(CTerminalWndTest, CopyPutsTheLineWithTheKeyboardFocusOnTheClipboard) {
+    Type(QStringLiteral("[PING]"), Qt::Key_Return);
+    ASSERT_TRUE(Spin([&] { return Shows("[PING]1"); }));
+    CPaneTrafficList* tree = terminal.GetOutputTree();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    // Nothing has the focus yet: the clipboard keeps what it held.
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(tree, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    int reply = -1;
+    for (int i = 0; i < tree->RowCount(); ++i)
+        if (tree->RowText(i) == QStringLiteral("[PING]1")) reply = i;
+    ASSERT_GE(reply, 0);
+    tree->setCurrentIndex(tree->model()->index(reply, 0));
+    QCoreApplication::sendEvent(tree, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("[PING]1"));
 }
 
 TEST_F(CTerminalWndTest, ArrowKeysWalkTheHistory) {

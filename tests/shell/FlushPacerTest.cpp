@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "widgets/FlushPacer.h"
@@ -59,6 +60,83 @@ TEST(FlushPacer, AQuietStreamsLastArrivalIsDueWithinTheLatency) {
     EXPECT_LE(due, FlushPacer::kLatency);
     clock.Advance(due);
     EXPECT_EQ(pacer.DueIn().count(), 0);
+}
+
+// A timer driven as PacedFlushTimer drives it: started at an arrival when idle, looking again when
+// it fires, flushing when a look finds the backlog due.
+struct LookingTimer {
+    explicit LookingTimer(FakeClock& clock) : clock(clock), pacer(clock) {}
+
+    void Arrive() {
+        pacer.Arrived();
+        if (!firesAt) Look();
+    }
+    // Moves the clock on by ms, firing the timer whenever it is due on the way.
+    void Pass(int ms) {
+        const FakeClock::TimePoint end = clock.Now() + milliseconds(ms);
+        while (firesAt && *firesAt <= end) {
+            clock.Advance(*firesAt - clock.Now());
+            firesAt.reset();
+            ++firings;
+            Look();
+        }
+        clock.Advance(end - clock.Now());
+    }
+    void Look() {
+        const milliseconds left = pacer.NextLookIn();
+        if (left.count() > 0) {
+            firesAt = clock.Now() + left;
+            return;
+        }
+        pacer.Flushed();
+        flushTimes.push_back(clock.Now());
+    }
+
+    FakeClock& clock;
+    FlushPacer pacer;
+    std::optional<FakeClock::TimePoint> firesAt;
+    int firings = 0;
+    std::vector<FakeClock::TimePoint> flushTimes;
+};
+
+TEST(FlushPacer, ASteadyStreamWakesTheTimerAboutOncePerFlushAndIsShownWithinTheLatency) {
+    FakeClock clock;
+    LookingTimer timer(clock);
+    const FakeClock::TimePoint start = clock.Now();
+    // A 20 Hz stream for six seconds.
+    std::vector<FakeClock::TimePoint> arrivals;
+    for (int i = 0; i < 120; ++i) {
+        arrivals.push_back(clock.Now());
+        timer.Arrive();
+        timer.Pass(50);
+    }
+    timer.Pass(1000);
+    ASSERT_FALSE(timer.pacer.HasBacklog());
+    ASSERT_FALSE(timer.flushTimes.empty());
+    // Every arrival went on screen within the latency, and not before the spacing allowed.
+    size_t flush = 0;
+    for (const FakeClock::TimePoint arrival : arrivals) {
+        while (timer.flushTimes[flush] < arrival) ++flush;
+        EXPECT_LE(timer.flushTimes[flush] - arrival, FlushPacer::kLatency)
+            << "arrival at " << std::chrono::duration_cast<milliseconds>(arrival - start).count() << " ms";
+    }
+    for (size_t i = 1; i < timer.flushTimes.size(); ++i)
+        EXPECT_GE(timer.flushTimes[i] - timer.flushTimes[i - 1], FlushPacer::kMinSpacing);
+    // Only the first flush waits for a quiet that does not come.
+    EXPECT_LE(timer.firings, int(timer.flushTimes.size()) + 1);
+}
+
+TEST(FlushPacer, ALoneBurstIsShownOnceQuiet) {
+    FakeClock clock;
+    LookingTimer timer(clock);
+    const FakeClock::TimePoint start = clock.Now();
+    for (int i = 0; i < 3; ++i) {
+        timer.Arrive();
+        timer.Pass(5);
+    }
+    timer.Pass(1000);
+    ASSERT_EQ(timer.flushTimes.size(), 1u);
+    EXPECT_LE(timer.flushTimes[0] - start, milliseconds(10) + FlushPacer::kQuiet);
 }
 
 TEST(FlushPacer, AFlushLeavesNoBacklog) {

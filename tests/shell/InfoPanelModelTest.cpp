@@ -181,6 +181,16 @@ TEST_F(InfoPanelModelTest, ASectionThatFailsShowsItsErrorAndWarnsOnce) {
     }
 }
 
+TEST_F(InfoPanelModelTest, TheSameNavigationTextsAgainAskForNoRebuild) {
+    std::vector<std::string> texts = NavigationTexts();
+    EXPECT_TRUE(model.SetNavigation(texts));
+    EXPECT_FALSE(model.SetNavigation(texts));
+    texts[13] = "48660";
+    EXPECT_TRUE(model.SetNavigation(texts));
+    EXPECT_EQ(model.ClockReading().minute, 31);
+    EXPECT_FALSE(model.SetNavigation(texts));
+}
+
 TEST_F(InfoPanelModelTest, NavigationTextsAreIgnoredOnceTheNavigationSectionFailed) {
     model.GuardSection(InfoPanelModel::kNavigation, [] { throw std::runtime_error("bad"); });
     EXPECT_FALSE(model.SetNavigation(NavigationTexts()));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include "tests/supportqt/PumpEvents.h"
 #include "widgets/LiveLogView.h"
 #include "widgets/LogLineRing.h"
+#include "widgets/WidestLine.h"
 #include "widgets/ScrollEditText.h"
 
 namespace {
@@ -80,6 +82,64 @@ TEST(LogLineRing, ALineKeepsItsSerialUntilDroppedAndSelectionsClampToWhatIsKept)
     ring.Replace(u"new");
     EXPECT_EQ(ring.LineBySerial(one + 1), nullptr);
     EXPECT_EQ(ring.Text(), u"new");
+}
+
+TEST(WidestLine, KnowsTheWidestOfTheKeptLines) {
+    struct Step {
+        const char* name;
+        // Set (serial, width), or with drop, DropBefore(serial).
+        bool drop;
+        uint64_t serial;
+        double width;
+        double widest;
+    };
+    const Step steps[] = {
+        {"the first line", false, 10, 30, 30},
+        {"a narrower line", false, 11, 20, 30},
+        {"the newest line grows past the widest", false, 11, 45, 45},
+        {"a narrower line after it", false, 12, 5, 45},
+        {"the widest dropped: the next widest after it", true, 12, 0, 5},
+        {"a wider line", false, 13, 8, 8},
+        {"as wide again", false, 14, 8, 8},
+        {"one of two as wide dropped", true, 14, 0, 8},
+        {"everything dropped", true, 15, 0, 0},
+        {"a line after all were dropped", false, 15, 3, 3},
+    };
+    WidestLine widest;
+    for (const Step& step : steps) {
+        if (step.drop)
+            widest.DropBefore(step.serial);
+        else
+            widest.Set(step.serial, step.width);
+        EXPECT_EQ(widest.Widest(), step.widest) << step.name;
+    }
+    widest.Clear();
+    EXPECT_EQ(widest.Widest(), 0.0);
+}
+
+TEST(LiveLogView, TheTextCanBeScrolledAcrossToTheWidestLineItKeeps) {
+    LiveLogView view;
+    view.SetMaxLines(3);
+    view.resize(200, 120);
+    view.show();
+    QScrollBar* across = view.horizontalScrollBar();
+    view.AddText(QString(300, QLatin1Char('w')) + QStringLiteral("\r\n"), true);
+    const int wide = across->maximum();
+    EXPECT_GT(wide, 0);
+    // The last line growing past the widest widens the range.
+    view.AddText(QString(400, QLatin1Char('w')), true);
+    EXPECT_GT(across->maximum(), wide);
+    // Once the wide lines are dropped, narrow lines need no scrolling across.
+    for (int i = 0; i < 4; ++i) view.AddText(QStringLiteral("\r\nnarrow"), true);
+    EXPECT_FALSE(view.toPlainText().contains(QLatin1Char('w') + QStringLiteral("ww")));
+    EXPECT_EQ(across->maximum(), 0);
+    // A font twice as large measures every kept line again.
+    view.AddText(QString(40, QLatin1Char('m')), true);
+    const int before = across->maximum();
+    QFont larger = view.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    view.setFont(larger);
+    EXPECT_GT(across->maximum(), before);
 }
 
 TEST(LiveLogView, QueuedLinesGoOnScreenTogetherWithTheEndInView) {

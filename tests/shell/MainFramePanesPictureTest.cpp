@@ -72,8 +72,8 @@ TEST_F(MainFramePanesPictureTest, PanesShowTheReceiversTrafficAndThePanelItsText
     Type(terminal, QStringLiteral("[DATUM]"));
     // Each command and its reply: two lines out, two in, in both panes.
     ASSERT_TRUE(Spin([&] {
-        return terminal.GetOutputTree()->count() >= 4 &&
-               MainFrameTestProbe(*frame).GetCommunicationWnd()->GetTree()->count() >= 4;
+        return terminal.GetOutputTree()->RowCount() >= 4 &&
+               MainFrameTestProbe(*frame).GetCommunicationWnd()->GetTree()->RowCount() >= 4;
     }));
 
     frame->SetInfoRtkMode(false, "");

@@ -28,8 +28,8 @@ class TerminalTwoInputsTest : public MessageViewFixture {
     bool Shows(const std::string& line) {
         CPaneTrafficList* tree = terminal.GetOutputTree();
         EXPECT_TRUE(Spin([&] { return !tree->IsBehind(); }));
-        for (int i = 0; i < tree->count(); ++i)
-            if (tree->item(i)->text().toStdString() == line) return true;
+        for (int i = 0; i < tree->RowCount(); ++i)
+            if (tree->RowText(i).toStdString() == line) return true;
         return false;
     }
     // Delivers the connection events up to the input's closing.
