@@ -128,17 +128,15 @@ template <uint64_t Scale>
     return ScaledUnits<Scale>(bits, limit, units);
 }
 
-// The field of units / 1000 with three decimals, for widths of 12 to 14 (units below the width's
-// limit).
-template <int Width>
-[[gnu::always_inline]] inline void PutThreeDecimals(uint64_t units, bool negative, char* field) {
-    static_assert(Width >= 12 && Width <= 14);
+// The field of units / 1000 with three decimals in 14 columns (units below the width's limit).
+[[gnu::always_inline]] inline void PutThreeDecimals14(uint64_t units, bool negative, char* field) {
+    constexpr int kWidth = 14;
     // The whole part ends in the eight columns before the point; any digits above them (at most
     // two, as the limit keeps units below 10^13) go before those.
-    std::memset(field, ' ', Width);
-    std::memcpy(field + Width - 4, &kPointAndThreeDecimals[units % 1000], 4);
+    std::memset(field, ' ', kWidth);
+    std::memcpy(field + kWidth - 4, &kPointAndThreeDecimals[units % 1000], 4);
     const uint64_t whole = units / 1000;
-    char* const block = field + Width - 12;
+    char* const block = field + kWidth - 12;
     char* first;
     if (whole < 100000000) {
         uint64_t text = EightDigits(uint32_t(whole));
@@ -210,7 +208,7 @@ template <int Decimals, int Width>
 // negative value, -0 included) and returns true. Returns false and leaves field as it was when the
 // value is not finite or its text would be wider than Width.
 template <int Decimals, int Width>
-bool FormatFixedField(double value, char* field) {
+[[gnu::always_inline]] inline bool FormatFixedField(double value, char* field) {
     static_assert(Decimals >= 0 && Decimals <= 9 && Width >= Decimals + 2 - (Decimals == 0) && Width <= 16);
     using namespace fixed_field;
     const auto bits = std::bit_cast<uint64_t>(value);
@@ -225,8 +223,8 @@ bool FormatFixedField(double value, char* field) {
     uint64_t units = 0;
     if (!NearestUnits<kScale>(bits & ~(uint64_t{1} << 63), limit, units)) return false;
 
-    if constexpr (Decimals == 3 && Width >= 12 && Width <= 14) {
-        PutThreeDecimals<Width>(units, negative, field);
+    if constexpr (Decimals == 3 && Width == 14) {
+        PutThreeDecimals14(units, negative, field);
     } else {
         PutDecimals<Decimals, Width>(units, negative, field);
     }

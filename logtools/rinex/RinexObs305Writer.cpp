@@ -156,21 +156,26 @@ char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry,
             strength = Obs305Digit(RinexSignalStrengthIndicator(signal->cn0DbHz.value_or(0.0)));
             strengthSlot = type.slot;
         }
+        // One call for every kind, so the number formatting is inlined once.
+        const std::optional<double>* value = &signal->cn0DbHz;
+        char lossOfLockDigit = ' ';
+        char strengthDigit = strength;
         switch (type.kind) {
             case 'C':
-                out = PutObs305Value(out, signal->pseudorangeM, ' ', strength);
+                value = &signal->pseudorangeM;
                 break;
             case 'L':
-                out = PutObs305Value(out, signal->carrierPhaseCycles,
-                                     Obs305Digit(lossOfLock[size_t(type.slot)]), strength);
+                value = &signal->carrierPhaseCycles;
+                lossOfLockDigit = Obs305Digit(lossOfLock[size_t(type.slot)]);
                 break;
             case 'D':
-                out = PutObs305Value(out, signal->dopplerHz, ' ', strength);
+                value = &signal->dopplerHz;
                 break;
             default:
-                out = PutObs305Value(out, signal->cn0DbHz, ' ', ' ');
+                strengthDigit = ' ';
                 break;
         }
+        out = PutObs305Value(out, *value, lossOfLockDigit, strengthDigit);
     }
     return EndObs305Line(out);
 }
