@@ -2,7 +2,6 @@
 // Fixed-point fields of RINEX records without printf: a day of 1 Hz data holds millions of them.
 // The form is a template argument, so each field's arithmetic works on constants.
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -40,22 +39,6 @@ inline constexpr std::array<uint32_t, 1000> kPointAndThreeDecimals = [] {
     }
     return texts;
 }();
-
-// n (below 10^8) as eight digits with leading zeros, as the eight bytes of a field in memory
-// order. Two digits at a time from a fixed-point fraction n / 10^6 (32 bits below the point; the
-// +1 makes every step exact for all n below 10^8).
-inline uint64_t EightDigits(uint32_t n) {
-    const auto pairAt = [](uint64_t fraction) {
-        uint16_t digits;
-        std::memcpy(&digits, kDigitPairs + 2 * (fraction >> 32), 2);
-        return uint64_t(digits);
-    };
-    const uint64_t first = ((uint64_t(n) * 281474978u) >> 16) + 1;
-    const uint64_t second = uint64_t(uint32_t(first)) * 100;
-    const uint64_t third = uint64_t(uint32_t(second)) * 100;
-    const uint64_t fourth = uint64_t(uint32_t(third)) * 100;
-    return pairAt(first) | pairAt(second) << 16 | pairAt(third) << 32 | pairAt(fourth) << 48;
-}
 
 // The whole number nearest to scaled / 2^fractionBits, ties to even (Wide: a 64- or 128-bit
 // unsigned integer).
@@ -128,55 +111,9 @@ template <uint64_t Scale>
     return ScaledUnits<Scale>(bits, limit, units);
 }
 
-// The field of units / 1000 with three decimals in 14 columns (units below the width's limit).
-[[gnu::always_inline]] inline void PutThreeDecimals14(uint64_t units, bool negative, char* field) {
-    constexpr int kWidth = 14;
-    // The whole part ends in the eight columns before the point; any digits above them (at most
-    // two, as the limit keeps units below 10^13) go before those.
-    std::memset(field, ' ', kWidth);
-    std::memcpy(field + kWidth - 4, &kPointAndThreeDecimals[units % 1000], 4);
-    const uint64_t whole = units / 1000;
-    char* const block = field + kWidth - 12;
-    char* first;
-    if (whole < 100000000) {
-        uint64_t text = EightDigits(uint32_t(whole));
-        // Zeros before the first significant digit become blanks; the units digit stays.
-        const int zeroBits = std::min(std::countr_zero(text ^ 0x3030303030303030u), 56) & ~7;
-        text = (text & (~uint64_t{0} << zeroBits)) | (0x2020202020202020u & ((uint64_t{1} << zeroBits) - 1));
-        std::memcpy(block, &text, 8);
-        first = block + zeroBits / 8;
-    } else {
-        const uint64_t above = whole / 100000000;
-        const uint64_t text = EightDigits(uint32_t(whole - above * 100000000));
-        std::memcpy(block, &text, 8);
-        if (above >= 10) {
-            first = block - 2;
-            std::memcpy(first, kDigitPairs + 2 * above, 2);
-        } else {
-            first = block - 1;
-            *first = char('0' + above);
-        }
-    }
-    if (negative) first[-1] = '-';
-}
-
-// The field of units / 10^Decimals: blanks, then from the right the decimals, the point, the
-// whole part (at least one digit), the sign.
-template <int Decimals, int Width>
-[[gnu::always_inline]] inline void PutDecimals(uint64_t units, bool negative, char* field) {
-    constexpr uint64_t kScale = PowerOfTen(Decimals);
-    std::memset(field, ' ', Width);
-    uint64_t whole = units / kScale;
-    auto fraction = uint32_t(units - whole * kScale);
-    char* p = field + Width;
-    int left = Decimals;
-    for (; left >= 2; left -= 2) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * (fraction % 100), 2);
-        fraction /= 100;
-    }
-    if (left == 1) *--p = char('0' + fraction);
-    if (Decimals > 0) *--p = '.';
+// Writes whole right-aligned to end (at least one digit); returns its first column.
+[[gnu::always_inline]] inline char* PutWhole(uint64_t whole, char* end) {
+    char* p = end;
     // Four digits at a time, so the divisions of one group's two pairs overlap the next group's.
     while (whole >= 10000) {
         const uint64_t rest = whole / 10000;
@@ -198,6 +135,32 @@ template <int Decimals, int Width>
     } else {
         *--p = char('0' + last);
     }
+    return p;
+}
+
+// The field of units / 10^Decimals: blanks, then from the right the decimals, the point, the
+// whole part (at least one digit), the sign.
+template <int Decimals, int Width>
+[[gnu::always_inline]] inline void PutDecimals(uint64_t units, bool negative, char* field) {
+    constexpr uint64_t kScale = PowerOfTen(Decimals);
+    std::memset(field, ' ', Width);
+    const uint64_t whole = units / kScale;
+    auto fraction = uint32_t(units - whole * kScale);
+    char* p = field + Width;
+    if constexpr (Decimals == 3) {
+        p -= 4;
+        std::memcpy(p, &kPointAndThreeDecimals[fraction], 4);
+    } else {
+        int left = Decimals;
+        for (; left >= 2; left -= 2) {
+            p -= 2;
+            std::memcpy(p, kDigitPairs + 2 * (fraction % 100), 2);
+            fraction /= 100;
+        }
+        if (left == 1) *--p = char('0' + fraction);
+        if (Decimals > 0) *--p = '.';
+    }
+    p = PutWhole(whole, p);
     if (negative) *--p = '-';
 }
 
@@ -223,10 +186,6 @@ template <int Decimals, int Width>
     uint64_t units = 0;
     if (!NearestUnits<kScale>(bits & ~(uint64_t{1} << 63), limit, units)) return false;
 
-    if constexpr (Decimals == 3 && Width == 14) {
-        PutThreeDecimals14(units, negative, field);
-    } else {
-        PutDecimals<Decimals, Width>(units, negative, field);
-    }
+    PutDecimals<Decimals, Width>(units, negative, field);
     return true;
 }

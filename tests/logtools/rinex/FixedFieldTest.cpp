@@ -256,8 +256,8 @@ TEST(FormatFixedField, ValuesAroundTwoToThe52ndAndTheLargestThatFitMatchPrintf) 
     }
 }
 
-// Every whole number of the eight columns before the point that the digits are built in for
-// three decimals, at each digit count's edges and in between.
+// Whole parts of every digit count, at its edges and in between, with the decimals taken from the
+// table of three-decimal texts.
 TEST(FormatFixedField, WholePartsOfEveryDigitCountMatchPrintf) {
     std::mt19937_64 random(8);
     for (uint64_t top = 1; top <= 10000000000ull; top *= 10) {
