@@ -2,7 +2,9 @@
 // Fixed-point fields of RINEX records without printf: a day of 1 Hz data holds millions of them.
 // The form is a template argument, so each field's arithmetic works on constants.
 
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -23,6 +25,21 @@ inline constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// The texts below are built as words whose lowest byte comes first in memory.
+static_assert(std::endian::native == std::endian::little);
+
+// ".000" to ".999" as the four bytes of a field's point and three decimals, in memory order.
+inline constexpr std::array<uint32_t, 1000> kPointAndThreeDecimals = [] {
+    std::array<uint32_t, 1000> texts{};
+    for (uint32_t n = 0; n < 1000; ++n) {
+        const char text[4] = {'.', char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10)};
+        uint32_t word = 0;
+        for (int i = 3; i >= 0; --i) word = (word << 8) | uint8_t(text[i]);
+        texts[n] = word;
+    }
+    return texts;
+}();
+
 // The whole number nearest to scaled / 2^fractionBits, ties to even (Wide: a 64- or 128-bit
 // unsigned integer).
 template <typename Wide>
@@ -37,7 +54,7 @@ Wide RoundShifted(Wide scaled, int fractionBits) {
 // |value| (bits without the sign) x Scale rounded to a whole number, ties to even, from the exact
 // binary value. False when the result reaches limit (the field could not hold it).
 template <uint64_t Scale>
-bool ScaledUnits(uint64_t bits, uint64_t limit, uint64_t& units) {
+[[gnu::noinline]] bool ScaledUnits(uint64_t bits, uint64_t limit, uint64_t& units) {
     const int biased = int((bits >> kMantissaBits) & kInfinityExponent);
     uint64_t mantissa = bits & ((uint64_t{1} << kMantissaBits) - 1);
     if (biased != 0) mantissa |= uint64_t{1} << kMantissaBits;
@@ -73,43 +90,30 @@ bool ScaledUnits(uint64_t bits, uint64_t limit, uint64_t& units) {
     return true;
 }
 
-}  // namespace fixed_field
-
-// Writes value into field[0, Width) exactly as printf's "%<Width>.<Decimals>f" writes it in the C
-// locale (the exact binary value rounded to nearest, ties to even, right-aligned; "-" for any
-// negative value, -0 included) and returns true. Returns false and leaves field as it was when the
-// value is not finite or its text would be wider than Width.
-template <int Decimals, int Width>
-bool FormatFixedField(double value, char* field) {
-    static_assert(Decimals >= 0 && Decimals <= 9 && Width >= Decimals + 2 - (Decimals == 0) && Width <= 16);
-    using namespace fixed_field;
-    const auto bits = std::bit_cast<uint64_t>(value);
-    if (int((bits >> kMantissaBits) & kInfinityExponent) == kInfinityExponent) return false;
-    const bool negative = (bits >> 63) != 0;
-
-    // Columns left for the digits: the sign and the point take one each.
-    constexpr int kDigitColumns = Width - (Decimals > 0 ? 1 : 0);
-    const int digitColumns = kDigitColumns - (negative ? 1 : 0);
-    if (digitColumns < Decimals + 1) return false;
-    constexpr uint64_t kScale = PowerOfTen(Decimals);
-    const uint64_t limit = negative ? PowerOfTen(kDigitColumns - 1) : PowerOfTen(kDigitColumns);
-    uint64_t units = 0;
-    if (!ScaledUnits<kScale>(bits & ~(uint64_t{1} << 63), limit, units)) return false;
-
-    // Blanks, then from the right: the decimals, the point, the whole part (at least one digit),
-    // the sign.
-    std::memset(field, ' ', Width);
-    uint64_t whole = units / kScale;
-    auto fraction = uint32_t(units - whole * kScale);
-    char* p = field + Width;
-    int left = Decimals;
-    for (; left >= 2; left -= 2) {
-        p -= 2;
-        std::memcpy(p, kDigitPairs + 2 * (fraction % 100), 2);
-        fraction /= 100;
+// As ScaledUnits (false too for infinities and NaNs), in floating point where that gives the same
+// result: the product rounded to a double lies within half its spacing of the exact one, so when
+// the product is not itself halfway between two whole numbers (and below 2^52, where the spacing
+// is at most one half) both round to the same whole number. Halfway products take the exact way.
+template <uint64_t Scale>
+[[gnu::always_inline]] inline bool NearestUnits(uint64_t bits, uint64_t limit, uint64_t& units) {
+    constexpr double kTwoTo52 = 4503599627370496.0;
+    const double product = std::bit_cast<double>(bits) * double(Scale);
+    if (product < kTwoTo52) {
+        // Adding 2^52 leaves no fraction bits: the sum is rounded to a whole number, ties to even.
+        const double nearest = (product + kTwoTo52) - kTwoTo52;
+        if (std::fabs(product - nearest) != 0.5) [[likely]] {
+            units = uint64_t(int64_t(nearest));
+            return units < limit;
+        }
+    } else if (int((bits >> kMantissaBits) & kInfinityExponent) == kInfinityExponent) {
+        return false;
     }
-    if (left == 1) *--p = char('0' + fraction);
-    if (Decimals > 0) *--p = '.';
+    return ScaledUnits<Scale>(bits, limit, units);
+}
+
+// Writes whole right-aligned to end (at least one digit); returns its first column.
+[[gnu::always_inline]] inline char* PutWhole(uint64_t whole, char* end) {
+    char* p = end;
     // Four digits at a time, so the divisions of one group's two pairs overlap the next group's.
     while (whole >= 10000) {
         const uint64_t rest = whole / 10000;
@@ -131,6 +135,57 @@ bool FormatFixedField(double value, char* field) {
     } else {
         *--p = char('0' + last);
     }
+    return p;
+}
+
+// The field of units / 10^Decimals: blanks, then from the right the decimals, the point, the
+// whole part (at least one digit), the sign.
+template <int Decimals, int Width>
+[[gnu::always_inline]] inline void PutDecimals(uint64_t units, bool negative, char* field) {
+    constexpr uint64_t kScale = PowerOfTen(Decimals);
+    std::memset(field, ' ', Width);
+    const uint64_t whole = units / kScale;
+    auto fraction = uint32_t(units - whole * kScale);
+    char* p = field + Width;
+    if constexpr (Decimals == 3) {
+        p -= 4;
+        std::memcpy(p, &kPointAndThreeDecimals[fraction], 4);
+    } else {
+        int left = Decimals;
+        for (; left >= 2; left -= 2) {
+            p -= 2;
+            std::memcpy(p, kDigitPairs + 2 * (fraction % 100), 2);
+            fraction /= 100;
+        }
+        if (left == 1) *--p = char('0' + fraction);
+        if (Decimals > 0) *--p = '.';
+    }
+    p = PutWhole(whole, p);
     if (negative) *--p = '-';
+}
+
+}  // namespace fixed_field
+
+// Writes value into field[0, Width) exactly as printf's "%<Width>.<Decimals>f" writes it in the C
+// locale (the exact binary value rounded to nearest, ties to even, right-aligned; "-" for any
+// negative value, -0 included) and returns true. Returns false and leaves field as it was when the
+// value is not finite or its text would be wider than Width.
+template <int Decimals, int Width>
+[[gnu::always_inline]] inline bool FormatFixedField(double value, char* field) {
+    static_assert(Decimals >= 0 && Decimals <= 9 && Width >= Decimals + 2 - (Decimals == 0) && Width <= 16);
+    using namespace fixed_field;
+    const auto bits = std::bit_cast<uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+
+    // Columns left for the digits: the sign and the point take one each.
+    constexpr int kDigitColumns = Width - (Decimals > 0 ? 1 : 0);
+    const int digitColumns = kDigitColumns - (negative ? 1 : 0);
+    if (digitColumns < Decimals + 1) return false;
+    constexpr uint64_t kScale = PowerOfTen(Decimals);
+    const uint64_t limit = negative ? PowerOfTen(kDigitColumns - 1) : PowerOfTen(kDigitColumns);
+    uint64_t units = 0;
+    if (!NearestUnits<kScale>(bits & ~(uint64_t{1} << 63), limit, units)) return false;
+
+    PutDecimals<Decimals, Width>(units, negative, field);
     return true;
 }

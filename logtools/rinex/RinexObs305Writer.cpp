@@ -33,7 +33,8 @@ char* PutZeroPaddedPair(char* out, int value) {
 // RINEX keeps numbers, not their text: a value under 1 is written as the reference restorer gives
 // it back, without the zero before the point (".125", "-.125"), and one that rounds to zero as
 // ".000", never with a sign it could not give back.
-char* PutObs305Value(char* out, const std::optional<double>& value, char lossOfLock, char strength) {
+[[gnu::always_inline]] inline char* PutObs305Value(char* out, const std::optional<double>& value, char lossOfLock,
+                                                   char strength) {
     const double number = value && !(std::fabs(*value) < 0.0005) ? *value : 0.0;
     if (!value || !FormatFixedField<3, kObs305NumberWidth>(number, out)) {
         std::memset(out, ' ', kObs305ValueWidth);
@@ -101,11 +102,12 @@ RinexObs305Writer::LossOfLockBits RinexObs305Writer::TakeLossOfLock(const Listed
     LossOfLockBits bits{};
     const RinexSatelliteView& sat = *entry.satellite;
     const int slots = GnssSignalSlotCount(entry.system);
+    RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
     for (int slot = 0; slot < slots; ++slot) {
         const SignalMeasurement* signal = sat.bySlot[slot];
         const bool present = signal != nullptr && signal->carrierPhaseCycles.has_value();
-        const int lost = phases.LossOfLock(
-            sat.key, slot, present, present ? static_cast<uint8_t>(signal->slipCount) : 0, now, interval);
+        const int lost =
+            memory.LossOfLock(slot, present, present ? static_cast<uint8_t>(signal->slipCount) : 0, now, interval);
         bits[size_t(slot)] = lost | (present && signal->phaseQualityLow ? 2 : 0);
     }
     return bits;
@@ -154,21 +156,26 @@ char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry,
             strength = Obs305Digit(RinexSignalStrengthIndicator(signal->cn0DbHz.value_or(0.0)));
             strengthSlot = type.slot;
         }
+        // One call for every kind, so the number formatting is inlined once.
+        const std::optional<double>* value = &signal->cn0DbHz;
+        char lossOfLockDigit = ' ';
+        char strengthDigit = strength;
         switch (type.kind) {
             case 'C':
-                out = PutObs305Value(out, signal->pseudorangeM, ' ', strength);
+                value = &signal->pseudorangeM;
                 break;
             case 'L':
-                out = PutObs305Value(out, signal->carrierPhaseCycles,
-                                     Obs305Digit(lossOfLock[size_t(type.slot)]), strength);
+                value = &signal->carrierPhaseCycles;
+                lossOfLockDigit = Obs305Digit(lossOfLock[size_t(type.slot)]);
                 break;
             case 'D':
-                out = PutObs305Value(out, signal->dopplerHz, ' ', strength);
+                value = &signal->dopplerHz;
                 break;
             default:
-                out = PutObs305Value(out, signal->cn0DbHz, ' ', ' ');
+                strengthDigit = ' ';
                 break;
         }
+        out = PutObs305Value(out, *value, lossOfLockDigit, strengthDigit);
     }
     return EndObs305Line(out);
 }

@@ -152,11 +152,12 @@ char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, Ri
                                      double now, double interval, bool doppler) const {
     const RinexSatelliteView& sat = *entry.satellite;
     int lossOfLock[2] = {};
+    RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
     for (int frequency = 0; frequency < (entry.dualFrequency ? 2 : 1); ++frequency) {
         const SignalMeasurement* phase = sat.byType[frequency == 0 ? kObsL1 : kObsL2];
         const bool present = phase != nullptr && phase->carrierPhaseCycles.has_value();
-        lossOfLock[frequency] = phases.LossOfLock(
-            sat.key, frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
+        lossOfLock[frequency] =
+            memory.LossOfLock(frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
     }
     const int strength[2] = {Strength(sat.byType[kObsL1]), Strength(sat.byType[kObsL2])};
     for (int i = 0; i < typeCount_; ++i) {

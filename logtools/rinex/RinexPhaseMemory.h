@@ -20,20 +20,38 @@ class RinexPhaseMemory {
     // Every satellite starts afresh at the next frame observed (a block log's every block).
     void ForgetAll();
 
-    // The phase's loss-of-lock digit by RinexPhaseLossOfLock, for a satellite of the frame last
-    // observed; remembers the phase (or forgets it, when absent).
-    int LossOfLock(const SatelliteKey& key, int phase, bool present, uint8_t slipCount, double now,
-                   double interval) {
-        Phase& memory = satellites_[key.Ordinal()].phases[phase];
-        return RinexPhaseLossOfLock(present, slipCount, memory.slipCount, memory.lastTime, now, interval);
-    }
-
   private:
     // Plain data, so the table starts as zeros in one sweep (a value-initialized vector).
     struct Phase {
         uint8_t slipCount;
         double lastTime;  // 0 when none
     };
+
+  public:
+    // The phases of one satellite of the frame last observed: found once for all its phases.
+    class SatellitePhases {
+      public:
+        explicit SatellitePhases(Phase* phases) : phases_(phases) {}
+        // The phase's loss-of-lock digit by RinexPhaseLossOfLock; remembers the phase (or
+        // forgets it, when absent).
+        int LossOfLock(int phase, bool present, uint8_t slipCount, double now, double interval) {
+            Phase& memory = phases_[phase];
+            return RinexPhaseLossOfLock(present, slipCount, memory.slipCount, memory.lastTime, now, interval);
+        }
+
+      private:
+        Phase* phases_;
+    };
+
+    SatellitePhases PhasesOf(const SatelliteKey& key) { return SatellitePhases(satellites_[key.Ordinal()].phases); }
+
+    // One phase's loss-of-lock digit, as SatellitePhases::LossOfLock gives it.
+    int LossOfLock(const SatelliteKey& key, int phase, bool present, uint8_t slipCount, double now,
+                   double interval) {
+        return PhasesOf(key).LossOfLock(phase, present, slipCount, now, interval);
+    }
+
+  private:
     struct Satellite {
         uint64_t lastFrame;  // the frame that last observed it
         Phase phases[kGnssMaxSignalSlots];

@@ -150,6 +150,8 @@ TEST(FormatFixedField, MatchesPrintfForOtherWidthsAndDecimals) {
     ExpectFormMatchesPrintf<9, 16>(4);
     ExpectFormMatchesPrintf<0, 16>(5);
     ExpectFormMatchesPrintf<2, 6>(6);
+    ExpectFormMatchesPrintf<3, 12>(7);
+    ExpectFormMatchesPrintf<3, 16>(8);
 }
 
 // Values whose text steps from one digit count to the next (10^k units of the last decimal, one
@@ -177,6 +179,8 @@ TEST(FormatFixedField, EveryDigitCountStepMatchesPrintf) {
     ExpectDigitCountStepsMatchPrintf<0, 16>();
     ExpectDigitCountStepsMatchPrintf<9, 16>();
     ExpectDigitCountStepsMatchPrintf<1, 5>();
+    ExpectDigitCountStepsMatchPrintf<3, 12>();
+    ExpectDigitCountStepsMatchPrintf<3, 16>();
 }
 
 // The sizes observation files hold (ranges, phases, Dopplers, both signs) against printf.
@@ -191,6 +195,79 @@ TEST(FormatFixedField, ObservationSizedValuesMatchPrintf) {
             ASSERT_TRUE(PrintfField(value, expected)) << value;
             ASSERT_TRUE((OurField<3, 14>(value, text))) << value;
             ASSERT_EQ(text, expected) << value;
+        }
+    }
+}
+
+// Values a few doubles either side of every half of the last decimal, at every digit count and
+// both signs: where the product with the scale, rounded to a double, can land on a half that the
+// exact value is not (or miss one it is).
+template <int Decimals, int Width>
+void ExpectNeighboursOfHalvesMatchPrintf(uint64_t seed) {
+    std::mt19937_64 random(seed);
+    const double scale = std::pow(10.0, Decimals);
+    for (int digits = 1; digits <= 16; ++digits) {
+        const uint64_t top = uint64_t(std::pow(10.0, digits));
+        for (int i = 0; i < 400; ++i) {
+            const double half = (double(random() % top) + 0.5) / scale;
+            double below = half;
+            double above = half;
+            for (int step = 0; step < 4; ++step) {
+                for (const double value : {below, above, -below, -above}) {
+                    ASSERT_TRUE((FieldMatchesPrintf<Decimals, Width>(value)));
+                }
+                below = std::nextafter(below, 0.0);
+                above = std::nextafter(above, 1e300);
+            }
+        }
+    }
+}
+
+TEST(FormatFixedField, NeighboursOfEveryHalfMatchPrintf) {
+    ExpectNeighboursOfHalvesMatchPrintf<3, 14>(11);
+    ExpectNeighboursOfHalvesMatchPrintf<3, 12>(12);
+    ExpectNeighboursOfHalvesMatchPrintf<3, 16>(13);
+    ExpectNeighboursOfHalvesMatchPrintf<7, 11>(14);
+    ExpectNeighboursOfHalvesMatchPrintf<0, 16>(15);
+    ExpectNeighboursOfHalvesMatchPrintf<9, 16>(16);
+}
+
+// Where the product with the scale reaches 2^52 (from there on a double holds no halves), and the
+// largest values each width holds, against printf.
+TEST(FormatFixedField, ValuesAroundTwoToThe52ndAndTheLargestThatFitMatchPrintf) {
+    const double twoTo52 = std::ldexp(1.0, 52);
+    for (const double units : {twoTo52 - 1.5, twoTo52 - 0.5, twoTo52 - 1.0, twoTo52, twoTo52 + 1.0, twoTo52 + 2.0,
+                               twoTo52 * 2.0 - 1.0, twoTo52 * 2.0, twoTo52 * 2.0 + 2.0}) {
+        for (const double value : {units, std::nextafter(units, 0.0), std::nextafter(units, 1e300)}) {
+            for (const double signed_ : {value, -value}) {
+                EXPECT_TRUE((FieldMatchesPrintf<0, 16>(signed_)));
+                EXPECT_TRUE((FieldMatchesPrintf<3, 16>(signed_ / 1e3)));
+                EXPECT_TRUE((FieldMatchesPrintf<9, 16>(signed_ / 1e9)));
+            }
+        }
+    }
+    for (const double value : {9999999999.9994, 9999999999.9995, 9999999999.9996, 99999999.9994, 99999999.9995,
+                               100000000.0, 999999999.999, 999999999.9995, 1e9, 1e10}) {
+        for (const double signed_ : {value, -value}) {
+            EXPECT_TRUE((FieldMatchesPrintf<3, 14>(signed_)));
+            EXPECT_TRUE((FieldMatchesPrintf<3, 12>(signed_)));
+            EXPECT_TRUE((FieldMatchesPrintf<3, 16>(signed_)));
+        }
+    }
+}
+
+// Whole parts of every digit count, at its edges and in between, with the decimals taken from the
+// table of three-decimal texts.
+TEST(FormatFixedField, WholePartsOfEveryDigitCountMatchPrintf) {
+    std::mt19937_64 random(8);
+    for (uint64_t top = 1; top <= 10000000000ull; top *= 10) {
+        for (const uint64_t whole : {top - 1, top, top + 1, top + random() % (9 * top)}) {
+            for (const double fraction : {0.0, 0.001, 0.5, 0.999}) {
+                const double value = double(whole) + fraction;
+                EXPECT_TRUE((FieldMatchesPrintf<3, 14>(value)));
+                EXPECT_TRUE((FieldMatchesPrintf<3, 14>(-value)));
+                EXPECT_TRUE((FieldMatchesPrintf<3, 16>(-value)));
+            }
         }
     }
 }
