@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "message/Crc.h"
+#include "tests/support/NoiseBytes.h"
 
 namespace {
 const char kCheckDigits[] = "123456789";
@@ -28,14 +30,8 @@ TEST(Crc16, XmodemCheckValueAndEmptyInput) {
 // Every length from 0 to 80 at every start offset within 16 bytes, over pseudo-random bytes, so
 // each split between the sixteen-byte steps and the byte-wise tail meets every alignment.
 TEST(Crc16, AgreesWithTheBitwiseFormAtEveryLengthAndAlignment) {
-    std::vector<uint8_t> bytes(4096);
-    uint32_t state = 2463534242u;
-    for (uint8_t& b : bytes) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        b = uint8_t(state >> 11);
-    }
+    const std::string noise = NoiseBytes(4096);
+    const std::vector<uint8_t> bytes(noise.begin(), noise.end());
     for (size_t offset = 0; offset < 16; ++offset) {
         for (size_t length = 0; length <= 80; ++length) {
             ASSERT_EQ(CalcCrc16(bytes.data() + offset, length), BitwiseCrc16(bytes.data() + offset, length))

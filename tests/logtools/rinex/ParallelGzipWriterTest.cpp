@@ -12,6 +12,7 @@
 
 #include "logtools/rinex/ParallelGzipWriter.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/NoiseBytes.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -75,19 +76,6 @@ TEST(ParallelGzipWriter, GivesTheBytesBackInOrderWhateverTheThreadsAndPieces) {
     }
 }
 
-// Bytes that do not compress: a block of them deflates to more than it holds.
-std::string Noise(size_t size) {
-    std::string bytes(size, '\0');
-    uint64_t state = 0x9E3779B97F4A7C15u;
-    for (char& byte : bytes) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        byte = char(state >> 56);
-    }
-    return bytes;
-}
-
 // The members deflating each block of the bytes alone, with room for the worst case, would make.
 std::string DeflatedBlockByBlock(const std::string& bytes) {
     libdeflate_compressor* compressor = libdeflate_alloc_compressor(ParallelGzipWriter::kLevel);
@@ -108,7 +96,7 @@ std::string DeflatedBlockByBlock(const std::string& bytes) {
 // the file holds the same members whatever room the threads deflate them into.
 TEST(ParallelGzipWriter, EachBlockComesOutAsDeflatingItAloneMakesIt) {
     const TempDirectory dir;
-    const std::string bytes = ManyBlocks() + Noise(ParallelGzipWriter::kBlockBytes + 5000) + "last line\n";
+    const std::string bytes = ManyBlocks() + NoiseBytes(ParallelGzipWriter::kBlockBytes + 5000) + "last line\n";
     const std::string path = dir.PathOf("mixed.gz");
     ASSERT_TRUE(WriteInPieces(path, bytes, 3, 65536));
     EXPECT_EQ(ReadFileBytes(path), DeflatedBlockByBlock(bytes));
