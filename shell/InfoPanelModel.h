@@ -5,8 +5,8 @@
 // once (E130 to E133) and the section shows that text from then on.
 
 #include <array>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -34,8 +34,8 @@ class MainFrameRegistry {
     // A dialog listed now and made when it is first shown or looked for.
     void AddDialogWhenOpened(int commandId, std::function<QDialog*()> make, int imageId);
 
+    // Found, and made now when registered by its maker alone; null when none is registered.
     TabbedView* FindView(int viewId) const;
-    // Make a view or dialog registered by its maker.
     QDialog* FindDialog(int commandId) const;
     void ShowView(int viewId);
     void ShowDialog(int commandId);
@@ -46,8 +46,6 @@ class MainFrameRegistry {
     const std::vector<CDynamicToolbarItem>& DialogItems() const { return dialogItems_; }
     // Views registered, made or not.
     size_t ViewCount() const { return views_.size() + unmade_.size(); }
-    // Views made so far.
-    size_t MadeViewCount() const { return views_.size(); }
     size_t DialogCount() const { return dialogs_.size(); }
 
   private:
