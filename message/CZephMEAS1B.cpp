@@ -1,5 +1,6 @@
 #include "message/CZephMEAS1B.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -54,6 +55,7 @@ MeasSatellite CZephMEAS1B::ClassifySatellite(uint8_t number) {
 }
 
 ByteCursor CZephMEAS1B::BeginDecode(const char* frame, int length) {
+    presenceKnown_ = false;
     CZephMessageBase::Decode(frame, length);
     ByteCursor payload = ParseHeader(frame, length, GetFrameName());
     measForm_ = GetForm();
@@ -209,4 +211,70 @@ bool CZephMEAS1B::DecodePacked(ByteCursor& payload, bool extendedWord) {
     }
     numMeasBlocks_ = uint8_t(stored);
     return complete;
+}
+
+CZephMEAS1B::PresenceDecode CZephMEAS1B::DecodePresence(const char* frame, int length) {
+    // The header's fields are this frame's from here on, whichever way it goes.
+    ByteCursor payload = ParseHeader(frame, length, GetFrameName());
+    bool keyed = false;
+    if (payload.Ok()) {
+        frameKey_.clear();
+        const uint16_t lengthField = GetLength();
+        for (const uint8_t byte : {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16),
+                                   uint8_t(length >> 24), uint8_t(lengthField), uint8_t(lengthField >> 8), GetForm()}) {
+            frameKey_.push_back(byte);
+        }
+        keyed = TakePresenceKey(payload, frameKey_);
+        if (keyed && presenceKnown_ && frameKey_ == presenceKey_) return PresenceDecode::kSameRecords;
+    }
+    if (!Decode(frame, length)) return PresenceDecode::kFailed;
+    presenceKey_.swap(frameKey_);
+    presenceKnown_ = keyed;
+    return PresenceDecode::kDecoded;
+}
+
+// The layouts DecodeLegacy and DecodePacked read. The records' flags depend on the GLONASS
+// channel table only through a slot's wavelength being zero, which it never is for the slots
+// 1-24 a satellite byte can give: the key needs nothing of the table.
+bool CZephMEAS1B::TakePresenceKey(ByteCursor payload, std::vector<uint8_t>& key) const {
+    const uint8_t* in = payload.Position();
+    const uint8_t* const end = in + payload.Remaining();
+    // The key is never longer than the payload: room for all of it, cut to size at the end.
+    const size_t start = key.size();
+    key.resize(start + payload.Remaining());
+    uint8_t* out = key.data() + start;
+    if (GetForm() == 0) {
+        if (end - in < kMeasRecordPrefixSize) return false;
+        const uint8_t count = ReadU8(&in);
+        in += 4;  // time slew
+        if (size_t(end - in) < size_t(count) * kMeasLegacyRecordSize) return false;
+        *out++ = count;
+        for (uint8_t i = 0; i < count; ++i, in += kMeasLegacyRecordSize) {
+            // Flags, channel, PRN and measurement type; the values behind them.
+            out = std::copy(in, in + 4, out);
+        }
+    } else {
+        if (in == end) return false;
+        const uint8_t satCount = ReadU8(&in);
+        *out++ = satCount;
+        for (int s = 0; s < satCount; ++s) {
+            if (end - in < kMeasPackedSatHeaderSize) return false;
+            *out++ = ReadU8(&in);
+            const unsigned signalCount = ReadU32LE(&in) >> 28;
+            *out++ = uint8_t(signalCount);
+            if (size_t(end - in) < signalCount * kMeasPackedSignalSize) return false;
+            for (unsigned i = 0; i < signalCount; ++i) {
+                const uint16_t word = ReadU16LE(&in);
+                const uint16_t fine = ReadU16LE(&in);
+                const uint32_t phaseDoppler = ReadU32LE(&in);
+                // Frequency, code and the extended word's two flags; then which fields are marked absent.
+                *out++ = uint8_t(word >> 10);
+                *out++ = uint8_t((fine == kMeasFineRangeInvalid ? 1 : 0) |
+                                 ((phaseDoppler >> 12) == kMeasPhaseInvalid ? 2 : 0) |
+                                 ((phaseDoppler & 0xFFF) == kMeasDopplerInvalid ? 4 : 0));
+            }
+        }
+    }
+    key.resize(size_t(out - key.data()));
+    return true;
 }

@@ -56,6 +56,14 @@ class CZephMEAS1B : public CZephMessageBase {
     // decode gives them. For scans that ask only which signals a message carries.
     void SetValuesWanted(bool wanted) { valuesWanted_ = wanted; }
 
+    enum class PresenceDecode { kFailed, kDecoded, kSameRecords };
+    // Decode for scans of the signals present, cheap on a run of frames alike: the header always;
+    // the records only when the frame's layout (its length, form, satellites, signal types and
+    // validity marks) differs from that of the frame this call decoded last. kSameRecords: the
+    // records are that frame's, which this one's equal but for their values (ranges, phases,
+    // Dopplers, C/N0, slip counters, the time slew) and the raw copy, both left as they were.
+    PresenceDecode DecodePresence(const char* frame, int length);
+
     int32_t GetMeasForm() const { return measForm_; }
     uint16_t GetNumMeasBlocks() const { return numMeasBlocks_; }
     uint32_t GetTimeSlew() const { return timeSlew_; }
@@ -93,6 +101,11 @@ class CZephMEAS1B : public CZephMessageBase {
     static void ReadRecordHead(ByteCursor& payload, MeasBlock& m);
     // The marks a record of a fixed-size layout always carries, and its system.
     static void FinishFixedRecord(MeasBlock& m);
+    // The layout of the payload after a header of this class's form into key: whatever decides
+    // the records' satellites, types, channels and validity flags, and whether the frame decodes.
+    // False when the payload ends early, or for a layout the class does not key (such frames are
+    // always decoded whole).
+    virtual bool TakePresenceKey(ByteCursor payload, std::vector<uint8_t>& key) const;
 
     std::vector<MeasBlock> blocks_;
     int32_t measForm_ = 0;
@@ -104,4 +117,8 @@ class CZephMEAS1B : public CZephMessageBase {
     [[noreturn]] static void ThrowBadIndex();
 
     GlonassChannelTable* channels_;
+    // The layout of the frame DecodePresence decoded last, while its records are the ones held.
+    std::vector<uint8_t> presenceKey_;
+    std::vector<uint8_t> frameKey_;
+    bool presenceKnown_ = false;
 };

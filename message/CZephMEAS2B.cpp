@@ -52,3 +52,5 @@ bool CZephMEAS2B::Decode(const char* frame, int length) {
         return false;
     }
 }
+
+bool CZephMEAS2B::TakePresenceKey(ByteCursor, std::vector<uint8_t>&) const { return false; }

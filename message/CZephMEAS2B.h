@@ -15,6 +15,10 @@ class CZephMEAS2B : public CZephMEAS1B {
     // False for a form other than 0 or a frame shorter than its records; never throws.
     bool Decode(const char* frame, int length) override;
 
+  protected:
+    // Not keyed (its records take their wavelengths from a value byte): DecodePresence decodes every frame.
+    bool TakePresenceKey(ByteCursor payload, std::vector<uint8_t>& key) const override;
+
     // Carrier wavelength of a record's measurement type (GLONASS types by the wavelength
     // index); 0 for a type or index without one.
     static double RecordWavelength(uint8_t measType, uint8_t waveLenIdx);

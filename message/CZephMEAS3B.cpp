@@ -13,3 +13,5 @@ bool CZephMEAS3B::Decode(const char* frame, int length) {
         return false;
     }
 }
+
+bool CZephMEAS3B::TakePresenceKey(ByteCursor, std::vector<uint8_t>&) const { return false; }

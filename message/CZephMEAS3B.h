@@ -11,4 +11,8 @@ class CZephMEAS3B : public CZephMEAS1B {
 
     // False for a frame whose satellite or signal blocks run past the payload; never throws.
     bool Decode(const char* frame, int length) override;
+
+  protected:
+    // Not keyed (its forms all read the extended word): DecodePresence decodes every frame.
+    bool TakePresenceKey(ByteCursor payload, std::vector<uint8_t>& key) const override;
 };

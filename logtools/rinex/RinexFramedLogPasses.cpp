@@ -136,8 +136,10 @@ bool RinexConversion::ScanLogHeader() {
                 glonassAlmanacTaken = true;
             }
         } else if (IsFrameOf(*decoders.meas, data, length)) {
-            if (!decoders.meas->Decode(data, length)) continue;
-            TakeMeasPresenceShape(*decoders.meas, shape);
+            // A message laid out as the one before has its records, and so its shape.
+            const CZephMEAS1B::PresenceDecode decoded = decoders.meas->DecodePresence(data, length);
+            if (decoded == CZephMEAS1B::PresenceDecode::kFailed) continue;
+            if (decoded == CZephMEAS1B::PresenceDecode::kDecoded) TakeMeasPresenceShape(*decoders.meas, shape);
             if (shapeBuilt && shape == builtShape) {
                 TakeMeasEpochTime(*decoders.meas, *policy_, presence.week, presence.seconds);
             } else {

@@ -18,10 +18,13 @@
 #include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "logtools/rinex/obsforge/ObsforgeRinexPolicy.h"
 #include "message/CMultiSystemMEAS1B.h"
+#include "message/CZephMEAS2B.h"
+#include "message/CZephMEAS3B.h"
 #include "message/ReceiverMeasurements.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/PackedMeasPayload.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
 
 namespace {
@@ -268,6 +271,112 @@ TEST(ObsforgeEpochPresence, IsTheSameForMessagesOfTheSameShape) {
                 ExpectShapeTellsThePresence(frames, rinex211, TessaviewRinexPolicy(), allSignals);
             }
         }
+    }
+}
+
+// Random frames of every form, each followed by copies that differ in their values only (ranges,
+// phases, Dopplers, C/N0, slip counters, time) and now and then by one cut short.
+std::vector<std::string> RandomFramesAndValueChanges(int count) {
+    std::mt19937 random(5311);
+    std::vector<std::string> frames;
+    for (int f = 0; f < count; ++f) {
+        if (random() % 4 == 0) {
+            std::vector<LegacyMeasRecord> records;
+            for (int r = 1 + int(random() % 8); r > 0; --r) {
+                records.push_back({uint8_t(random() % 8), uint8_t(random() % 16), uint8_t(random() % 140),
+                                   uint8_t(random() % 12), 1, 40, 0, 2000000, 5});
+            }
+            for (int copy = 0; copy < 3; ++copy) {
+                for (LegacyMeasRecord& record : records) {
+                    record.cn0 = uint8_t(random());
+                    record.slip = uint8_t(random());
+                    record.range = random();
+                    record.phase = int32_t(random());
+                }
+                frames.push_back(MeasTestFrame("[MEAS1B]", 0, LegacyMeasPayload(random(), records)));
+            }
+            continue;
+        }
+        const uint8_t form = RandomForm(random);
+        std::vector<PackedSatellite> sats = RandomSatellites(random, form);
+        for (int copy = 0; copy < 4; ++copy) {
+            for (PackedSatellite& sat : sats) {
+                sat.coarseRange = random() % 0x80000;
+                sat.coarseDoppler = random() % 0x200;
+                for (PackedSignal& signal : sat.signals) {
+                    signal.word = uint16_t((signal.word & 0xFC00) | (random() & 0x3FF));
+                    if (signal.fine != 0x8000) signal.fine = uint16_t(random() % 0x8000);
+                    const uint32_t phase = signal.phaseDoppler >> 12;
+                    const uint32_t doppler = signal.phaseDoppler & 0xFFF;
+                    signal.phaseDoppler = PhaseDoppler(phase == 0x80000 ? phase : random() % 0x80000,
+                                                       doppler == 0x800 ? doppler : random() % 0x800);
+                }
+            }
+            std::string frame = PackedMeasFrame(kTestWeek, EpochMs(f * 4 + copy), form, sats);
+            if (random() % 10 == 0) frame.resize(random() % frame.size());
+            frames.push_back(frame);
+        }
+    }
+    return frames;
+}
+
+// What a record says apart from its values.
+std::string DescribeRecords(const CZephMEAS1B& meas) {
+    std::string text = std::to_string(meas.GetWeek()) + " " + std::to_string(meas.GetTowMs()) + " form " +
+                       std::to_string(meas.GetMeasForm()) + ":";
+    for (int i = 0; i < meas.GetNumMeasBlocks(); ++i) {
+        const MeasBlock& m = meas.GetMeasBlock(i);
+        text += " " + std::to_string(m.GetConstType()) + "/" + std::to_string(m.GetPRN()) + "/" +
+                std::to_string(m.GetMeasType()) + "/" + std::to_string(m.GetChannel()) + "/" +
+                std::to_string(m.GetPrValid()) + std::to_string(m.GetCpValid()) + std::to_string(m.GetDpValid());
+    }
+    return text;
+}
+
+enum class Reuse { kSome, kNone, kEither };
+
+template <typename Decoder>
+void ExpectPresenceDecodeGivesTheRecordsOfDecode(const std::vector<std::string>& frames, Reuse reuse) {
+    GlonassChannelTable glonassChannels;
+    Decoder full(glonassChannels);
+    Decoder scan(glonassChannels);
+    scan.SetValuesWanted(false);
+    size_t same = 0;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        // An almanac moving a GLONASS slot's channel now and then.
+        if (f % 97 == 96) glonassChannels.UpdateSlotChannel(int(1 + f % 24), int(f % 21) - 7);
+        const char* data = frames[f].data();
+        const int length = int(frames[f].size());
+        const bool decoded = full.Decode(data, length);
+        const CZephMEAS1B::PresenceDecode result = scan.DecodePresence(data, length);
+        ASSERT_EQ(result != CZephMEAS1B::PresenceDecode::kFailed, decoded) << "frame " << f;
+        if (!decoded) continue;
+        if (result == CZephMEAS1B::PresenceDecode::kSameRecords) ++same;
+        ASSERT_EQ(DescribeRecords(scan), DescribeRecords(full)) << "frame " << f;
+    }
+    if (reuse == Reuse::kSome) {
+        EXPECT_GT(same, 0u) << "no frame took the records of the one before";
+    } else if (reuse == Reuse::kNone) {
+        EXPECT_EQ(same, 0u) << "a layout not keyed took the records of the frame before";
+    }
+}
+
+TEST(ObsforgeEpochPresence, DecodingOnlyNewLayoutsGivesTheRecordsOfTheFullDecode) {
+    for (const auto& [what, frames] : {std::pair{"real data", MeasFrames(FixtureLog())},
+                                       std::pair{"six systems", MeasFrames(SixSystemLog())},
+                                       std::pair{"random neighbours", RandomFramesAndNeighbours(300)},
+                                       std::pair{"random values", RandomFramesAndValueChanges(600)}}) {
+        SCOPED_TRACE(what);
+        ASSERT_FALSE(frames.empty());
+        // The six systems' epochs alternate between forms; neighbours differ in their layouts, but
+        // for a band or code drawn again the same.
+        const bool repeats = std::string(what) == "real data" || std::string(what) == "random values";
+        const Reuse keyed = repeats ? Reuse::kSome : Reuse::kEither;
+        ExpectPresenceDecodeGivesTheRecordsOfDecode<CMultiSystemMEAS1B>(frames, keyed);
+        ExpectPresenceDecodeGivesTheRecordsOfDecode<CZephMEAS1B>(frames, keyed);
+        // Other layouts read the same bytes otherwise: every frame is decoded whole.
+        ExpectPresenceDecodeGivesTheRecordsOfDecode<CZephMEAS2B>(frames, Reuse::kNone);
+        ExpectPresenceDecodeGivesTheRecordsOfDecode<CZephMEAS3B>(frames, Reuse::kNone);
     }
 }
 

@@ -187,6 +187,10 @@ class FaultyMeasurements : public CZephMEAS1B {
         return CZephMEAS1B::Decode(frame, length);
     }
 
+  protected:
+    // Every frame decoded whole, so the header pass counts each epoch once.
+    bool TakePresenceKey(ByteCursor, std::vector<uint8_t>&) const override { return false; }
+
   private:
     std::atomic<int>& decodes_;
     int faultAt_;
