@@ -23,6 +23,17 @@ inline constexpr std::array<uint16_t, 256> g_crc16Table = crc_detail::MakeCrc16T
 // CRC-16/XMODEM (initial value 0, no reflection, no final XOR) over length bytes.
 uint16_t CalcCrc16(const void* data, size_t length);
 
+// The two ways CalcCrc16 takes, for tests to hold against each other.
+namespace crc_detail {
+// Sixteen table look-ups per sixteen bytes, continued from reg; any CPU.
+uint16_t Crc16ByTables(uint16_t reg, const void* data, size_t length);
+// True when the CPU multiplies without carries (x86-64 PCLMULQDQ and SSSE3).
+bool Crc16CanFold();
+// Sixteen bytes at a time folded with carry-less multiplies, the rest by the tables. Only when
+// Crc16CanFold().
+uint16_t Crc16ByFolding(const void* data, size_t length);
+}  // namespace crc_detail
+
 // Reflected CRC-32 (polynomial 0xEDB88320) continued from crc, with no inversion inside:
 // start from 0xFFFFFFFF and invert the result for the common CRC-32.
 uint32_t UpdateCrc32(uint32_t crc, const void* data, size_t length);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,32 @@ TEST(Crc16, AgreesWithTheBitwiseFormAtEveryLengthAndAlignment) {
     const std::vector<uint8_t> ones(37, 0xFF), zeros(37, 0);
     EXPECT_EQ(CalcCrc16(ones.data(), ones.size()), BitwiseCrc16(ones.data(), ones.size()));
     EXPECT_EQ(CalcCrc16(zeros.data(), zeros.size()), 0);
+}
+
+// Each way CalcCrc16 may take on its own, whatever this CPU makes it choose: every length to 80 at
+// every alignment, then random lengths up to a few frames at random alignments.
+TEST(Crc16, TablesAndFoldingAgreeWithTheBitwiseForm) {
+    const std::string noise = NoiseBytes(8192);
+    const std::vector<uint8_t> bytes(noise.begin(), noise.end());
+    const bool canFold = crc_detail::Crc16CanFold();
+    const auto expectBoth = [&](size_t offset, size_t length) {
+        const uint8_t* data = bytes.data() + offset;
+        const uint16_t expected = BitwiseCrc16(data, length);
+        ASSERT_EQ(crc_detail::Crc16ByTables(0, data, length), expected)
+            << "tables, offset " << offset << ", length " << length;
+        if (canFold) {
+            ASSERT_EQ(crc_detail::Crc16ByFolding(data, length), expected)
+                << "folding, offset " << offset << ", length " << length;
+        }
+    };
+    for (size_t offset = 0; offset < 16; ++offset) {
+        for (size_t length = 0; length <= 80; ++length) expectBoth(offset, length);
+    }
+    std::mt19937 random(1021);
+    for (int i = 0; i < 3000; ++i) expectBoth(random() % 64, random() % 8000);
+    // The tables continue a register: two pieces give the CRC of the whole.
+    EXPECT_EQ(crc_detail::Crc16ByTables(crc_detail::Crc16ByTables(0, bytes.data(), 333), bytes.data() + 333, 700),
+              BitwiseCrc16(bytes.data(), 1033));
 }
 
 TEST(Crc16, TableStartsWithThePolynomialMultiples) {
