@@ -29,25 +29,35 @@ bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWor
     const uint8_t satCount = payload.U8();
     if (!payload.Ok()) return false;
     pending_.clear();
+    // Each block's bytes are checked once, then read straight.
+    const uint8_t* in = payload.Position();
+    const uint8_t* const end = in + payload.Remaining();
+    using Types = MultiSystemSignalTypeTable;
 
     for (int s = 0; s < satCount; ++s) {
-        const MultiSystemSatellite sat = MapMultiSystemSatellite(payload.U8());
-        const uint32_t satWord = payload.U32();
-        if (!payload.Ok()) return false;
+        if (end - in < kMeasPackedSatHeaderSize) return false;
+        const MultiSystemSatellite sat = MapMultiSystemSatellite(ReadU8(&in));
+        const uint32_t satWord = ReadU32LE(&in);
         const unsigned signalCount = satWord >> 28;
+        if (size_t(end - in) < signalCount * kMeasPackedSignalSize) return false;
+        const uint8_t* const signals = in;
+        in += signalCount * kMeasPackedSignalSize;
+        if (!sat.converted || sat.system >= Types::kSystemCount) continue;
         const double coarseRange = double(Bits(satWord, 9, 27)) * 100.0;
         const double coarseRate = double(SignExtend(satWord, 9)) * 10.0;
+        // The satellite's types by band and code.
+        const auto& types = kMultiSystemSignalTypes.of[extendedWord ? 1 : 0][sat.system];
 
-        for (unsigned i = 0; i < signalCount; ++i) {
-            const uint16_t word = payload.U16();
-            const uint16_t fine = payload.U16();
-            const uint32_t phaseRate = payload.U32();
-            if (!payload.Ok()) return false;
-            if (!sat.converted || pending_.size() >= size_t(kMaxMultiSystemMeasBlocks)) continue;
+        for (const uint8_t* at = signals; at != in; at += kMeasPackedSignalSize) {
+            if (pending_.size() >= size_t(kMaxMultiSystemMeasBlocks)) break;
+            const uint8_t* field = at;
+            const uint16_t word = ReadU16LE(&field);
+            const uint16_t fine = ReadU16LE(&field);
+            const uint32_t phaseRate = ReadU32LE(&field);
 
             const unsigned band = extendedWord ? Bits(word, 13, 14) : Bits(word, 13, 15);
             const unsigned code = extendedWord ? Bits(word, 10, 11) : Bits(word, 10, 12);
-            const MultiSystemSignalType type = MultiSystemSignalTypeOf(sat.system, band, code, extendedWord);
+            const MultiSystemSignalType type = types[band][code];
             if (!type.kept) continue;
             const bool rangePresent = fine != kMeasFineRangeInvalid;
             const uint32_t phaseField = phaseRate >> 12;
