@@ -13,6 +13,8 @@
 #include "message/ByteCodec.h"
 #include "message/ZephFrameRules.h"
 
+class FileByteWindow;
+
 // Results of CZephMessageBase::ReadFrame other than the size of a frame read.
 enum ReadFrameResult : int {
     kReadFrameNameTooLong = -1,
@@ -35,6 +37,8 @@ public:
     // frame was read and decoded, the frame's size when Decode refused it, or the negative
     // ReadFrame result when no frame was read. maxScan as in ReadFrame.
     int ReadFromFile(FILE* file, int maxScan);
+    // The same through a window over the file (see FileByteWindow).
+    int ReadFromWindow(FileByteWindow& window, int maxScan);
 
     // Keeps a zero-padded copy of the frame. Subclasses call this first, then ParseHeader,
     // and return true only when they decoded the payload.
@@ -45,6 +49,8 @@ public:
     // limits the bytes that break or fail to start a match of the name; -1 scans to the end.
     // The file position is left behind the bytes read, so repeated calls walk a log.
     static int ReadFrame(FILE* file, const char* name, char* out, int maxScan);
+    // The same search through a window: the same frames and results from the same bytes.
+    static int ReadFrame(FileByteWindow& window, const char* name, char* out, int maxScan);
 
     uint16_t GetLength() const { return length_; }
     uint16_t GetWeek() const { return week_; }

@@ -6,6 +6,7 @@
 
 #include "logtools/rinex/LogFrameNameLists.h"
 #include "message/Crc.h"
+#include "message/FileByteWindow.h"
 #include "message/StreamLock.h"
 #include "message/ZephFrameRules.h"
 
@@ -37,9 +38,11 @@ ZephFrameRules LogRules(int size, LogFrameNaming naming) {
 
 enum class Step { kFrame, kRestart, kEndOfFile, kNameTooLong };
 
+// Bytes from a LockedFileBytes or a FileByteWindow.
+template <typename Bytes>
 class FrameScanner {
   public:
-    FrameScanner(FILE* log, char* buffer, int size, LogFrameNaming naming, LogReplySink* replies)
+    FrameScanner(Bytes& log, char* buffer, int size, LogFrameNaming naming, LogReplySink* replies)
         : log_(log),
           buffer_(buffer),
           size_(size),
@@ -88,13 +91,7 @@ class FrameScanner {
 
   private:
     // Reads up to and including the next byte equal to wanted; false at the end of the file.
-    bool SkipThrough(int wanted) {
-        for (;;) {
-            const int c = getc_unlocked(log_);
-            if (c == EOF) return false;
-            if (c == wanted) return true;
-        }
-    }
+    bool SkipThrough(char wanted) { return log_.SkipThrough(wanted); }
 
     // The name from '[' through the first ']' into the buffer; n its length.
     Step ReadName(int& n) {
@@ -102,7 +99,7 @@ class FrameScanner {
         n = 1;
         for (;;) {
             if (n >= size_) return Step::kNameTooLong;
-            const int c = getc_unlocked(log_);
+            const int c = log_.Get();
             if (c == EOF) return Step::kEndOfFile;
             if (c >= 0x80 || (lists_ && !IsListedNameCharacter(c))) return Step::kRestart;
             buffer_[n++] = char(c);
@@ -128,7 +125,7 @@ class FrameScanner {
     Step SkipReplyLine(const char* lengthField) {
         if (lengthField[0] == '\r') return Step::kRestart;  // the second length byte was the LF
         if (lengthField[1] != '\r' && !SkipThrough('\r')) return Step::kEndOfFile;
-        return getc_unlocked(log_) == EOF ? Step::kEndOfFile : Step::kRestart;
+        return log_.Get() == EOF ? Step::kEndOfFile : Step::kRestart;
     }
 
     // The same skip, handing the line (name and the bytes read as a length included) to the sink.
@@ -139,20 +136,18 @@ class FrameScanner {
         if (cr != std::string::npos) {
             line.resize(cr);
         } else {
-            for (int c = getc_unlocked(log_); c != '\r'; c = getc_unlocked(log_)) {
+            for (int c = log_.Get(); c != '\r'; c = log_.Get()) {
                 if (c == EOF) return Step::kEndOfFile;
                 if (line.size() < kLogReplyLineLength) line += char(c);
             }
         }
         replies_->OnReply(std::string_view(line).substr(0, kLogReplyLineLength));
-        return getc_unlocked(log_) == EOF ? Step::kEndOfFile : Step::kRestart;
+        return log_.Get() == EOF ? Step::kEndOfFile : Step::kRestart;
     }
 
-    bool ReadExactly(char* out, int count) {
-        return fread_unlocked(out, 1, size_t(count), log_) == size_t(count);
-    }
+    bool ReadExactly(char* out, int count) { return log_.Read(out, size_t(count)); }
 
-    FILE* log_;
+    Bytes& log_;
     char* buffer_;
     int size_;
     bool lists_;
@@ -160,13 +155,9 @@ class FrameScanner {
     LogReplySink* replies_;
 };
 
-}  // namespace
-
-int ReadLogFrame(FILE* log, char* buffer, int size, LogFrameNaming naming, LogReplySink* replies) {
-    if (log == nullptr) return 0;
-    if (buffer == nullptr || size <= 0) return -1;
-    StreamLock lock(log);
-    FrameScanner scanner(log, buffer, size, naming, replies);
+template <typename Bytes>
+int ScanForFrame(Bytes& log, char* buffer, int size, LogFrameNaming naming, LogReplySink* replies) {
+    FrameScanner<Bytes> scanner(log, buffer, size, naming, replies);
     for (;;) {
         int frameSize = 0;
         switch (scanner.Attempt(frameSize)) {
@@ -180,4 +171,19 @@ int ReadLogFrame(FILE* log, char* buffer, int size, LogFrameNaming naming, LogRe
                 break;
         }
     }
+}
+
+}  // namespace
+
+int ReadLogFrame(FILE* log, char* buffer, int size, LogFrameNaming naming, LogReplySink* replies) {
+    if (log == nullptr) return 0;
+    if (buffer == nullptr || size <= 0) return -1;
+    StreamLock lock(log);
+    LockedFileBytes bytes(log);
+    return ScanForFrame(bytes, buffer, size, naming, replies);
+}
+
+int ReadLogFrame(FileByteWindow& log, char* buffer, int size, LogFrameNaming naming, LogReplySink* replies) {
+    if (buffer == nullptr || size <= 0) return -1;
+    return ScanForFrame(log, buffer, size, naming, replies);
 }

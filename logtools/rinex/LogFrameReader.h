@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+class FileByteWindow;
+
 // Buffer size the conversion's first pass reads frames into.
 inline constexpr int kLogFrameBufferSize = 40960;
 
@@ -34,3 +36,6 @@ inline constexpr size_t kLogReplyLineLength = 160;
 // replies, when given.
 int ReadLogFrame(FILE* log, char* buffer, int size, LogFrameNaming naming = LogFrameNaming::kLastLetter,
                  LogReplySink* replies = nullptr);
+// The same through a window over the log: the same frames from the same bytes, at less cost per
+// frame, for a reader that has the log to itself.
+int ReadLogFrame(FileByteWindow& log, char* buffer, int size, LogFrameNaming naming, LogReplySink* replies = nullptr);

@@ -240,7 +240,11 @@ int64_t RinexConversion::RewindInput() {
 
 int RinexConversion::ReportFileProgress(FILE* file, int64_t size, int last) {
     if (size <= 0) return 0;
-    const off_t position = ftello(file);
+    return ReportProgress(ftello(file), size, last);
+}
+
+int RinexConversion::ReportProgress(int64_t position, int64_t size, int last) {
+    if (size <= 0) return 0;
     const int percent = static_cast<int>(static_cast<double>(position) / static_cast<double>(size) * 100.0);
     if (percent <= last) return last;
     reporter_.Progress(0, percent);

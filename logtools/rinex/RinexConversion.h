@@ -102,6 +102,8 @@ class RinexConversion {
     // Reports the percentage of the file (the input or a spool of it) read when it grew past last,
     // then passes the cancel point. Returns the new last percentage.
     int ReportFileProgress(FILE* file, int64_t size, int last);
+    // The same for a position read (in bytes) in a file of the size.
+    int ReportProgress(int64_t position, int64_t size, int last);
 
     const RinexJobParams& params_;
     const std::shared_ptr<const RinexProgramPolicy> policy_;

@@ -15,6 +15,7 @@
 #include "message/CZephEPHEM1B.h"
 #include "message/CZephMEAS1B.h"
 #include "message/CZephPVT1B.h"
+#include "message/FileByteWindow.h"
 #include "message/Units.h"
 
 namespace {
@@ -53,6 +54,7 @@ bool RinexConversion::ScanLogHeader() {
     reporter_.Status("1/3. scanning for header data");
     FILE* log = input_.get();
     const int64_t size = RewindInput();
+    FileByteWindow window(log);
     std::vector<char> frame(kLogFrameBufferSize);
     HeaderScanDecoders decoders(policy_->Messages(), glonassChannels_);
     RinexEpochFilter filter(params_);
@@ -75,10 +77,10 @@ bool RinexConversion::ScanLogHeader() {
     ephemerisSpool_.Open();
 
     for (;;) {
-        const int length = ReadLogFrame(log, frame.data(), kLogFrameBufferSize, naming,
+        const int length = ReadLogFrame(window, frame.data(), kLogFrameBufferSize, naming,
                                         params_.style.rinex305 ? &replies : nullptr);
         if (length == 0) break;
-        percent = ReportFileProgress(log, size, percent);
+        percent = ReportProgress(window.Position(), size, percent);
         if (length < 0) continue;
         const char* data = frame.data();
 
@@ -241,16 +243,16 @@ void RinexConversion::WriteNavRecord(const RinexNavRecord& record) {
 
 void RinexConversion::WriteObservationEpochs() {
     reporter_.Status("3/3. scanning for Measurement data");
-    FILE* log = input_.get();
     const int64_t size = RewindInput();
+    FileByteWindow window(input_.get());
     const std::unique_ptr<CZephMEAS1B> meas = policy_->Messages().MakeMeasurements(glonassChannels_);
     RinexEpochFilter filter(params_);
     phases_.ForgetAll();
     int percent = 0;
     for (;;) {
-        const int result = meas->ReadFromFile(log, -1);
+        const int result = meas->ReadFromWindow(window, -1);
         if (result == kReadFrameEndOfFile) break;
-        percent = ReportFileProgress(log, size, percent);
+        percent = ReportProgress(window.Position(), size, percent);
         if (result != 0) continue;
         BuildEpochFromMeas(*meas, measurements_, params_.rinex211, view_, *policy_, params_.style.rinex305);
         phases_.Observe(view_);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "logtools/rinex/LogFrameReader.h"
+#include "message/FileByteWindow.h"
+#include "tests/support/MixedFrameLog.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/TempFile.h"
 
@@ -173,5 +175,47 @@ TEST(ReadLogFrame, EndOfFileInsideAReplyLineIsTheEnd) {
         const std::vector<Read> reads = ReadAll(log);
         ASSERT_EQ(reads.size(), 1u);
         EXPECT_EQ(reads[0].result, 0);
+    }
+}
+
+namespace {
+
+class ReplyLines : public LogReplySink {
+  public:
+    void OnReply(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+// Through a window the reader returns the frames, -1s and reply lines it returns from the file,
+// each with the same position behind it, under both naming rules and whatever the window's chunk.
+TEST(ReadLogFrame, ThroughAWindowReadsWhatItReadsFromTheFile) {
+    // A name that outgrows the buffer at the end.
+    const std::string log = MixedFrameLog(5, 600) + "[" + std::string(kLogFrameBufferSize + 10, 'A');
+    for (const LogFrameNaming naming : {LogFrameNaming::kLastLetter, LogFrameNaming::kNameLists}) {
+        for (const size_t chunk : {size_t{1}, size_t{5}, size_t{333}, FileByteWindow::kDefaultChunk}) {
+            SCOPED_TRACE("chunk " + std::to_string(chunk));
+            TempFile a(log), b(log);
+            FILE* direct = a.OpenForReading();
+            FileByteWindow window(b.OpenForReading(), chunk);
+            std::vector<char> want(kLogFrameBufferSize), got(kLogFrameBufferSize);
+            ReplyLines wantReplies, gotReplies;
+            int frames = 0;
+            for (int call = 0;; ++call) {
+                const int expected = ReadLogFrame(direct, want.data(), kLogFrameBufferSize, naming, &wantReplies);
+                ASSERT_EQ(ReadLogFrame(window, got.data(), kLogFrameBufferSize, naming, &gotReplies), expected)
+                    << "call " << call;
+                ASSERT_EQ(window.Position(), Offset(ftello(direct))) << "call " << call;
+                if (expected > 0) {
+                    ++frames;
+                    ASSERT_EQ(std::string(got.data(), size_t(expected)), std::string(want.data(), size_t(expected)));
+                }
+                if (expected == 0) break;
+            }
+            EXPECT_GT(frames, 100);
+            EXPECT_FALSE(wantReplies.lines.empty());
+            EXPECT_EQ(gotReplies.lines, wantReplies.lines);
+        }
     }
 }
