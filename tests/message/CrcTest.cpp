@@ -106,3 +106,25 @@ TEST(ParseHex4, Cases) {
     };
     for (const Case& c : cases) EXPECT_EQ(ParseHex4(c.digits), c.expected) << c.digits;
 }
+
+TEST(HexDigit, EveryByteValue) {
+    for (int c = 0; c < 256; ++c) {
+        const std::string digits = "0123456789abcdef";
+        const std::string upper = "0123456789ABCDEF";
+        int expected = -1;
+        if (const size_t at = digits.find(char(c)); c != 0 && at != std::string::npos) expected = int(at);
+        if (const size_t at = upper.find(char(c)); c != 0 && at != std::string::npos) expected = int(at);
+        EXPECT_EQ(HexDigit(char(c)), expected) << "byte " << c;
+        // The byte in each place of four digits: a number only when it is a digit.
+        for (int place = 0; place < 4; ++place) {
+            std::string four = "7f7F";
+            four[size_t(place)] = char(c);
+            const int value = ParseHex4(four.data());
+            if (expected < 0) {
+                EXPECT_EQ(value, -1) << "byte " << c << " at " << place;
+            } else {
+                EXPECT_EQ((value >> (12 - 4 * place)) & 0xF, expected) << "byte " << c << " at " << place;
+            }
+        }
+    }
+}
