@@ -116,7 +116,7 @@ ReceiverStateMask ReceiverStateReader::ApplyFrame(const MessageRegistry::Entry& 
         changes |= ApplyPvt(*pvt, entry.name, state_.fix);
         if (MarkUsedSatellites(state_.fix, state_.sky)) changes |= Change::kSky;
     } else if (const auto* status = dynamic_cast<const CZephCHNLSTATUS1B*>(&message)) {
-        state_.sky = SkyFromChannelStatus(*status, state_.fix);
+        SkyFromChannelStatus(*status, state_.fix, state_.sky);
         changes |= Change::kSky;
     } else if (const auto* meas = dynamic_cast<const CZephMEAS1B*>(&message);
                meas != nullptr && entry.id != MessageId::kMeas1b) {

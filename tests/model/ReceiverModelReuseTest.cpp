@@ -12,6 +12,7 @@
 #include "message/CZephCHNLSTATUS1B.h"
 #include "model/ReceiverModel.h"
 #include "model/ReceiverStateReader.h"
+#include "model/SkyFromChannelStatus.h"
 #include "tests/support/ChnlStatusPayload.h"
 #include "tests/support/FrameWriter.h"
 
@@ -70,6 +71,61 @@ class StatusWatcher : public ReceiverObserver {
   private:
     const ReceiverModel& model_;
 };
+
+// Every field of a sky as one text.
+std::string SkyText(const ReceiverSky& sky) {
+    const auto number = [](const auto& value) {
+        return value ? std::to_string(double(*value)) : std::string("-");
+    };
+    std::string text = "epoch " + (sky.epoch ? std::to_string(sky.epoch->millisecondsOfWeek) : std::string("-")) +
+                       " visible " + number(sky.visible);
+    for (const SkySatellite& satellite : sky.satellites) {
+        text += " | " + std::to_string(int(satellite.system)) + " " + std::to_string(satellite.prn) + " az " +
+                number(satellite.azimuthDeg) + " el " + number(satellite.elevationDeg) + " cn0 " +
+                number(satellite.cn0DbHz) + " used " + number(satellite.used);
+        for (const TrackingChannel& channel : satellite.channels)
+            text += " / " + std::to_string(channel.channel) + " " + std::to_string(channel.signalCode) + " " +
+                    std::to_string(channel.trackingState) + " " + number(channel.cn0DbHz);
+    }
+    return text;
+}
+
+CZephCHNLSTATUS1B DecodedStatus(const std::string& frame) {
+    CZephCHNLSTATUS1B status;
+    EXPECT_TRUE(status.Decode(frame.data(), int(frame.size())));
+    return status;
+}
+
+TEST(SkyFromChannelStatusReuseTest, ASkyReadAgainHoldsWhatANewOneWouldAndAllocatesNothingWhenNoLarger) {
+    ReceiverFix fix;
+    fix.gpsUsedMask = 0x5;
+    const struct {
+        const char* what;
+        std::string before;
+        std::string now;
+        bool allocates;
+    } kCases[] = {
+        {"as many satellites", StatusFrame(1000, 12, 1), StatusFrame(1050, 12, 2), false},
+        {"fewer satellites", StatusFrame(1000, 12, 1), StatusFrame(1050, 4, 7), false},
+        {"none", StatusFrame(1000, 12, 1), StatusFrame(1050, 0, 1), false},
+        {"more satellites", StatusFrame(1000, 3, 1), StatusFrame(1050, 12, 1), true},
+    };
+    for (const auto& c : kCases) {
+        const CZephCHNLSTATUS1B before = DecodedStatus(c.before);
+        const CZephCHNLSTATUS1B now = DecodedStatus(c.now);
+        ReceiverSky fresh;
+        SkyFromChannelStatus(now, fix, fresh);
+        ReceiverSky reused;
+        SkyFromChannelStatus(before, fix, reused);
+        const uint64_t allocationsBefore = gModelTestAllocations;
+        SkyFromChannelStatus(now, fix, reused);
+        const uint64_t allocations = gModelTestAllocations - allocationsBefore;
+        EXPECT_EQ(SkyText(reused), SkyText(fresh)) << c.what;
+        if (!c.allocates) {
+            EXPECT_EQ(allocations, 0u) << c.what;
+        }
+    }
+}
 
 TEST(ReceiverStateReaderReuseTest, AChannelStatusGivenBackDecodesTheNextWithoutAllocating) {
     GlonassChannelTable channels;
