@@ -103,6 +103,7 @@ auto StatOf(const HistoryStats<N>& stats, int q) {
 
 struct ReceiverHistory::Impl {
     struct SignalTrack {
+        HistorySignalKey key;
         HistoryPyramid<HistorySignalCell> pyramid;
         uint64_t lastEpoch = 0;
         std::optional<double> arcStart;  // code minus phase at the arc's first epoch
@@ -114,10 +115,14 @@ struct ReceiverHistory::Impl {
     HistoryPyramid<HistoryFixCell> fix;
     std::map<GnssSystem, HistoryPyramid<HistoryCountCell>> used;
 
-    // The signals of the epoch before, to find the ones that lost their lock.
+    // The signals of the epoch before in its order, to find the ones that lost their lock; an epoch
+    // that names its signals in the same order finds their tracks here rather than in the map.
     std::vector<SignalTrack*> active;
     std::vector<SignalTrack*> nextActive;
     std::vector<std::pair<HistorySatelliteKey, float>> strongest;
+    // The satellites of the epoch before in its order, found so as the signals are.
+    std::vector<std::pair<HistorySatelliteKey, HistoryPyramid<HistorySkyCell>*>> placed;
+    std::vector<std::pair<HistorySatelliteKey, HistoryPyramid<HistorySkyCell>*>> nextPlaced;
     uint64_t epochs = 0;
     std::optional<HistoryTime> first, last;
     double nextSweep = 0;
@@ -142,6 +147,7 @@ void ReceiverHistory::Impl::Sweep(HistoryTime now) {
     std::erase_if(active, [&](const SignalTrack* track) { return track->pyramid.LastTime() < oldest; });
     std::erase_if(signals, [&](const auto& entry) { return entry.second.pyramid.LastTime() < oldest; });
     std::erase_if(satellites, [&](const auto& entry) { return entry.second.LastTime() < oldest; });
+    placed.clear();
     std::erase_if(used, [&](const auto& entry) { return entry.second.LastTime() < oldest; });
     if (!fix.Empty() && fix.LastTime() < oldest) fix = {};
     nextSweep = now + kSweepPeriodS;
@@ -150,8 +156,17 @@ void ReceiverHistory::Impl::Sweep(HistoryTime now) {
 void ReceiverHistory::Impl::AppendSignals(const HistoryEpoch& epoch) {
     strongest.clear();
     nextActive.clear();
+    size_t hint = 0;
     for (const HistoryEpoch::Signal& signal : epoch.signals) {
-        SignalTrack& track = signals[signal.key];
+        SignalTrack* found = nullptr;
+        if (hint < active.size() && active[hint]->key == signal.key) {
+            found = active[hint++];
+        } else {
+            const auto [entry, added] = signals.try_emplace(signal.key);
+            if (added) entry->second.key = signal.key;
+            found = &entry->second;
+        }
+        SignalTrack& track = *found;
         if (track.lastEpoch == epochs) continue;  // the same signal twice in one epoch
         track.lastEpoch = epochs;
         nextActive.push_back(&track);
@@ -192,6 +207,8 @@ void ReceiverHistory::Impl::AppendSignals(const HistoryEpoch& epoch) {
 }
 
 void ReceiverHistory::Impl::AppendSatellites(const HistoryEpoch& epoch) {
+    nextPlaced.clear();
+    size_t hint = 0;
     for (const HistoryEpoch::Satellite& satellite : epoch.satellites) {
         HistorySkySampleIn sample;
         const std::optional<float> azimuth = InRange(satellite.azimuthDeg, 0, 360);
@@ -201,8 +218,15 @@ void ReceiverHistory::Impl::AppendSatellites(const HistoryEpoch& epoch) {
         sample.elevationDeg = *elevation;
         for (const auto& [key, cn0] : strongest)
             if (key == satellite.key) sample.cn0DbHz = cn0;
-        satellites[satellite.key].Add(epoch.time, sample);
+        HistoryPyramid<HistorySkyCell>* pyramid = nullptr;
+        if (hint < placed.size() && placed[hint].first == satellite.key)
+            pyramid = placed[hint++].second;
+        else
+            pyramid = &satellites[satellite.key];
+        pyramid->Add(epoch.time, sample);
+        nextPlaced.emplace_back(satellite.key, pyramid);
     }
+    placed.swap(nextPlaced);
 }
 
 void ReceiverHistory::Impl::SetOrigin(const HistoryReference& place) {
@@ -397,6 +421,7 @@ size_t ReceiverHistory::MemoryBytes() const {
         bytes += kMapNodeBytes + sizeof(key) + pyramid.MemoryBytes();
     for (const auto& [key, pyramid] : d.used) bytes += kMapNodeBytes + sizeof(key) + pyramid.MemoryBytes();
     bytes += (d.active.capacity() + d.nextActive.capacity()) * sizeof(Impl::SignalTrack*) +
-             d.strongest.capacity() * sizeof(d.strongest[0]);
+             d.strongest.capacity() * sizeof(d.strongest[0]) +
+             (d.placed.capacity() + d.nextPlaced.capacity()) * sizeof(d.placed[0]);
     return bytes;
 }

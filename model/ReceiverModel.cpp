@@ -33,12 +33,17 @@ void ReceiverModel::Take(std::string_view name, int sourceId, int type, const ch
     std::unique_ptr<CZephMessageBase> message = std::move(taken.message);
     ReceiverUpdate update{entry->name, entry->id, entry->topic, sourceId, type, data, length, message.get()};
     const std::exception_ptr told = Tell(update, changes, report);
-    if (failure || told) std::rethrow_exception(failure ? failure : told);
+    if (failure || told) {
+        if (message) reader_.Recycle(entry->id, std::move(message));
+        std::rethrow_exception(failure ? failure : told);
+    }
 
     // A damaged frame leaves the last good one held.
     if (entry->makeDecoder != nullptr && entry->topic != ReceiverTopic::kOther && message == nullptr) return;
     Held& held = latest_[entry->id];
     held.bytes.assign(data, size_t(length));
+    // The message held before decodes the next frame of its id.
+    if (held.message) reader_.Recycle(entry->id, std::move(held.message));
     held.message = std::move(message);
     update.data = held.bytes.data();
     held.update = update;

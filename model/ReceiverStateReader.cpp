@@ -1,7 +1,10 @@
 #include "model/ReceiverStateReader.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "message/CMultiSystemEPHEM1B.h"
 #include "message/CZephALM1B.h"
@@ -13,6 +16,7 @@
 #include "message/IdentityReplies.h"
 #include "message/MeasurementsFromMeas.h"
 #include "message/VersionLine.h"
+#include "message/ZephFrameRules.h"
 #include "model/EphemerisFromFrame.h"
 #include "model/FixFromPvt.h"
 #include "model/ReplyLine.h"
@@ -25,6 +29,29 @@ namespace Change = ReceiverStateChange;
 constexpr uint8_t kGpsAlmanac = 0;
 constexpr double kLargestLeapSeconds = 100;
 
+// The frames the receiver streams at its rate whose message, decoding a frame of the form it last
+// decoded, holds what a new one would: one given back decodes the next frame of that form. A
+// message keeps the fields of another form (the channel status's layouts write only their own) and
+// a position message its last course for a receiver standing still, so those are made anew.
+bool DecodedAgain(MessageId id) {
+    switch (id) {
+        case MessageId::kMeas1b:
+        case MessageId::kChannelStatus1b:
+        case MessageId::kCorrectionStatus1b:
+        case MessageId::kCorrectionSatelliteList1b:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The form in the header behind the name; none when the header is not all there.
+std::optional<uint8_t> FormOf(std::string_view name, const char* data, int length) {
+    const size_t format = name.size() + kFrameHeaderSize - 1;
+    if (length < 0 || size_t(length) <= format) return std::nullopt;
+    return uint8_t(uint8_t(data[format]) >> 4);
+}
+
 }  // namespace
 
 ReceiverStateReader::ReceiverStateReader(GlonassChannelTable& glonassChannels)
@@ -36,14 +63,32 @@ ReceiverStateReader::Taken ReceiverStateReader::Take(std::string_view name, cons
     return taken;
 }
 
-ReceiverStateReader::Taken ReceiverStateReader::Decode(std::string_view name, const char* data,
-                                                       int length) const {
+ReceiverStateReader::Taken ReceiverStateReader::Decode(std::string_view name, const char* data, int length) {
     Taken taken;
     taken.entry = MessageRegistry::Find(name);
     if (taken.entry == nullptr || data == nullptr || length < 0) return taken;
     if (taken.entry->makeDecoder == nullptr || taken.entry->topic == ReceiverTopic::kOther) return taken;
-    taken.message = MessageRegistry::Decode(name, data, length, glonassChannels_);
+    std::unique_ptr<CZephMessageBase> message;
+    const auto spare = std::find_if(spares_.begin(), spares_.end(),
+                                    [&](const auto& kept) { return kept.first == taken.entry->id; });
+    if (spare != spares_.end() && spare->second &&
+        FormOf(taken.entry->name, data, length) == spare->second->GetForm())
+        message = std::move(spare->second);
+    else
+        message = taken.entry->makeDecoder(glonassChannels_);
+    // A message that refused a frame may hold part of it: it is not kept.
+    if (message->Decode(data, length)) taken.message = std::move(message);
     return taken;
+}
+
+void ReceiverStateReader::Recycle(MessageId id, std::unique_ptr<CZephMessageBase> message) {
+    if (!DecodedAgain(id) || message == nullptr) return;
+    const auto spare =
+        std::find_if(spares_.begin(), spares_.end(), [&](const auto& kept) { return kept.first == id; });
+    if (spare != spares_.end())
+        spare->second = std::move(message);
+    else
+        spares_.emplace_back(id, std::move(message));
 }
 
 ReceiverStateMask ReceiverStateReader::Apply(const Taken& decoded, const char* data, int length) {
@@ -71,7 +116,7 @@ ReceiverStateMask ReceiverStateReader::ApplyFrame(const MessageRegistry::Entry& 
         changes |= ApplyPvt(*pvt, entry.name, state_.fix);
         if (MarkUsedSatellites(state_.fix, state_.sky)) changes |= Change::kSky;
     } else if (const auto* status = dynamic_cast<const CZephCHNLSTATUS1B*>(&message)) {
-        state_.sky = SkyFromChannelStatus(*status, state_.fix);
+        SkyFromChannelStatus(*status, state_.fix, state_.sky);
         changes |= Change::kSky;
     } else if (const auto* meas = dynamic_cast<const CZephMEAS1B*>(&message);
                meas != nullptr && entry.id != MessageId::kMeas1b) {

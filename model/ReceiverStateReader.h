@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "message/CMultiSystemMEAS1B.h"
 #include "message/GlonassChannelTable.h"
@@ -33,12 +35,17 @@ class ReceiverStateReader {
     Taken Take(std::string_view name, const char* data, int length);
     // The two halves of Take, for whoever must act between them: the packet decoded (its changes
     // none, the state untouched), then read into the state with the decoded message, its changes
-    // returned.
-    Taken Decode(std::string_view name, const char* data, int length) const;
+    // returned. A frame of the measurements, the channel status or the correction service is
+    // decoded into a message given back of its id (Recycle) that last decoded a frame of its form,
+    // so a stream of them allocates no message per frame.
+    Taken Decode(std::string_view name, const char* data, int length);
     ReceiverStateMask Apply(const Taken& decoded, const char* data, int length);
     // The header time of a decoded frame, as the state keeps it; none for a reply, a frame that did
     // not decode, and one whose time is out of range.
     static std::optional<GpsTime> FrameTimeOf(const Taken& decoded);
+    // A decoded message of the id's frames that is no longer needed, kept for the next frame of the
+    // id (one per id) when the id is one that is decoded again, else freed.
+    void Recycle(MessageId id, std::unique_ptr<CZephMessageBase> message);
 
     const ReceiverState& State() const { return state_; }
 
@@ -52,5 +59,7 @@ class ReceiverStateReader {
 
     GlonassChannelTable& glonassChannels_;
     CMultiSystemMEAS1B multiSystemMeas_;
+    // The messages given back, by id.
+    std::vector<std::pair<MessageId, std::unique_ptr<CZephMessageBase>>> spares_;
     ReceiverState state_;
 };

@@ -23,7 +23,7 @@ QPixmap StatusLamp() {
 }  // namespace
 
 CPVTLabelValuePane::CPVTLabelValuePane(int fontPixels, QWidget* parent)
-    : QWidget(parent), fontPixels_(fontPixels), grid_(new QGridLayout(this)) {
+    : QWidget(parent), fontPixels_(fontPixels), grid_(new QGridLayout(this)), lamp_(StatusLamp()) {
     grid_->setContentsMargins(15, 10, 15, 5);
     grid_->setHorizontalSpacing(8);
     grid_->setVerticalSpacing(2);
@@ -56,7 +56,11 @@ void CPVTLabelValuePane::BuildRows(size_t count) {
     rows_.clear();
     while (QLayoutItem* item = grid_->takeAt(0)) delete item;
     for (size_t r = 0; r < count; ++r) {
-        RowLabels row{MakeLabel(true), MakeLabel(false), MakeLabel(false), MakeLabel(true), MakeLabel(false)};
+        RowLabels row{MakeLabel(true), MakeLabel(false), MakeLabel(false), MakeLabel(true), MakeLabel(false), {}, false};
+        // A raised suffix is small.
+        QFont small = row.mark->font();
+        small.setPixelSize(9);
+        row.mark->setFont(small);
         const int line = int(r);
         grid_->addWidget(row.label, line, 0);
         // The mark follows the value closely, whatever the column's width.
@@ -76,19 +80,26 @@ void CPVTLabelValuePane::SetRows(const std::vector<PvtPaneRow>& rows) {
     if (rows.size() != rows_.size()) BuildRows(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
         const PvtPaneRow& from = rows[r];
-        const RowLabels& to = rows_[r];
-        to.label->setText(QString::fromUtf8(from.label));
-        to.value->setText(QString::fromUtf8(from.value + (from.raisedSuffix ? "" : from.suffix)));
-        if (from.statusLamp) {
-            to.mark->setPixmap(StatusLamp());
-        } else {
-            QFont small = to.mark->font();
-            small.setPixelSize(9);
-            to.mark->setFont(small);
-            to.mark->setText(from.raisedSuffix ? QString::fromUtf8(from.suffix) : QString());
+        RowLabels& to = rows_[r];
+        const PvtPaneRow& was = to.shown;
+        const bool all = !to.filled;
+        if (all || from.label != was.label) to.label->setText(QString::fromUtf8(from.label));
+        if (all || from.value != was.value || from.raisedSuffix != was.raisedSuffix || from.suffix != was.suffix)
+            to.value->setText(QString::fromUtf8(from.value + (from.raisedSuffix ? "" : from.suffix)));
+        if (all || from.statusLamp != was.statusLamp || from.raisedSuffix != was.raisedSuffix ||
+            from.suffix != was.suffix) {
+            // The lamp goes before a text takes its place: an empty text alone would leave it.
+            to.mark->clear();
+            if (from.statusLamp)
+                to.mark->setPixmap(lamp_);
+            else
+                to.mark->setText(from.raisedSuffix ? QString::fromUtf8(from.suffix) : QString());
         }
-        to.secondLabel->setText(QString::fromUtf8(from.secondLabel));
-        to.secondValue->setText(QString::fromUtf8(from.secondValue + from.secondSuffix));
+        if (all || from.secondLabel != was.secondLabel) to.secondLabel->setText(QString::fromUtf8(from.secondLabel));
+        if (all || from.secondValue != was.secondValue || from.secondSuffix != was.secondSuffix)
+            to.secondValue->setText(QString::fromUtf8(from.secondValue + from.secondSuffix));
+        to.shown = from;
+        to.filled = true;
     }
 }
 
@@ -99,6 +110,10 @@ QString CPVTLabelValuePane::RowText(int row) const {
         text += QStringLiteral(" | ") + labels.secondLabel->text() + QLatin1Char(' ') + labels.secondValue->text();
     }
     return text;
+}
+
+bool CPVTLabelValuePane::RowHasLamp(int row) const {
+    return !rows_.at(size_t(row)).mark->pixmap().isNull();
 }
 
 QRect CPVTLabelValuePane::LabelRect(int row) const { return rows_.at(size_t(row)).label->geometry(); }

@@ -4,6 +4,7 @@
 // each of the position view's six panes is one of these with its own texts.
 
 #include <QMargins>
+#include <QPixmap>
 #include <QRect>
 #include <QWidget>
 #include <vector>
@@ -25,6 +26,8 @@ class CPVTLabelValuePane : public QWidget {
     int RowCount() const { return int(rows_.size()); }
     // What row shows: "<label> <value><suffix>", with the second pair after " | " when it has one.
     QString RowText(int row) const;
+    // Whether the row's status lamp shows.
+    bool RowHasLamp(int row) const;
     // Where the row's first label and its value lie in the pane.
     QRect LabelRect(int row) const;
     QRect ValueRect(int row) const;
@@ -42,6 +45,10 @@ class CPVTLabelValuePane : public QWidget {
         QLabel* mark;  // raised suffix or status lamp
         QLabel* secondLabel;
         QLabel* secondValue;
+        // What the labels show now; rows are written again only where a text changed, so an update
+        // that changes nothing lays nothing out.
+        PvtPaneRow shown;
+        bool filled = false;
     };
 
     void BuildRows(size_t count);
@@ -51,4 +58,5 @@ class CPVTLabelValuePane : public QWidget {
     Qt::Alignment labelAlignment_ = Qt::AlignRight;
     QGridLayout* grid_;
     std::vector<RowLabels> rows_;
+    QPixmap lamp_;
 };

@@ -73,6 +73,9 @@ bool CSkyPlotPaneSatelliteLocations::Shows(SkyPlotClass kind) const {
 
 void CSkyPlotPaneSatelliteLocations::BuildMarkup() {
     exceptionReport_.Guard(100, [&] {
+        // Most frames change nothing the dots are laid out from.
+        const LaidOut from{table_.Version(), size(), {showGps_, showGlonass_, showSbas_, showCorrections_}};
+        if (laidOut_ == from) return;
         // Room for the half dots that stand over the horizon ring.
         const int size = SkyPlotGeometry::PlotSize(width() - SkyPlotGeometry::kDotSize,
                                                    height() - SkyPlotGeometry::kDotSize);
@@ -87,6 +90,7 @@ void CSkyPlotPaneSatelliteLocations::BuildMarkup() {
             dots.push_back({satellite, QRect(plot.left() + place.left - half, plot.top() + place.top - half,
                                              SkyPlotGeometry::kDotSize, SkyPlotGeometry::kDotSize)});
         }
+        laidOut_ = from;
         // Most frames move nothing: the plot is left as it is painted.
         if (plot == plot_ && dots == dots_) return;
         plot_ = plot;

@@ -5,7 +5,11 @@
 // packets its host hands it. Used by the sky-plot view and the dashboard.
 
 #include <QRect>
+#include <QSize>
 #include <QWidget>
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/ReceiverUpdate.h"
@@ -60,4 +64,12 @@ class CSkyPlotPaneSatelliteLocations : public QWidget {
     double longitude_ = 0;
     QRect plot_;
     std::vector<Dot> dots_;
+    // What the dots were laid out from: the table's version, the pane's size and the classes shown.
+    struct LaidOut {
+        uint64_t version = 0;
+        QSize size;
+        std::array<bool, 4> shown{};
+        bool operator==(const LaidOut&) const = default;
+    };
+    std::optional<LaidOut> laidOut_;
 };

@@ -30,9 +30,15 @@ SkyPlotClass SkyPlotSatelliteTable::ClassOf(uint8_t satType, int id, int signalC
     return id < 120 ? SkyPlotClass::Gps : SkyPlotClass::Sbas;
 }
 
+void SkyPlotSatelliteTable::Replace(std::vector<SkyPlotSatellite>& list, std::vector<SkyPlotSatellite>& next) {
+    if (next == list) return;
+    list.swap(next);
+    ++version_;
+}
+
 bool SkyPlotSatelliteTable::TakeChannelStatus(const CZephCHNLSTATUS1B& message) {
-    tracked_.clear();
-    for (uint8_t b = 0; b < message.GetNumBlk() && int(tracked_.size()) < kMaxSatellites; ++b) {
+    next_.clear();
+    for (uint8_t b = 0; b < message.GetNumBlk() && int(next_.size()) < kMaxSatellites; ++b) {
         const ChnlStatusSatBlock& block = message.GetSatBlock(b);
         if (block.GetElev() > kHighestElevation) continue;
         SkyPlotSatellite satellite;
@@ -42,8 +48,9 @@ bool SkyPlotSatelliteTable::TakeChannelStatus(const CZephCHNLSTATUS1B& message) 
         if (block.GetChBlk() > 0)
             satellite.signalCode = block.GetChnlBlock(uint8_t(block.GetChBlk() - 1)).GetSignalCode();
         satellite.kind = ClassOf(block.GetSatType(), satellite.id, satellite.signalCode);
-        tracked_.push_back(satellite);
+        next_.push_back(satellite);
     }
+    Replace(tracked_, next_);
     return !tracked_.empty();
 }
 
@@ -61,9 +68,9 @@ bool SkyPlotSatelliteTable::CorrectionAzimuth(double latitude, double longitude,
 
 void SkyPlotSatelliteTable::TakeCorrectionList(const CZephHRSATLIST1B& message, double latitude,
                                                double longitude) {
-    corrections_.clear();
+    next_.clear();
     for (int i = 0; i < message.GetNumSatBlocks(); ++i) {
-        if (int(tracked_.size() + corrections_.size()) >= kMaxSatellites) break;
+        if (int(tracked_.size() + next_.size()) >= kMaxSatellites) break;
         const HrSatBlock& block = message.GetSatBlock(i);
         if (block.GetSatId() < kFirstCorrectionId || block.GetSatId() > kLastCorrectionId) continue;
         if (block.GetLook() == 0 || block.GetLook() > kHighestElevation) continue;
@@ -72,8 +79,9 @@ void SkyPlotSatelliteTable::TakeCorrectionList(const CZephHRSATLIST1B& message, 
         satellite.elevation = block.GetLook();
         satellite.kind = SkyPlotClass::Correction;
         if (!CorrectionAzimuth(latitude, longitude, block.GetLongitude(), satellite.azimuth)) continue;
-        corrections_.push_back(satellite);
+        next_.push_back(satellite);
     }
+    Replace(corrections_, next_);
 }
 
 std::vector<SkyPlotSatellite> SkyPlotSatelliteTable::Drawn() const {
@@ -85,6 +93,8 @@ std::vector<SkyPlotSatellite> SkyPlotSatelliteTable::Drawn() const {
 }
 
 void SkyPlotSatelliteTable::Clear() {
+    if (IsEmpty()) return;
     tracked_.clear();
     corrections_.clear();
+    ++version_;
 }

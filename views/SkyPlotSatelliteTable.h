@@ -40,6 +40,9 @@ class SkyPlotSatelliteTable {
     // What is drawn: the tracked satellites, then the correction satellites, at most 80.
     std::vector<SkyPlotSatellite> Drawn() const;
     void Clear();
+    // Moves on each time what is drawn may have changed, and only then: a pane that laid the
+    // table out at this version need not again.
+    uint64_t Version() const { return version_; }
 
     // The class of a tracked satellite: by the type the message gives it, else by its signal and number.
     static SkyPlotClass ClassOf(uint8_t satType, int id, int signalCode);
@@ -48,6 +51,11 @@ class SkyPlotSatelliteTable {
     static bool CorrectionAzimuth(double latitude, double longitude, double satelliteLongitude, int& azimuth);
 
   private:
+    // Puts next in place of list, the version moved on when they differ; next keeps the old storage.
+    void Replace(std::vector<SkyPlotSatellite>& list, std::vector<SkyPlotSatellite>& next);
+
     std::vector<SkyPlotSatellite> tracked_;
     std::vector<SkyPlotSatellite> corrections_;
+    std::vector<SkyPlotSatellite> next_;
+    uint64_t version_ = 0;
 };

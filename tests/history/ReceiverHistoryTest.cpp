@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -503,3 +504,65 @@ TEST(ReceiverHistoryTest, ABaseSetBeforeTheFirstFixIsTheOrigin) {
 }
 
 }  // namespace
+
+TEST(ReceiverHistoryTest, EachSignalAndSatelliteKeepsItsOwnValuesWhateverTheOrderTheEpochsNameThemIn) {
+    // Epochs name their signals and satellites in the order of the epoch before, or another one,
+    // one twice, with some gone for a while and back, across a gap of more than a day.
+    const std::vector<int> prns = {3, 7, 11, 19, 23, 31};
+    const auto cn0 = [](int prn, int second) { return float(20 + prn + second % 7); };
+    const auto azimuth = [](int prn, int second) { return float((prn * 37 + second) % 360); };
+    ReceiverHistory history;
+    std::mt19937 random(7);
+    std::vector<int> order = prns;
+    std::map<int, std::vector<std::pair<HistoryTime, float>>> expectedCn0, expectedAzimuth;
+    const auto run = [&](HistoryTime start, int seconds) {
+        for (int second = 0; second < seconds; ++second) {
+            // Mostly the order before, now and then shuffled or one signal swapped with the next.
+            if (second % 13 == 5) std::shuffle(order.begin(), order.end(), random);
+            if (second % 17 == 9) std::swap(order[1], order[2]);
+            HistoryEpoch epoch = EpochOf(start + second, {});
+            for (int prn : order) {
+                if ((prn == 11 && second % 20 < 5) || (prn == 23 && second % 9 == 0)) continue;
+                epoch.signals.push_back(Tracked(Signal(prn), cn0(prn, second)));
+                epoch.signals.push_back(Tracked(Signal(prn, "2W"), cn0(prn, second) - 5));
+                epoch.satellites.push_back(Place(prn, azimuth(prn, second), 45));
+                expectedCn0[prn].emplace_back(start + second, cn0(prn, second));
+                expectedAzimuth[prn].emplace_back(start + second, azimuth(prn, second));
+            }
+            // The same signal twice: the first is the epoch's.
+            if (second % 11 == 3 && !epoch.signals.empty()) epoch.signals.push_back(epoch.signals.front());
+            history.Append(epoch);
+        }
+    };
+    run(kStart, 300);
+    const HistoryTime later = kStart + 2 * 24 * 3600;
+    expectedCn0.clear();
+    expectedAzimuth.clear();
+    run(later, 300);
+
+    for (int prn : prns) {
+        SCOPED_TRACE(testing::Message() << "PRN " << prn);
+        const std::vector<HistoryBucket> l1 =
+            history.SignalSeries(Signal(prn), SignalQuantity::kCn0DbHz, later, later + 299, 300);
+        const std::vector<HistoryBucket> l2 =
+            history.SignalSeries(Signal(prn, "2W"), SignalQuantity::kCn0DbHz, later, later + 299, 300);
+        const auto& expected = expectedCn0[prn];
+        ASSERT_EQ(l1.size(), expected.size());
+        ASSERT_EQ(l2.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(l1[i].start, expected[i].first);
+            EXPECT_EQ(l1[i].mean, expected[i].second) << i;
+            EXPECT_EQ(l1[i].count, 1u) << i;
+            EXPECT_EQ(l2[i].mean, expected[i].second - 5) << i;
+        }
+        const std::vector<HistorySkySample> track =
+            history.SatelliteTrack({GnssSystem::kGps, prn}, later, later + 299, 300);
+        const auto& azimuths = expectedAzimuth[prn];
+        ASSERT_EQ(track.size(), azimuths.size());
+        for (size_t i = 0; i < azimuths.size(); ++i) {
+            EXPECT_EQ(track[i].time, azimuths[i].first);
+            EXPECT_EQ(track[i].azimuthDeg, azimuths[i].second) << i;
+            EXPECT_EQ(track[i].cn0DbHz, expectedCn0[prn][i].second) << i;
+        }
+    }
+}

@@ -127,4 +127,31 @@ TEST_F(CNewMessageViewSkyPlotTest, AFrameThatMovesNoDotRepaintsNothingAndOneThat
     EXPECT_TRUE(plot.Dots().empty());
 }
 
+TEST_F(CNewMessageViewSkyPlotTest, APaneRedrawsWhatAnotherPaneChangedInTheTableTheyShare) {
+    SkyPlotSatelliteTable table;
+    CSkyPlotPaneSatelliteLocations first(table, prompter, nullptr);
+    CSkyPlotPaneSatelliteLocations second(table, prompter, nullptr);
+    for (CSkyPlotPaneSatelliteLocations* plot : {&first, &second}) plot->resize(400, 400);
+    const DecodedFrame position(receiver.Protocol().BuildOutput("PVT1B"));
+    const DecodedFrame list(receiver.Protocol().BuildOutput("HRSATLIST1B"));
+    second.BuildMarkup();
+    EXPECT_TRUE(second.Dots().empty());
+    // Only the first pane takes the frames; the second lays out what they put in the table.
+    first.Update(position.Update());
+    first.Update(list.Update());
+    first.BuildMarkup();
+    ASSERT_FALSE(first.Dots().empty());
+    second.BuildMarkup();
+    EXPECT_TRUE(second.Dots() == first.Dots());
+    // A pane of another size lays the same table out again.
+    second.resize(300, 300);
+    second.BuildMarkup();
+    ASSERT_EQ(second.Dots().size(), first.Dots().size());
+    EXPECT_NE(second.Dots().front().rect, first.Dots().front().rect);
+
+    table.Clear();
+    second.BuildMarkup();
+    EXPECT_TRUE(second.Dots().empty());
+}
+
 }  // namespace

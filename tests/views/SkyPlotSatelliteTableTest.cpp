@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,37 @@ TEST(SkyPlotSatelliteTableTest, CorrectionSatellitesStayWhenALargerChannelStatus
     ASSERT_EQ(drawn.size(), 80u);
     EXPECT_EQ(drawn.back().id, 400);
     EXPECT_EQ(drawn.back().kind, SkyPlotClass::Correction);
+}
+
+TEST(SkyPlotSatelliteTableTest, TheVersionMovesOnWhenWhatIsDrawnChangesAndOnlyThen) {
+    SkyPlotSatelliteTable table;
+    uint64_t version = table.Version();
+    // Each step: what the table takes, and whether what it draws changed.
+    const struct {
+        const char* what;
+        std::function<void()> take;
+        bool changes;
+    } kSteps[] = {
+        {"a first channel status", [&] { table.TakeChannelStatus(ChannelStatus({Satellite(5, 0, 3)})); }, true},
+        {"the same again", [&] { table.TakeChannelStatus(ChannelStatus({Satellite(5, 0, 3)})); }, false},
+        {"a satellite moved", [&] { table.TakeChannelStatus(ChannelStatus({Satellite(5, 0, 3, 121)})); }, true},
+        {"a first correction list",
+         [&] { table.TakeCorrectionList(CorrectionList({{400, 25.0, 35}}), 46.9, 7.4); }, true},
+        {"the same list again", [&] { table.TakeCorrectionList(CorrectionList({{400, 25.0, 35}}), 46.9, 7.4); },
+         false},
+        {"the receiver moved far enough to turn the azimuth",
+         [&] { table.TakeCorrectionList(CorrectionList({{400, 25.0, 35}}), 20.0, 7.4); }, true},
+        {"a list with none in sight", [&] { table.TakeCorrectionList(CorrectionList({{400, 25.0, 0}}), 20.0, 7.4); },
+         true},
+        {"cleared", [&] { table.Clear(); }, true},
+        {"cleared again", [&] { table.Clear(); }, false},
+    };
+    for (const auto& step : kSteps) {
+        step.take();
+        EXPECT_EQ(table.Version() != version, step.changes) << step.what;
+        version = table.Version();
+    }
+    EXPECT_TRUE(table.IsEmpty());
 }
 
 TEST(SkyPlotSatelliteTableTest, CorrectionListTakesServiceSatellitesInSight) {
