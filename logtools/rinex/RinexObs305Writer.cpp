@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -169,5 +170,6 @@ bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, con
         out = PutSatellite(out, entry, phases, epoch.seconds, header.interval);
     }
     const size_t length = size_t(out - begin);
-    return std::fwrite(begin, 1, length, obs) == length;
+    // Only the writing thread uses the stream: stdio's lock is not taken for each epoch.
+    return fwrite_unlocked(begin, 1, length, obs) == length;
 }

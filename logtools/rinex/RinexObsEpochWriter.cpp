@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "logtools/rinex/FixedField.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
+#include "logtools/rinex/RinexStrength.h"
 #include "logtools/rinex/RinexTime.h"
 #include "logtools/rinex/RinexWrittenTypes.h"
 
@@ -213,5 +215,6 @@ bool RinexObsEpochWriter::Write(FILE* obs, const RinexHeaderInfo& header, const 
         out = PutRecord(out, entry, phases, epoch.seconds, header.interval);
     }
     const size_t length = size_t(out - begin);
-    return std::fwrite(begin, 1, length, obs) == length;
+    // Only the writing thread uses the stream: stdio's lock is not taken for each epoch.
+    return fwrite_unlocked(begin, 1, length, obs) == length;
 }
