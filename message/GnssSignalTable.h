@@ -55,7 +55,8 @@ inline constexpr int kTopStep = 54;
 // The digit of every C/N0 from n to below n + 1 dB-Hz, n = 0..53.
 inline constexpr std::array<uint8_t, kTopStep> kDigitByWhole = [] {
     std::array<uint8_t, kTopStep> digits{};
-    for (int n = 0; n < kTopStep; ++n) digits[size_t(n)] = uint8_t(n < kLowestStep ? 1 : 2 + (n - kLowestStep) / kStep);
+    for (int n = 0; n < kTopStep; ++n)
+        digits[size_t(n)] = uint8_t(n < kLowestStep ? 1 : 2 + (n - kLowestStep) / kStep);
     return digits;
 }();
 

@@ -97,14 +97,16 @@ class TypeReadings {
                 reading.rule = kRuleIndex.Find(constellation, measType);
                 reading.signal = GnssSignalOf(constellation, measType);
                 reading.system = RinexSystemOfConstellation(constellation);
-                reading.slot = reading.signal == nullptr ? -1 : GnssSignalSlotOf(*reading.signal, reading.system);
+                reading.slot =
+                    reading.signal == nullptr ? -1 : GnssSignalSlotOf(*reading.signal, reading.system);
             }
         }
     }
 
     // Null for numbers out of range.
     const TypeReading* Find(int constellation, int measType) const {
-        if (constellation < 0 || constellation >= kRinexSystemCount || measType < 0 || measType >= kMeasTypeCount)
+        if (constellation < 0 || constellation >= kRinexSystemCount || measType < 0 ||
+            measType >= kMeasTypeCount)
             return nullptr;
         return &of_[constellation][measType];
     }

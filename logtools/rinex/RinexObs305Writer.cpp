@@ -34,8 +34,8 @@ char* PutZeroPaddedPair(char* out, int value) {
 // RINEX keeps numbers, not their text: a value under 1 is written as the reference restorer gives
 // it back, without the zero before the point (".125", "-.125"), and one that rounds to zero as
 // ".000", never with a sign it could not give back.
-[[gnu::always_inline]] inline char* PutObs305Value(char* out, const std::optional<double>& value, char lossOfLock,
-                                                   char strength) {
+[[gnu::always_inline]] inline char* PutObs305Value(char* out, const std::optional<double>& value,
+                                                   char lossOfLock, char strength) {
     if (!value || !FormatFixedFieldWithoutZeroWhole<3, kObs305NumberWidth>(*value, out)) {
         std::memset(out, ' ', kObs305ValueWidth);
         return out + kObs305ValueWidth;
@@ -63,7 +63,8 @@ void RinexObs305Writer::TakeTypes(const RinexHeaderInfo& header) {
         std::vector<SignalColumns>& signals = signals_[size_t(system)];
         signals.clear();
         for (const RinexObs305Type& type : RinexObs305Types(header, system)) {
-            if (signals.empty() || signals.back().slot != type.slot) signals.push_back({type.slot, false, false, false, 0});
+            if (signals.empty() || signals.back().slot != type.slot)
+                signals.push_back({type.slot, false, false, false, 0});
             SignalColumns& columns = signals.back();
             columns.phase |= type.kind == 'L';
             columns.doppler |= type.kind == 'D';
@@ -88,9 +89,9 @@ void RinexObs305Writer::CollectSatellites(const RinexHeaderInfo& header, const R
         const std::set<int>* ephemeris = options.ephemerisOnly ? header.Ephemeris(system) : nullptr;
         if (ephemeris != nullptr && ephemeris->count(key.number) == 0) continue;
         const int number = RinexListedNumber(key);
-        const bool hasSignal = std::any_of(signals.begin(), signals.end(), [&satellite](const SignalColumns& columns) {
-            return satellite.bySlot[columns.slot] != nullptr;
-        });
+        const bool hasSignal = std::any_of(
+            signals.begin(), signals.end(),
+            [&satellite](const SignalColumns& columns) { return satellite.bySlot[columns.slot] != nullptr; });
         if (number == 0 || !hasSignal) continue;
         listed_.push_back({&satellite, system, number});
     }
@@ -142,8 +143,8 @@ char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry, R
         if (columns.phase) {
             const bool present = signal->carrierPhaseCycles.has_value();
             const int lost =
-                memory.LossOfLock(columns.slot, present, present ? static_cast<uint8_t>(signal->slipCount) : 0, now,
-                                  interval) |
+                memory.LossOfLock(columns.slot, present,
+                                  present ? static_cast<uint8_t>(signal->slipCount) : 0, now, interval) |
                 (present && signal->phaseQualityLow ? 2 : 0);
             out = PutObs305Value(out, signal->carrierPhaseCycles, Obs305Digit(lost), strength);
         }
@@ -161,8 +162,7 @@ bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, con
 
     // The whole epoch is built first and written at once.
     size_t bound = kObs305EpochLineLength + 2;
-    for (const ListedSatellite& entry : listed_)
-        bound += 3 + recordWidths_[size_t(entry.system)] + 2;
+    for (const ListedSatellite& entry : listed_) bound += 3 + recordWidths_[size_t(entry.system)] + 2;
     if (text_.size() < bound) text_.resize(bound);
     char* const begin = text_.data();
     char* out = PutEpochLine(begin, epoch);

@@ -171,8 +171,8 @@ char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, Ri
     for (int frequency = 0; frequency < (entry.dualFrequency ? 2 : 1); ++frequency) {
         const SignalMeasurement* phase = sat.byType[frequency == 0 ? kObsL1 : kObsL2];
         const bool present = phase != nullptr && phase->carrierPhaseCycles.has_value();
-        lossOfLock[frequency] =
-            memory.LossOfLock(frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
+        lossOfLock[frequency] = memory.LossOfLock(
+            frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
     }
     const char digits[3][2] = {{' ', ' '},
                                {Digit(lossOfLock[0]), Digit(Strength(sat.byType[kObsL1]))},

@@ -7,7 +7,6 @@
 #include "logtools/rinex/RinexStrength.h"
 #include "logtools/rinex/RinexTypes.h"
 
-
 // Each writer returns false when the stream refused a byte. Every line is written with CR LF in
 // front of it, so the header ends without one and the file needs FinishObsFile.
 bool WriteObsHeader(FILE* obs, const RinexHeaderInfo& header);

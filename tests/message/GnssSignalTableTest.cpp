@@ -189,7 +189,8 @@ TEST(RinexSignalStrengthIndicator, StepsExactlyAtEveryWholeThreshold) {
             EXPECT_EQ(RinexSignalStrengthIndicator(v), v > 0.0 ? digitOfWhole(whole) : 0) << v;
         }
         if (whole > 0) {
-            EXPECT_EQ(RinexSignalStrengthIndicator(std::nextafter(value, 0.0)), digitOfWhole(whole - 1)) << whole;
+            EXPECT_EQ(RinexSignalStrengthIndicator(std::nextafter(value, 0.0)), digitOfWhole(whole - 1))
+                << whole;
         }
     }
     EXPECT_EQ(RinexSignalStrengthIndicator(std::numeric_limits<double>::denorm_min()), 1);

@@ -91,7 +91,8 @@ TEST(BuildEpochFromMeas, FilesEachSignalUnderTheCodeOfItsRow) {
     RinexTestEpoch epoch(1600, 1.0);
     epoch.Add(GnssSystem::kGps, 5, kMeasGpsL1CA, 21000000.0);
     epoch.Add(GnssSystem::kGps, 5, kMeasGpsL2Code1, 21000002.0);
-    epoch.Add(GnssSystem::kGps, 7, kMeasGpsL1CA, 22000000.0).signal = GnssSignalOf(kRinexConstGps, kMeasGpsL2Code1);
+    epoch.Add(GnssSystem::kGps, 7, kMeasGpsL1CA, 22000000.0).signal =
+        GnssSignalOf(kRinexConstGps, kMeasGpsL2Code1);
     epoch.Add(GnssSystem::kGlonass, 3, kMeasGlonassG1Code0, 19000000.0);
     epoch.Add(GnssSystem::kGlonass, 3, kMeasGlonassG2Code1, 19000001.0);
     const RinexEpochView& view = epoch.View();
@@ -100,7 +101,7 @@ TEST(BuildEpochFromMeas, FilesEachSignalUnderTheCodeOfItsRow) {
         const char* code;
         size_t measurement;
     } cases[] = {
-        {{5, kRinexGps}, "1C", 0}, {{5, kRinexGps}, "2W", 1},     {{7, kRinexGps}, "2W", 2},
+        {{5, kRinexGps}, "1C", 0},     {{5, kRinexGps}, "2W", 1},     {{7, kRinexGps}, "2W", 2},
         {{3, kRinexGlonass}, "1C", 3}, {{3, kRinexGlonass}, "2P", 4},
     };
     for (const auto& c : cases) {
@@ -113,7 +114,8 @@ TEST(BuildEpochFromMeas, FilesEachSignalUnderTheCodeOfItsRow) {
     }
     const auto signals = [&view](SatelliteKey key) {
         const RinexSatelliteView& sat = view.satellites.at(key);
-        return std::count_if(std::begin(sat.bySlot), std::end(sat.bySlot), [](const auto* m) { return m != nullptr; });
+        return std::count_if(std::begin(sat.bySlot), std::end(sat.bySlot),
+                             [](const auto* m) { return m != nullptr; });
     };
     EXPECT_EQ(signals({5, kRinexGps}), 2);
     EXPECT_EQ(signals({7, kRinexGps}), 1);
