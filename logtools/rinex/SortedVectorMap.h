@@ -27,14 +27,15 @@ class SortedVectorMap {
     // The value of the key, inserted in its place when new. Lookups in key order (the records of a
     // measurement message come satellite by satellite, now and then two swapped) are answered next
     // to the last place found without a search: the one after it, itself, the second after it or
-    // the one before. The key comes by value: a small key just built by the caller is read back from
+    // the one before; or at the first place, where the next message starts. The key comes by value: a small key just built by the caller is read back from
     // memory otherwise, a stall on every lookup.
     Value& operator[](Key key) {
         value_type* const entries = entries_.data();
         const size_t size = entries_.size();
         const auto near = [&](size_t at) { return at < size && entries[at].first == key; };
         size_t found = hint_ + 1;
-        if (near(found) || near(found = hint_) || near(found = hint_ + 2) || near(found = hint_ - 1)) {
+        if (near(found) || near(found = hint_) || near(found = hint_ + 2) || near(found = hint_ - 1) ||
+            near(found = 0)) {
             hint_ = found;
             return entries[found].second;
         }
