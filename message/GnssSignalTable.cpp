@@ -155,10 +155,6 @@ constexpr RowSlots MakeRowSlots() {
 
 constexpr RowSlots kRowSlots = MakeRowSlots();
 
-// Below 12 dB-Hz digit 1; each 6 dB-Hz one more, up to 9 from 54.
-constexpr double kLowestStrengthStep = 12.0;
-constexpr double kStrengthStep = 6.0;
-
 }  // namespace
 
 const GnssSignalRow* GnssSignalOf(int constellation, int measType) {
@@ -200,9 +196,3 @@ double GnssSignalDoppler(const GnssSignalRow& row, double doppler) {
     return doppler * row.carrierHz / row.decodedHz;
 }
 
-int RinexSignalStrengthIndicator(double cn0) {
-    if (!(cn0 > 0.0)) return 0;  // also a value that is no number
-    if (cn0 < kLowestStrengthStep) return 1;
-    const double steps = (cn0 - kLowestStrengthStep) / kStrengthStep;
-    return steps >= 7.0 ? 9 : 2 + int(steps);
-}

@@ -7,6 +7,8 @@
 // Each system keeps its codes in one fixed list, so a satellite's signals and the header's codes
 // seen are indexed by a small slot number (the code's place in its system's list).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // A measurement type as a signal.
@@ -43,6 +45,28 @@ int GnssSignalSlotOf(const GnssSignalRow& row, int system);
 double GnssSignalPhase(const GnssSignalRow& row, double phase, double range);
 double GnssSignalDoppler(const GnssSignalRow& row, double doppler);
 
+namespace gnss_signal_strength {
+
+// The steps lie on whole dB-Hz: 12, 18, ... 54.
+inline constexpr int kLowestStep = 12;
+inline constexpr int kStep = 6;
+inline constexpr int kTopStep = 54;
+
+// The digit of every C/N0 from n to below n + 1 dB-Hz, n = 0..53.
+inline constexpr std::array<uint8_t, kTopStep> kDigitByWhole = [] {
+    std::array<uint8_t, kTopStep> digits{};
+    for (int n = 0; n < kTopStep; ++n)
+        digits[size_t(n)] = uint8_t(n < kLowestStep ? 1 : 2 + (n - kLowestStep) / kStep);
+    return digits;
+}();
+
+}  // namespace gnss_signal_strength
+
 // The RINEX 3 signal-strength digit of a C/N0 in dB-Hz: 1 below 12, 9 from 54, six dB-Hz a step
-// between; 0 (unknown) for a value that is no number or not above 0.
-int RinexSignalStrengthIndicator(double cn0);
+// between; 0 (unknown) for a value that is no number or not above 0. Inline: the writers ask it for
+// every signal of every epoch.
+inline int RinexSignalStrengthIndicator(double cn0) {
+    using namespace gnss_signal_strength;
+    if (!(cn0 > 0.0)) return 0;  // also a value that is no number
+    return cn0 >= double(kTopStep) ? 9 : kDigitByWhole[size_t(cn0)];
+}

@@ -77,6 +77,49 @@ constexpr FillRule kRules[] = {
 // The rule of each constellation and measurement type.
 constexpr MeasTypeIndex kRuleIndex(kRules);
 
+// What a measurement type of a constellation gives the view, found once for all: its rule, its
+// signal's row and that signal's slot in the constellation's own system (-1: none).
+struct TypeReading {
+    const FillRule* rule;
+    const GnssSignalRow* signal;
+    int system;
+    int slot;
+};
+
+class TypeReadings {
+  public:
+    static constexpr int kMeasTypeCount = MeasTypeIndex<FillRule, std::size(kRules)>::kMeasTypeCount;
+
+    TypeReadings() {
+        for (int constellation = 0; constellation < kRinexSystemCount; ++constellation) {
+            for (int measType = 0; measType < kMeasTypeCount; ++measType) {
+                TypeReading& reading = of_[constellation][measType];
+                reading.rule = kRuleIndex.Find(constellation, measType);
+                reading.signal = GnssSignalOf(constellation, measType);
+                reading.system = RinexSystemOfConstellation(constellation);
+                reading.slot =
+                    reading.signal == nullptr ? -1 : GnssSignalSlotOf(*reading.signal, reading.system);
+            }
+        }
+    }
+
+    // Null for numbers out of range.
+    const TypeReading* Find(int constellation, int measType) const {
+        if (constellation < 0 || constellation >= kRinexSystemCount || measType < 0 ||
+            measType >= kMeasTypeCount)
+            return nullptr;
+        return &of_[constellation][measType];
+    }
+
+  private:
+    TypeReading of_[kRinexSystemCount][kMeasTypeCount];
+};
+
+const TypeReadings& Readings() {
+    static const TypeReadings readings;
+    return readings;
+}
+
 // What the program reads of a measurement message, asked once per message: the constellations
 // it measures as bits by constellation number, and how it files QZSS.
 struct ProgramReading {
@@ -168,18 +211,26 @@ void FillView(const ReceiverMeasurements& measurements, bool rinex211, RinexEpoc
         std::fill(std::begin(sat.bySlot), std::end(sat.bySlot), nullptr);
     }
 
+    const TypeReadings& readings = Readings();
     RinexSatelliteView* last = nullptr;
     for (const SignalMeasurement& measurement : measurements.bySignal) {
         // A number 0 cannot be listed in a record, nor a number past a record's byte.
         if (!measurement.pseudorangeM || measurement.prn <= 0 || measurement.prn > UINT8_MAX) continue;
         const int constellation = ConstellationOfGnssSystem(measurement.system);
         if (constellation < 0 || !reading.Measures(unsigned(constellation))) continue;
-        const FillRule* rule = kRuleIndex.Find(constellation, measurement.measurementType);
+        const TypeReading* type = readings.Find(constellation, measurement.measurementType);
+        const FillRule* rule = type == nullptr ? nullptr : type->rule;
         const GnssSignalRow* signal = allSignals ? measurement.signal : nullptr;
         if (rule == nullptr && signal == nullptr) continue;
         const SatelliteKey key =
             KeyOf(static_cast<uint8_t>(measurement.prn), RinexSystemOfConstellation(constellation), reading);
-        const int slot = signal == nullptr ? -1 : GnssSignalSlotOf(*signal, key.system);
+        // The slot found before, unless the measurement names another row or is filed elsewhere.
+        int slot = -1;
+        if (signal != nullptr) {
+            slot = type != nullptr && signal == type->signal && key.system == type->system
+                       ? type->slot
+                       : GnssSignalSlotOf(*signal, key.system);
+        }
         if (rule == nullptr && slot < 0) continue;
         // A satellite's signals come together: the one looked up last is nearly always the one.
         // It stays in place until a look-up for another satellite, which may insert.

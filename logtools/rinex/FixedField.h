@@ -139,8 +139,8 @@ template <uint64_t Scale>
 }
 
 // The field of units / 10^Decimals: blanks, then from the right the decimals, the point, the
-// whole part (at least one digit), the sign.
-template <int Decimals, int Width>
+// whole part (at least one digit, or none for 0 without ZeroWhole), the sign.
+template <int Decimals, int Width, bool ZeroWhole = true>
 [[gnu::always_inline]] inline void PutDecimals(uint64_t units, bool negative, char* field) {
     constexpr uint64_t kScale = PowerOfTen(Decimals);
     std::memset(field, ' ', Width);
@@ -160,8 +160,22 @@ template <int Decimals, int Width>
         if (left == 1) *--p = char('0' + fraction);
         if (Decimals > 0) *--p = '.';
     }
-    p = PutWhole(whole, p);
+    if (ZeroWhole || whole != 0) p = PutWhole(whole, p);
     if (negative) *--p = '-';
+}
+
+// value x 10^Decimals rounded as printf rounds it, when "%<Width>.<Decimals>f" fits Width.
+template <int Decimals, int Width>
+[[gnu::always_inline]] inline bool FieldUnits(double value, uint64_t& units, bool& negative) {
+    const auto bits = std::bit_cast<uint64_t>(value);
+    negative = (bits >> 63) != 0;
+    // Columns left for the digits: the sign and the point take one each.
+    constexpr int kDigitColumns = Width - (Decimals > 0 ? 1 : 0);
+    const int digitColumns = kDigitColumns - (negative ? 1 : 0);
+    if (digitColumns < Decimals + 1) return false;
+    constexpr uint64_t kScale = PowerOfTen(Decimals);
+    const uint64_t limit = negative ? PowerOfTen(kDigitColumns - 1) : PowerOfTen(kDigitColumns);
+    return NearestUnits<kScale>(bits & ~(uint64_t{1} << 63), limit, units);
 }
 
 }  // namespace fixed_field
@@ -173,19 +187,21 @@ template <int Decimals, int Width>
 template <int Decimals, int Width>
 [[gnu::always_inline]] inline bool FormatFixedField(double value, char* field) {
     static_assert(Decimals >= 0 && Decimals <= 9 && Width >= Decimals + 2 - (Decimals == 0) && Width <= 16);
-    using namespace fixed_field;
-    const auto bits = std::bit_cast<uint64_t>(value);
-    const bool negative = (bits >> 63) != 0;
-
-    // Columns left for the digits: the sign and the point take one each.
-    constexpr int kDigitColumns = Width - (Decimals > 0 ? 1 : 0);
-    const int digitColumns = kDigitColumns - (negative ? 1 : 0);
-    if (digitColumns < Decimals + 1) return false;
-    constexpr uint64_t kScale = PowerOfTen(Decimals);
-    const uint64_t limit = negative ? PowerOfTen(kDigitColumns - 1) : PowerOfTen(kDigitColumns);
     uint64_t units = 0;
-    if (!NearestUnits<kScale>(bits & ~(uint64_t{1} << 63), limit, units)) return false;
+    bool negative = false;
+    if (!fixed_field::FieldUnits<Decimals, Width>(value, units, negative)) return false;
+    fixed_field::PutDecimals<Decimals, Width>(units, negative, field);
+    return true;
+}
 
-    PutDecimals<Decimals, Width>(units, negative, field);
+// As FormatFixedField, with the numbers as Compact RINEX restores them: a whole part of 0 is left
+// out (".125", "-.125") and a value that rounds to zero has no sign (".000"). The same values fit.
+template <int Decimals, int Width>
+[[gnu::always_inline]] inline bool FormatFixedFieldWithoutZeroWhole(double value, char* field) {
+    static_assert(Decimals >= 1 && Decimals <= 9 && Width >= Decimals + 2 && Width <= 16);
+    uint64_t units = 0;
+    bool negative = false;
+    if (!fixed_field::FieldUnits<Decimals, Width>(value, units, negative)) return false;
+    fixed_field::PutDecimals<Decimals, Width, false>(units, negative && units != 0, field);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -33,17 +34,11 @@ char* PutZeroPaddedPair(char* out, int value) {
 // RINEX keeps numbers, not their text: a value under 1 is written as the reference restorer gives
 // it back, without the zero before the point (".125", "-.125"), and one that rounds to zero as
 // ".000", never with a sign it could not give back.
-[[gnu::always_inline]] inline char* PutObs305Value(char* out, const std::optional<double>& value, char lossOfLock,
-                                                   char strength) {
-    const double number = value && !(std::fabs(*value) < 0.0005) ? *value : 0.0;
-    if (!value || !FormatFixedField<3, kObs305NumberWidth>(number, out)) {
+[[gnu::always_inline]] inline char* PutObs305Value(char* out, const std::optional<double>& value,
+                                                   char lossOfLock, char strength) {
+    if (!value || !FormatFixedFieldWithoutZeroWhole<3, kObs305NumberWidth>(*value, out)) {
         std::memset(out, ' ', kObs305ValueWidth);
         return out + kObs305ValueWidth;
-    }
-    constexpr size_t kUnits = kObs305NumberWidth - 5;  // the digit before the point
-    if (out[kUnits] == '0' && (out[kUnits - 1] == ' ' || out[kUnits - 1] == '-')) {
-        out[kUnits] = out[kUnits - 1];
-        out[kUnits - 1] = ' ';
     }
     out[kObs305NumberWidth] = lossOfLock;
     out[kObs305NumberWidth + 1] = strength;
@@ -52,14 +47,6 @@ char* PutZeroPaddedPair(char* out, int value) {
 
 // A digit 1-9, or a blank for 0 (none, or not known).
 char Obs305Digit(int value) { return value > 0 ? char('0' + std::min(value, 9)) : ' '; }
-
-// A satellite's signal has a range whenever it is there.
-bool HasObs305Value(const RinexSatelliteView& sat, const std::vector<RinexObs305Type>& types) {
-    for (const RinexObs305Type& type : types) {
-        if (sat.bySlot[type.slot] != nullptr) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -70,9 +57,23 @@ bool RinexObs305Writer::WriteHeader(FILE* obs, const RinexHeaderInfo& header) {
 
 bool RinexObs305Writer::Finish(FILE*) { return true; }
 
+// The types come by signal, each signal's range first (RinexObs305Types).
 void RinexObs305Writer::TakeTypes(const RinexHeaderInfo& header) {
-    for (int system = 0; system < kRinexSystemCount; ++system)
-        types_[size_t(system)] = RinexObs305Types(header, system);
+    for (int system = 0; system < kRinexSystemCount; ++system) {
+        std::vector<SignalColumns>& signals = signals_[size_t(system)];
+        signals.clear();
+        for (const RinexObs305Type& type : RinexObs305Types(header, system)) {
+            if (signals.empty() || signals.back().slot != type.slot)
+                signals.push_back({type.slot, false, false, false, 0});
+            SignalColumns& columns = signals.back();
+            columns.phase |= type.kind == 'L';
+            columns.doppler |= type.kind == 'D';
+            columns.strength |= type.kind == 'S';
+            columns.width += kObs305ValueWidth;
+        }
+        recordWidths_[size_t(system)] = 0;
+        for (const SignalColumns& columns : signals) recordWidths_[size_t(system)] += size_t(columns.width);
+    }
     typesTaken_ = true;
 }
 
@@ -83,34 +84,17 @@ void RinexObs305Writer::CollectSatellites(const RinexHeaderInfo& header, const R
     listed_.clear();
     for (const auto& [key, satellite] : epoch.satellites) {
         const int system = key.system;
-        const std::vector<RinexObs305Type>& types = types_[size_t(system)];
-        if (types.empty()) continue;
+        const std::vector<SignalColumns>& signals = signals_[size_t(system)];
+        if (signals.empty()) continue;
         const std::set<int>* ephemeris = options.ephemerisOnly ? header.Ephemeris(system) : nullptr;
         if (ephemeris != nullptr && ephemeris->count(key.number) == 0) continue;
         const int number = RinexListedNumber(key);
-        if (number == 0 || !HasObs305Value(satellite, types)) continue;
+        const bool hasSignal = std::any_of(
+            signals.begin(), signals.end(),
+            [&satellite](const SignalColumns& columns) { return satellite.bySlot[columns.slot] != nullptr; });
+        if (number == 0 || !hasSignal) continue;
         listed_.push_back({&satellite, system, number});
     }
-}
-
-// The loss-of-lock bits of every phase of a listed satellite: bit 0 as the RINEX 2 rule sets it,
-// bit 1 when the receiver marks the phase of reduced quality (a half cycle may slip). A signal
-// that is not there forgets its phase.
-RinexObs305Writer::LossOfLockBits RinexObs305Writer::TakeLossOfLock(const ListedSatellite& entry,
-                                                                    RinexPhaseMemory& phases, double now,
-                                                                    double interval) {
-    LossOfLockBits bits{};
-    const RinexSatelliteView& sat = *entry.satellite;
-    const int slots = GnssSignalSlotCount(entry.system);
-    RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
-    for (int slot = 0; slot < slots; ++slot) {
-        const SignalMeasurement* signal = sat.bySlot[slot];
-        const bool present = signal != nullptr && signal->carrierPhaseCycles.has_value();
-        const int lost =
-            memory.LossOfLock(slot, present, present ? static_cast<uint8_t>(signal->slipCount) : 0, now, interval);
-        bits[size_t(slot)] = lost | (present && signal->phaseQualityLow ? 2 : 0);
-    }
-    return bits;
 }
 
 char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) const {
@@ -137,45 +121,35 @@ char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) co
     return EndObs305Line(out);
 }
 
-char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry,
-                                      const LossOfLockBits& lossOfLock) const {
+// A signal's range, phase and Doppler carry its strength digit; its phase the loss-of-lock bits:
+// bit 0 as the RINEX 2 rule sets it, bit 1 when the receiver marks the phase of reduced quality (a
+// half cycle may slip). A listed phase that is not there is forgotten.
+char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases,
+                                      double now, double interval) const {
     const RinexSatelliteView& sat = *entry.satellite;
+    RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
     *out++ = RinexSystemLetter(entry.system);
     out = PutZeroPaddedPair(out, entry.number);
-    // A signal's types come together: its strength digit is worked out once for them.
-    int strengthSlot = -1;
-    char strength = ' ';
-    for (const RinexObs305Type& type : types_[size_t(entry.system)]) {
-        const SignalMeasurement* signal = sat.bySlot[type.slot];
+    for (const SignalColumns& columns : signals_[size_t(entry.system)]) {
+        const SignalMeasurement* signal = sat.bySlot[columns.slot];
         if (signal == nullptr) {
-            std::memset(out, ' ', kObs305ValueWidth);
-            out += kObs305ValueWidth;
+            if (columns.phase) memory.LossOfLock(columns.slot, false, 0, now, interval);
+            std::memset(out, ' ', size_t(columns.width));
+            out += columns.width;
             continue;
         }
-        if (type.slot != strengthSlot) {
-            strength = Obs305Digit(RinexSignalStrengthIndicator(signal->cn0DbHz.value_or(0.0)));
-            strengthSlot = type.slot;
+        const char strength = Obs305Digit(RinexSignalStrengthIndicator(signal->cn0DbHz.value_or(0.0)));
+        out = PutObs305Value(out, signal->pseudorangeM, ' ', strength);
+        if (columns.phase) {
+            const bool present = signal->carrierPhaseCycles.has_value();
+            const int lost =
+                memory.LossOfLock(columns.slot, present,
+                                  present ? static_cast<uint8_t>(signal->slipCount) : 0, now, interval) |
+                (present && signal->phaseQualityLow ? 2 : 0);
+            out = PutObs305Value(out, signal->carrierPhaseCycles, Obs305Digit(lost), strength);
         }
-        // One call for every kind, so the number formatting is inlined once.
-        const std::optional<double>* value = &signal->cn0DbHz;
-        char lossOfLockDigit = ' ';
-        char strengthDigit = strength;
-        switch (type.kind) {
-            case 'C':
-                value = &signal->pseudorangeM;
-                break;
-            case 'L':
-                value = &signal->carrierPhaseCycles;
-                lossOfLockDigit = Obs305Digit(lossOfLock[size_t(type.slot)]);
-                break;
-            case 'D':
-                value = &signal->dopplerHz;
-                break;
-            default:
-                strengthDigit = ' ';
-                break;
-        }
-        out = PutObs305Value(out, *value, lossOfLockDigit, strengthDigit);
+        if (columns.doppler) out = PutObs305Value(out, signal->dopplerHz, ' ', strength);
+        if (columns.strength) out = PutObs305Value(out, signal->cn0DbHz, ' ', ' ');
     }
     return EndObs305Line(out);
 }
@@ -188,14 +162,14 @@ bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, con
 
     // The whole epoch is built first and written at once.
     size_t bound = kObs305EpochLineLength + 2;
-    for (const ListedSatellite& entry : listed_)
-        bound += 3 + types_[size_t(entry.system)].size() * kObs305ValueWidth + 2;
+    for (const ListedSatellite& entry : listed_) bound += 3 + recordWidths_[size_t(entry.system)] + 2;
     if (text_.size() < bound) text_.resize(bound);
     char* const begin = text_.data();
     char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
-        out = PutSatellite(out, entry, TakeLossOfLock(entry, phases, epoch.seconds, header.interval));
+        out = PutSatellite(out, entry, phases, epoch.seconds, header.interval);
     }
     const size_t length = size_t(out - begin);
-    return std::fwrite(begin, 1, length, obs) == length;
+    // Only the writing thread uses the stream: stdio's lock is not taken for each epoch.
+    return fwrite_unlocked(begin, 1, length, obs) == length;
 }

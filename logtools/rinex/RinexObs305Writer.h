@@ -25,19 +25,28 @@ class RinexObs305Writer : public RinexObsFormat {
         int system;
         int number;  // as listed, 1..99
     };
-    // The RINEX 3 loss-of-lock bits of a satellite's phases, by slot.
-    using LossOfLockBits = std::array<int, kGnssMaxSignalSlots>;
+    // The columns of one signal of a system's records: its range, then its phase, Doppler and
+    // strength when the header lists them.
+    struct SignalColumns {
+        int slot;
+        bool phase;
+        bool doppler;
+        bool strength;
+        int width;  // the columns of all its values
+    };
 
     void TakeTypes(const RinexHeaderInfo& header);
     void CollectSatellites(const RinexHeaderInfo& header, const RinexEpochView& epoch,
                            const RinexObsOptions& options);
-    static LossOfLockBits TakeLossOfLock(const ListedSatellite& entry, RinexPhaseMemory& phases, double now,
-                                         double interval);
     char* PutEpochLine(char* out, const RinexEpochView& epoch) const;
-    char* PutSatellite(char* out, const ListedSatellite& entry, const LossOfLockBits& lossOfLock) const;
+    // The satellite's record; phases gives and takes the memory of its phases' loss-of-lock bits.
+    char* PutSatellite(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases, double now,
+                       double interval) const;
 
     bool typesTaken_ = false;
-    std::array<std::vector<RinexObs305Type>, kRinexSystemCount> types_;
+    // Each system's signals in the order of its types.
+    std::array<std::vector<SignalColumns>, kRinexSystemCount> signals_;
+    std::array<size_t, kRinexSystemCount> recordWidths_{};  // the values of a record, in columns
     std::vector<ListedSatellite> listed_;
     std::string text_;
 };

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "logtools/rinex/FixedField.h"
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
+#include "logtools/rinex/RinexStrength.h"
 #include "logtools/rinex/RinexTime.h"
 #include "logtools/rinex/RinexWrittenTypes.h"
 
@@ -28,9 +31,15 @@ char* PutLineEnd(char* out) {
     return out;
 }
 
-// A whole number right-aligned in width columns, as "%<width>d" writes it (at least one digit;
-// precision digits at least, as "%<width>.<precision>d").
-char* PutInt(char* out, int value, int width, int precision = 1) {
+// A whole number right-aligned in three columns, as "%3d" writes it ("%3.2d" with twoDigits); one
+// of more than three digits takes the columns it needs.
+char* PutThreeColumns(char* out, int value, bool twoDigits = false) {
+    if (value >= 0 && value <= 999) {
+        out[0] = value >= 100 ? char('0' + value / 100) : ' ';
+        out[1] = value >= 10 || twoDigits ? char('0' + value / 10 % 10) : ' ';
+        out[2] = char('0' + value % 10);
+        return out + 3;
+    }
     char digits[16];
     int count = 0;
     const bool negative = value < 0;
@@ -38,9 +47,9 @@ char* PutInt(char* out, int value, int width, int precision = 1) {
     do {
         digits[count++] = char('0' + magnitude % 10);
         magnitude /= 10;
-    } while (magnitude != 0 || count < precision);
+    } while (magnitude != 0);
     if (negative) digits[count++] = '-';
-    for (int i = count; i < width; ++i) *out++ = ' ';
+    for (int i = count; i < 3; ++i) *out++ = ' ';
     while (count > 0) *out++ = digits[--count];
     return out;
 }
@@ -81,23 +90,6 @@ constexpr Column kColumns[kObsD2 + 1] = {
     {&SignalMeasurement::dopplerHz, true, true, Column::kL2Digits},
 };
 
-// The value of the measurement (none: blanks) in its column, with the digits of its frequency.
-char* PutObservation(char* out, const SignalMeasurement* measurement, const Column& column, bool dual,
-                     bool doppler, const int (&lossOfLock)[2], const int (&strength)[2]) {
-    const bool allowed = (dual || !column.secondFrequency) && (doppler || !column.doppler);
-    if (!allowed || measurement == nullptr) return PutBlank(out);
-    const std::optional<double>& value = measurement->*column.value;
-    if (!value || !FormatFixedField<kDecimals, kNumberWidth>(*value, out)) return PutBlank(out);
-    if (column.digits == Column::kBlanks) {
-        out[kNumberWidth] = ' ';
-        out[kNumberWidth + 1] = ' ';
-    } else {
-        out[kNumberWidth] = Digit(lossOfLock[column.digits]);
-        out[kNumberWidth + 1] = Digit(strength[column.digits]);
-    }
-    return out + kValueWidth;
-}
-
 }  // namespace
 
 // Satellites with C1, in list order (G, R, S, C, E, J). With ephemeris-only, every system but SBAS
@@ -120,18 +112,18 @@ char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpochView& epoch) 
     RinexCalendar time;
     RinexGpsToCalendar(epoch.week, epoch.seconds, time);
     out = PutLineEnd(out);
-    out = PutInt(out, time.year % 100, 3, 2);
-    out = PutInt(out, time.month, 3);
-    out = PutInt(out, time.day, 3);
-    out = PutInt(out, time.hour, 3);
-    out = PutInt(out, time.minute, 3);
+    out = PutThreeColumns(out, time.year % 100, true);
+    out = PutThreeColumns(out, time.month);
+    out = PutThreeColumns(out, time.day);
+    out = PutThreeColumns(out, time.hour);
+    out = PutThreeColumns(out, time.minute);
     if (!FormatFixedField<7, 11>(time.seconds, out)) {
         // Wider than its field: printf would widen it; seconds of a minute never are.
         std::memset(out, ' ', 11);
     }
     out += 11;
-    out = PutInt(out, 0, 3);
-    out = PutInt(out, int(listed_.size()), 3);
+    out = PutThreeColumns(out, 0);
+    out = PutThreeColumns(out, int(listed_.size()));
     for (size_t i = 0; i < listed_.size(); ++i) {
         if (i > 0 && i % kSatellitesPerLine == 0) {
             out = PutLineEnd(out);
@@ -146,25 +138,59 @@ char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpochView& epoch) 
     return out;
 }
 
+// Each type's column for either kind of satellite, as the job writes it: a second-frequency type is
+// blank for a satellite of one frequency, a Doppler without the job's Doppler.
+void RinexObsEpochWriter::TakeTypes(const RinexHeaderInfo& header, bool doppler) {
+    int types[kObsD2 + 1] = {};
+    const int count = RinexWrittenTypes(header, types);
+    if (typesTaken_ && count == typeCount_ && std::equal(types, types + count, types_) && doppler == doppler_)
+        return;
+    std::copy(std::begin(types), std::end(types), std::begin(types_));
+    typeCount_ = count;
+    doppler_ = doppler;
+    typesTaken_ = true;
+    for (int dual = 0; dual < 2; ++dual) {
+        std::vector<RecordColumn>& columns = columns_[dual];
+        columns.clear();
+        for (int i = 0; i < typeCount_; ++i) {
+            const Column& column = kColumns[types_[i]];
+            const bool allowed = (dual != 0 || !column.secondFrequency) && (doppler || !column.doppler);
+            columns.push_back({types_[i], allowed ? column.value : nullptr, int(column.digits) + 1,
+                               i % kValuesPerLine == 0});
+        }
+    }
+}
+
 // The loss-of-lock digit of each phase (an SBAS satellite's first only: its second frequency is
 // never written, nor remembered) and the strength digits come first, then the values.
 char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases,
-                                     double now, double interval, bool doppler) const {
+                                     double now, double interval) const {
     const RinexSatelliteView& sat = *entry.satellite;
     int lossOfLock[2] = {};
     RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
     for (int frequency = 0; frequency < (entry.dualFrequency ? 2 : 1); ++frequency) {
         const SignalMeasurement* phase = sat.byType[frequency == 0 ? kObsL1 : kObsL2];
         const bool present = phase != nullptr && phase->carrierPhaseCycles.has_value();
-        lossOfLock[frequency] =
-            memory.LossOfLock(frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
+        lossOfLock[frequency] = memory.LossOfLock(
+            frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
     }
-    const int strength[2] = {Strength(sat.byType[kObsL1]), Strength(sat.byType[kObsL2])};
-    for (int i = 0; i < typeCount_; ++i) {
-        if (i % kValuesPerLine == 0) out = PutLineEnd(out);
-        const int type = types_[i];
-        out = PutObservation(out, sat.byType[type], kColumns[type], entry.dualFrequency, doppler, lossOfLock,
-                             strength);
+    const char digits[3][2] = {{' ', ' '},
+                               {Digit(lossOfLock[0]), Digit(Strength(sat.byType[kObsL1]))},
+                               {Digit(lossOfLock[1]), Digit(Strength(sat.byType[kObsL2]))}};
+    for (const RecordColumn& column : columns_[entry.dualFrequency ? 1 : 0]) {
+        if (column.lineStart) out = PutLineEnd(out);
+        const SignalMeasurement* measurement = sat.byType[column.type];
+        if (column.value == nullptr || measurement == nullptr) {
+            out = PutBlank(out);
+            continue;
+        }
+        const std::optional<double>& value = measurement->*column.value;
+        if (!value || !FormatFixedField<kDecimals, kNumberWidth>(*value, out)) {
+            out = PutBlank(out);
+            continue;
+        }
+        std::memcpy(out + kNumberWidth, digits[column.digits], 2);
+        out += kValueWidth;
     }
     return out;
 }
@@ -173,7 +199,7 @@ bool RinexObsEpochWriter::Write(FILE* obs, const RinexHeaderInfo& header, const 
                                 RinexPhaseMemory& phases, const RinexObsOptions& options) {
     CollectSatellites(header, epoch, options);
     if (listed_.empty()) return true;
-    typeCount_ = RinexWrittenTypes(header, types_);
+    TakeTypes(header, options.doppler);
 
     const size_t satellites = listed_.size();
     const size_t listLines = (satellites + kSatellitesPerLine - 1) / kSatellitesPerLine;
@@ -186,8 +212,9 @@ bool RinexObsEpochWriter::Write(FILE* obs, const RinexHeaderInfo& header, const 
     char* const begin = text_.data();
     char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
-        out = PutRecord(out, entry, phases, epoch.seconds, header.interval, options.doppler);
+        out = PutRecord(out, entry, phases, epoch.seconds, header.interval);
     }
     const size_t length = size_t(out - begin);
-    return std::fwrite(begin, 1, length, obs) == length;
+    // Only the writing thread uses the stream: stdio's lock is not taken for each epoch.
+    return fwrite_unlocked(begin, 1, length, obs) == length;
 }

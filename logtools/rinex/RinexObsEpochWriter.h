@@ -3,6 +3,7 @@
 // Keeps its working space from epoch to epoch, so a day of epochs allocates nothing after the first.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,15 +28,30 @@ class RinexObsEpochWriter {
         int number;  // as listed, 1..99
     };
 
+    // How a record writes the column of a type: the value it reads of the type's measurement (none:
+    // always blank) and the digits after the number (0 two blanks, 1 the first frequency's, 2 the
+    // second's).
+    struct RecordColumn {
+        int type;
+        std::optional<double> SignalMeasurement::*value;
+        int digits;
+        bool lineStart;  // the first of a line of values
+    };
+
+    // The header's types and the job's Doppler, and each type's column, when they changed.
+    void TakeTypes(const RinexHeaderInfo& header, bool doppler);
     void CollectSatellites(const RinexHeaderInfo& header, const RinexEpochView& epoch,
                            const RinexObsOptions& options);
     char* PutEpochLine(char* out, const RinexEpochView& epoch) const;
     // The satellite's record; phases gives and takes its phases' memory.
     char* PutRecord(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases, double now,
-                    double interval, bool doppler) const;
+                    double interval) const;
 
     std::vector<ListedSatellite> listed_;
     int types_[kObsD2 + 1] = {};
     int typeCount_ = 0;
+    bool doppler_ = false;
+    bool typesTaken_ = false;
+    std::vector<RecordColumn> columns_[2];  // for a satellite of one frequency (SBAS), of two
     std::string text_;
 };

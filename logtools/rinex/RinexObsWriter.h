@@ -4,10 +4,8 @@
 #include <cstdio>
 
 #include "logtools/rinex/RinexObsEpochWriter.h"
+#include "logtools/rinex/RinexStrength.h"
 #include "logtools/rinex/RinexTypes.h"
-
-// C/N0 in dB-Hz to the signal-strength digit 0..9.
-int CnoToStrengthIndex(float cn0);
 
 // Each writer returns false when the stream refused a byte. Every line is written with CR LF in
 // front of it, so the header ends without one and the file needs FinishObsFile.

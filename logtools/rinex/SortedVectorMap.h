@@ -25,15 +25,19 @@ class SortedVectorMap {
     void clear() { entries_.clear(); }
 
     // The value of the key, inserted in its place when new. Lookups in key order (the records of a
-    // measurement message come satellite by satellite) are answered at the last place found or the
-    // one after it, without a search. The key comes by value: a small key just built by the caller
-    // is read back from memory otherwise, a stall on every lookup.
+    // measurement message come satellite by satellite, now and then two swapped) are answered next
+    // to the last place found without a search: the one after it, itself, the second after it or
+    // the one before; or at the first place, where the next message starts. The key comes by value: a small key just built by the caller is read back from
+    // memory otherwise, a stall on every lookup.
     Value& operator[](Key key) {
-        for (size_t at = hint_; at < entries_.size() && at <= hint_ + 1; ++at) {
-            if (entries_[at].first == key) {
-                hint_ = at;
-                return entries_[at].second;
-            }
+        value_type* const entries = entries_.data();
+        const size_t size = entries_.size();
+        const auto near = [&](size_t at) { return at < size && entries[at].first == key; };
+        size_t found = hint_ + 1;
+        if (near(found) || near(found = hint_) || near(found = hint_ + 2) || near(found = hint_ - 1) ||
+            near(found = 0)) {
+            hint_ = found;
+            return entries[found].second;
         }
         const iterator at = LowerBound(key);
         hint_ = size_t(at - entries_.begin());

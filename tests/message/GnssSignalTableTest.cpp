@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -175,6 +176,27 @@ TEST(RinexSignalStrengthIndicator, StepsSixDbHzFromTwelveToFiftyFour) {
         {std::numeric_limits<double>::infinity(), 9},
     };
     for (const auto& [cn0, digit] : cases) EXPECT_EQ(RinexSignalStrengthIndicator(cn0), digit) << cn0;
+}
+
+// Every step and whole dB-Hz, the doubles next to them and between: the digit of 12 + 6k dB-Hz
+// and up is k + 2, below 12 it is 1, from 54 it is 9.
+TEST(RinexSignalStrengthIndicator, StepsExactlyAtEveryWholeThreshold) {
+    const auto digitOfWhole = [](int whole) { return whole < 12 ? 1 : std::min(9, 2 + (whole - 12) / 6); };
+    for (int whole = 0; whole <= 70; ++whole) {
+        const double value = whole;
+        for (const double v : {value, std::nextafter(value, 1e9), value + 0.25, value + 0.5, value + 0.999999,
+                               std::nextafter(value + 1.0, 0.0)}) {
+            EXPECT_EQ(RinexSignalStrengthIndicator(v), v > 0.0 ? digitOfWhole(whole) : 0) << v;
+        }
+        if (whole > 0) {
+            EXPECT_EQ(RinexSignalStrengthIndicator(std::nextafter(value, 0.0)), digitOfWhole(whole - 1))
+                << whole;
+        }
+    }
+    EXPECT_EQ(RinexSignalStrengthIndicator(std::numeric_limits<double>::denorm_min()), 1);
+    EXPECT_EQ(RinexSignalStrengthIndicator(-std::numeric_limits<double>::denorm_min()), 0);
+    EXPECT_EQ(RinexSignalStrengthIndicator(-std::numeric_limits<double>::infinity()), 0);
+    EXPECT_EQ(RinexSignalStrengthIndicator(1e300), 9);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "logtools/rinex/RinexEngine.h"
 #include "logtools/rinex/RinexEpochView.h"
+#include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/TessaviewRinexPolicy.h"
 #include "message/CZephMEAS1B.h"
+#include "message/GnssSignalTable.h"
 #include "message/ReceiverMeasurements.h"
 #include "tests/logtools/rinex/RinexTestEpoch.h"
 #include "tests/support/rinex/RinexTestLog.h"
@@ -79,6 +83,43 @@ TEST(BuildEpochFromMeas, FillsGpsSignalsByMeasurementType) {
         EXPECT_EQ(StrengthOf(sat, f.phase), f.strengthValue);
         EXPECT_EQ(sat.Value(f.otherCode), f.otherCodeValue);
     }
+}
+
+// RINEX 3 signals by slot: each measurement under its row's code in its satellite's system, and
+// one whose row names another signal than its type (as a decoder may resolve it) under that row's.
+TEST(BuildEpochFromMeas, FilesEachSignalUnderTheCodeOfItsRow) {
+    RinexTestEpoch epoch(1600, 1.0);
+    epoch.Add(GnssSystem::kGps, 5, kMeasGpsL1CA, 21000000.0);
+    epoch.Add(GnssSystem::kGps, 5, kMeasGpsL2Code1, 21000002.0);
+    epoch.Add(GnssSystem::kGps, 7, kMeasGpsL1CA, 22000000.0).signal =
+        GnssSignalOf(kRinexConstGps, kMeasGpsL2Code1);
+    epoch.Add(GnssSystem::kGlonass, 3, kMeasGlonassG1Code0, 19000000.0);
+    epoch.Add(GnssSystem::kGlonass, 3, kMeasGlonassG2Code1, 19000001.0);
+    const RinexEpochView& view = epoch.View();
+    const struct {
+        SatelliteKey key;
+        const char* code;
+        size_t measurement;
+    } cases[] = {
+        {{5, kRinexGps}, "1C", 0},     {{5, kRinexGps}, "2W", 1},     {{7, kRinexGps}, "2W", 2},
+        {{3, kRinexGlonass}, "1C", 3}, {{3, kRinexGlonass}, "2P", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, RinexSystemLetter(c.key.system)) + std::to_string(c.key.number) + c.code);
+        ASSERT_EQ(view.satellites.count(c.key), 1u);
+        const RinexSatelliteView& sat = view.satellites.at(c.key);
+        const int slot = GnssSignalSlot(c.key.system, c.code);
+        ASSERT_GE(slot, 0);
+        EXPECT_EQ(sat.bySlot[slot], &epoch.measurements.bySignal[c.measurement]);
+    }
+    const auto signals = [&view](SatelliteKey key) {
+        const RinexSatelliteView& sat = view.satellites.at(key);
+        return std::count_if(std::begin(sat.bySlot), std::end(sat.bySlot),
+                             [](const auto* m) { return m != nullptr; });
+    };
+    EXPECT_EQ(signals({5, kRinexGps}), 2);
+    EXPECT_EQ(signals({7, kRinexGps}), 1);
+    EXPECT_EQ(signals({3, kRinexGlonass}), 2);
 }
 
 TEST(BuildEpochFromMeas, Rinex210LeavesOutC2) {

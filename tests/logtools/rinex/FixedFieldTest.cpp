@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -267,6 +268,97 @@ TEST(FormatFixedField, WholePartsOfEveryDigitCountMatchPrintf) {
                 EXPECT_TRUE((FieldMatchesPrintf<3, 14>(value)));
                 EXPECT_TRUE((FieldMatchesPrintf<3, 14>(-value)));
                 EXPECT_TRUE((FieldMatchesPrintf<3, 16>(-value)));
+            }
+        }
+    }
+}
+
+// printf's field of the value with its whole part of 0 left out and no sign on a text of zero, or
+// nothing when printf's text is wider than the field.
+template <int Decimals, int Width>
+bool PrintfFieldWithoutZeroWhole(double value, std::string& text) {
+    if (!PrintfField(value, text, Decimals, Width)) return false;
+    const size_t point = text.find('.');
+    if (point != std::string::npos && point > 0 && text[point - 1] == '0' &&
+        (point == 1 || text[point - 2] == ' ' || text[point - 2] == '-')) {
+        text.erase(point - 1, 1);
+        text.insert(text.begin(), ' ');
+    }
+    if (text.find_first_not_of(" -.0") == std::string::npos) std::replace(text.begin(), text.end(), '-', ' ');
+    return true;
+}
+
+template <int Decimals, int Width>
+::testing::AssertionResult FieldWithoutZeroWholeMatchesPrintf(double value) {
+    std::string expected;
+    const bool fits = PrintfFieldWithoutZeroWhole<Decimals, Width>(value, expected);
+    char buffer[Width + 2];
+    std::memset(buffer, '#', sizeof buffer);
+    const bool written = FormatFixedFieldWithoutZeroWhole<Decimals, Width>(value, buffer + 1);
+    const std::string text(buffer, sizeof buffer);
+    const std::string wanted = fits ? "#" + expected + "#" : std::string(sizeof buffer, '#');
+    if (written != fits || text != wanted) {
+        return ::testing::AssertionFailure() << value << " as " << Width << "." << Decimals << ": \"" << text
+                                             << "\", printf without the zero \"" << wanted << "\"";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(FormatFixedFieldWithoutZeroWhole, LeavesOutTheZeroBeforeThePointAndTheSignOfZero) {
+    struct Case {
+        double value;
+        const char* expected;  // null: not written
+    };
+    const Case cases[] = {
+        {0.0, "          .000"},
+        {-0.0, "          .000"},
+        {-0.0004999, "          .000"},
+        {-0.0005, "         -.001"},  // the nearest double lies above the tie
+        {0.0625, "          .062"},
+        {-0.1875, "         -.188"},
+        {0.9994, "          .999"},
+        {0.9995, "         1.000"},
+        {-0.9996, "        -1.000"},
+        {1.5, "         1.500"},
+        {-10.0625, "       -10.062"},
+        {20000000.123, "  20000000.123"},
+        {9999999999.999, "9999999999.999"},
+        {-999999999.999, "-999999999.999"},
+        {-999999999.9996, nullptr},
+        {1e10, nullptr},
+        {std::numeric_limits<double>::quiet_NaN(), nullptr},
+        {-std::numeric_limits<double>::infinity(), nullptr},
+    };
+    for (const Case& c : cases) {
+        char field[14];
+        std::memset(field, '#', sizeof field);
+        const bool written = FormatFixedFieldWithoutZeroWhole<3, 14>(c.value, field);
+        EXPECT_EQ(written, c.expected != nullptr) << c.value;
+        EXPECT_EQ(std::string(field, sizeof field), c.expected != nullptr ? c.expected : "##############") << c.value;
+        if (std::isfinite(c.value)) {
+            EXPECT_TRUE((FieldWithoutZeroWholeMatchesPrintf<3, 14>(c.value)));
+        }
+    }
+}
+
+// Around zero and one, at every magnitude and near the ties, against printf's text so amended.
+TEST(FormatFixedFieldWithoutZeroWhole, MatchesPrintfWithoutTheZeroOverEveryMagnitude) {
+    std::mt19937_64 random(305);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-24, 36);
+    for (int i = 0; i < 200000; ++i) {
+        double value = std::ldexp(mantissa(random), exponent(random));
+        if (i % 3 == 0) value = std::round(value * 2000.0) / 2000.0;  // near the rounding ties
+        if (i % 7 == 0) value = std::nextafter(value, i % 2 == 0 ? 1e300 : -1e300);
+        ASSERT_TRUE((FieldWithoutZeroWholeMatchesPrintf<3, 14>(value)));
+    }
+    for (int k = -4; k <= 10; ++k) {
+        const double power = std::pow(10.0, k);
+        for (const double value : {power, 0.5 * power, 0.9995 * power, 1.0005 * power}) {
+            for (const double v : {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)}) {
+                ASSERT_TRUE((FieldWithoutZeroWholeMatchesPrintf<3, 14>(v)));
+                ASSERT_TRUE((FieldWithoutZeroWholeMatchesPrintf<3, 14>(-v)));
+                ASSERT_TRUE((FieldWithoutZeroWholeMatchesPrintf<3, 5>(-v)));
             }
         }
     }

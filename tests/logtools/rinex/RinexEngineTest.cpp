@@ -244,6 +244,18 @@ TEST_F(RinexEngine, MissingOutputFolderGivesResult8) {
     EXPECT_EQ(Convert(params), RINEX_RESULT_OBS_FILE_ERROR);
 }
 
+// An observation file on a full disk is reported, for a short job and for one that writes more
+// than the output buffer holds.
+TEST_F(RinexEngine, ObservationFileOnAFullDiskGivesResult8) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (const int epochs : {2, 12000}) {
+        TempDirectory dir;
+        RinexJobParams params = MakeJob(dir, OneHertzLog(epochs));
+        fs::create_symlink("/dev/full", dir.Path() / "site0360.10O");
+        EXPECT_EQ(ConvertLogToRinex(params, reporter_, control_), RINEX_RESULT_OBS_FILE_ERROR) << epochs;
+    }
+}
+
 struct NavFailureCase {
     const char* blockedName;
     int result;

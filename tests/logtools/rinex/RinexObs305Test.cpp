@@ -148,6 +148,55 @@ TEST(RinexObs305Writer, FlagsASlipOnlyBetweenEpochsOneIntervalApart) {
     EXPECT_EQ(phaseDigits(7, 3, true), "37");
 }
 
+// Two GPS signals, C1C L1C D1C S1C C2W L2W S2W: each signal's values in its own columns with its
+// own strength digit, its own phase memory, and all its columns blank while it is not there.
+TEST(RinexObs305Writer, KeepsEachSignalsColumnsDigitsAndPhaseMemoryApart) {
+    RinexHeaderInfo header = GpsHeader();
+    const auto l1 = uint16_t(1u << Slot(kRinexGps, "1C"));
+    const auto both = uint16_t(l1 | (1u << Slot(kRinexGps, "2W")));
+    header.signalsSeen[kRinexGps] = {both, both, l1, both};
+    RinexObs305Writer writer;
+    MemoryStream out;
+    ASSERT_TRUE(writer.WriteHeader(out.get(), header));
+    RinexPhaseMemory phases;
+    struct Case {
+        double seconds;
+        int l1Slip;  // below 0: no L1 signal
+        int l2Slip;
+        const char* record;
+    };
+    const Case cases[] = {
+        {0, 0, 0,
+         "G05  21000000.000 7 110000000.000 7     -1234.568 7        45.000    21000005.000 5  86000000.000 5"
+         "        30.000  "},
+        // The second phase's counter moves one interval on: its phase alone is flagged.
+        {1, 0, 1,
+         "G05  21000000.000 7 110000000.000 7     -1234.568 7        45.000    21000005.000 5  86000000.00015"
+         "        30.000  "},
+        {2, -1, 1,
+         "G05                                                                  21000005.000 5  86000000.000 5"
+         "        30.000  "},
+        // The first is back with a moved counter after a gap (not flagged); the second moves again.
+        {3, 4, 2,
+         "G05  21000000.000 7 110000000.000 7     -1234.568 7        45.000    21000005.000 5  86000000.00015"
+         "        30.000  "},
+    };
+    for (const Case& c : cases) {
+        RinexTestEpoch epoch(kTestWeek, kTestDayMs / 1000.0 + c.seconds);
+        if (c.l1Slip >= 0) {
+            SignalMeasurement& first = GpsSatellite(epoch, 5, 2.1e7, 1.1e8, 45.0, c.l1Slip);
+            first.dopplerHz = -1234.5678;
+        }
+        SignalMeasurement& second = epoch.Add(GnssSystem::kGps, 5, kMeasGpsL2Code1, 21000005.0);
+        second.carrierPhaseCycles = 8.6e7;
+        second.cn0DbHz = 30.0;
+        second.slipCount = c.l2Slip;
+        phases.Observe(epoch.View());
+        ASSERT_TRUE(writer.WriteEpoch(out.get(), header, epoch.view, phases, {}));
+        EXPECT_EQ(Lines(out.Text()).back(), c.record) << c.seconds;
+    }
+}
+
 TEST(RinexObs305Writer, ContinuesLongHeaderListsWithinEightyColumns) {
     RinexHeaderInfo header;
     uint16_t all = 0;

@@ -281,6 +281,33 @@ TEST(WriteObsEpoch, WritesDopplerOnlyWhenAskedFor) {
     EXPECT_EQ(lines[3], "  38000000.000          -2.50001" + kBlankValue);
 }
 
+// A writer kept from epoch to epoch, as a conversion keeps it, follows the header's types and the
+// job's Doppler of each epoch.
+TEST(RinexObsEpochWriter, FollowsTheTypesAndDopplerOfEachEpoch) {
+    RinexHeaderInfo header = SmallHeader();
+    header.obsTypes = {kObsC1, kObsD1};
+    RinexTestEpoch epoch(kWeek, kFeb5At123456_5);
+    SignalMeasurement& l1 = epoch.Add(kGps, 5, kMeasGpsL1CA, 20000000.0);
+    l1.carrierPhaseCycles = 105100000.456;
+    l1.dopplerHz = 100.0;
+    l1.cn0DbHz = 43.0;  // digit 6
+    RinexEpochView& view = epoch.View();
+    RinexPhaseMemory phases;
+    phases.Observe(view);
+    RinexObsEpochWriter writer;
+    const auto record = [&](const RinexObsOptions& options) {
+        ScratchOutput file;
+        EXPECT_TRUE(writer.Write(file.File(), header, view, phases, options));
+        const std::vector<std::string> lines = SplitCrLf(file.Take());
+        return lines.empty() ? std::string() : lines.back();
+    };
+    EXPECT_EQ(record(RinexObsOptions{false, false}), "  20000000.000  " + kBlankValue);
+    EXPECT_EQ(record(RinexObsOptions{false, true}), "  20000000.000         100.00006");
+    header.obsTypes = {kObsC1, kObsL1};
+    EXPECT_EQ(record(RinexObsOptions{false, true}), "  20000000.000   105100000.45606");
+    EXPECT_EQ(record(RinexObsOptions{false, false}), "  20000000.000   105100000.45606");
+}
+
 TEST(WriteObsEpoch, EphemerisOnlyKeepsSatellitesWithANavigationMessage) {
     RinexHeaderInfo header = SmallHeader();
     header.obsTypes = {kObsC1};

@@ -23,8 +23,11 @@ TEST(SortedVectorMap, AgreesWithStdMapUnderRandomUse) {
                 reference[key] += step;
                 break;
             case 2: {
-                // In key order from the key on, as a measurement message asks.
+                // In key order from the key on, as a measurement message asks, then with two swapped
+                // and one back.
                 for (int k = key; k < key + 3; ++k) EXPECT_EQ(ours[k], reference[k]) << k;
+                for (const int k : {key + 5, key + 4, key + 6, key + 3})
+                    EXPECT_EQ(ours[k], reference[k]) << k;
                 break;
             }
             case 3: {
