@@ -57,6 +57,8 @@ QColor FromColorRef(uint32_t color) {
 
 CInfoPanel::CInfoPanel(Prompter& prompter, QWidget* parent) : QWidget(parent), model_(prompter) {
     setObjectName(QStringLiteral("InfoPanel"));
+    // Every paint covers the whole panel: nothing under it need be drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     QFont small = font();
     small.setPixelSize(kFontPixels);
     setFont(small);

@@ -251,3 +251,27 @@ TEST(CInfoPanelRepaintTest, TheSameValuesAgainDrawNothingNewAndAChangedOneDraws)
 
 }  // namespace
 
+
+// The panel covers its whole area at each paint, so what lies under it is not drawn again first.
+TEST(CInfoPanelRepaintTest, AChangedValueRepaintsThePanelAloneNotTheWidgetUnderIt) {
+    ScriptedPrompter prompter;
+    QWidget holder;
+    holder.resize(1600, 70);
+    auto* panel = new CInfoPanel(prompter, &holder);
+    panel->resize(holder.size());
+    holder.show();
+    PaintCounter panelPaints(*panel);
+    PaintCounter holderPaints(holder);
+    std::vector<std::string> texts(InfoPanelModel::kNavigationTextCount);
+    texts[13] = "48600";
+    panel->SetNavigation(texts);
+    ASSERT_TRUE(PumpUntil([&] { return panelPaints.paints > 0; }));
+    PumpEvents();
+    const int panelBefore = panelPaints.paints;
+    const int holderBefore = holderPaints.paints;
+    texts[13] = "48601";
+    panel->SetNavigation(texts);
+    ASSERT_TRUE(PumpUntil([&] { return panelPaints.paints > panelBefore; }));
+    PumpEvents();
+    EXPECT_EQ(holderPaints.paints, holderBefore);
+}
