@@ -4,6 +4,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/qt/Latin1Text.h"
@@ -129,9 +131,55 @@ void CInfoPanel::PaintAll(QPainter& painter) {
     clockRect_ = QRect();
     cutValues_.clear();
     int left = 0;
-    for (const InfoPanelSection& section : shown_) left += PaintSection(painter, section, left);
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        const SectionArt& art = ArtFor(i);
+        painter.drawImage(left, 0, art.image);
+        if (!art.clock.isNull()) clockRect_ = art.clock.translated(left, 0);
+        for (const auto& [where, text] : art.cutValues) cutValues_.emplace_back(where.translated(left, 0), text);
+        left += art.width;
+    }
     drawnWidth_ = left;
     PaintClockHands(painter);
+}
+
+const CInfoPanel::SectionArt& CInfoPanel::ArtFor(size_t index) {
+    SectionArt& art = art_[index];
+    const qreal ratio = devicePixelRatioF();
+    if (art.made && art.section == shown_[index] && art.squeeze == squeeze_ && art.panelSize == size() &&
+        art.ratio == ratio)
+        return art;
+    // Drawn from the left edge of an image as large as the panel, then cut to the section's width.
+    QImage drawn(size().expandedTo(QSize(1, 1)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    // The section records its clock and cut values in the panel's own; those of the sections
+    // before it stay.
+    const QRect clockBefore = std::exchange(clockRect_, QRect());
+    std::vector<std::pair<QRect, QString>> cutBefore = std::exchange(cutValues_, {});
+    int width = 0;
+    {
+        QPainter painter(&drawn);
+        painter.setFont(font());
+        width = PaintSection(painter, shown_[index], 0);
+    }
+    art.made = true;
+    art.section = shown_[index];
+    art.squeeze = squeeze_;
+    art.panelSize = size();
+    art.ratio = ratio;
+    art.width = width;
+    art.image = drawn.copy(0, 0, std::min(int(std::ceil(width * ratio)), drawn.width()), drawn.height());
+    art.clock = clockRect_;
+    art.cutValues = std::exchange(cutValues_, std::move(cutBefore));
+    clockRect_ = clockBefore;
+    ++sectionsDrawn_;
+    return art;
+}
+
+void CInfoPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        for (SectionArt& art : art_) art.made = false;
 }
 
 QString CInfoPanel::ToolTipAt(const QPoint& at) const {

@@ -4,7 +4,10 @@
 // drawn with the anti-aliased line. It decodes nothing: the main frame's SetInfo services hand it
 // ready texts, and it draws them as plain text.
 
+#include <QImage>
 #include <QPixmap>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <array>
 #include <map>
@@ -41,15 +44,33 @@ class CInfoPanel : public QWidget {
     int DrawnWidth() const { return drawnWidth_; }
     // The whole text of a value drawn cut at that point of the panel; empty where none is.
     QString ToolTipAt(const QPoint& at) const;
+    // How many times a section was drawn afresh; one whose texts did not change is kept as drawn.
+    int SectionsDrawn() const { return sectionsDrawn_; }
 
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // A section as last drawn, over a transparent background, from its left edge.
+    struct SectionArt {
+        bool made = false;
+        InfoPanelSection section;
+        int squeeze = 0;
+        QSize panelSize;
+        qreal ratio = 1;
+        QImage image;
+        int width = 0;
+        QRect clock;
+        std::vector<std::pair<QRect, QString>> cutValues;
+    };
+
     void Rebuild(bool changed);
+    // The section's art, drawn again when what it shows or the panel changed.
+    const SectionArt& ArtFor(size_t index);
     // Draws the background and every section at the present squeeze.
     void PaintAll(QPainter& painter);
     // Draws one section from its left edge; returns its width.
@@ -70,4 +91,6 @@ class CInfoPanel : public QWidget {
     int squeeze_ = 0;
     // The values drawn cut, in panel coordinates, with their whole texts.
     std::vector<std::pair<QRect, QString>> cutValues_;
+    std::array<SectionArt, InfoPanelModel::kSectionCount> art_;
+    int sectionsDrawn_ = 0;
 };

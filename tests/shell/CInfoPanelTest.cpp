@@ -275,3 +275,34 @@ TEST(CInfoPanelRepaintTest, AChangedValueRepaintsThePanelAloneNotTheWidgetUnderI
     PumpEvents();
     EXPECT_EQ(holderPaints.paints, holderBefore);
 }
+
+// A changed value draws its own section again; the others are painted as they were drawn, and the
+// panel looks as one drawn afresh with the same values.
+TEST(CInfoPanelRepaintTest, AChangedTimeDrawsItsSectionAloneAfreshAndLooksAsAFreshPanel) {
+    ScriptedPrompter prompter;
+    CInfoPanel panel(prompter);
+    panel.resize(1400, 70);
+    std::vector<std::string> texts(InfoPanelModel::kNavigationTextCount);
+    texts[0] = "12.5";
+    texts[1] = "N 45 30.0";
+    texts[11] = "Nav valid 3D";
+    texts[13] = "48600";
+    texts[14] = "2200";
+    panel.SetNavigation(texts);
+    panel.SetCorrections("NTRIP A-VERY-LONG-MOUNTPOINT-NAME-THAT-IS-CUT: 1.2 s");
+    panel.grab();
+    const int drawnBefore = panel.SectionsDrawn();
+    texts[13] = "48601";
+    panel.SetNavigation(texts);
+    const QImage kept = panel.grab().toImage();
+    EXPECT_EQ(panel.SectionsDrawn(), drawnBefore + 1);
+
+    CInfoPanel fresh(prompter);
+    fresh.resize(panel.size());
+    fresh.SetNavigation(texts);
+    fresh.SetCorrections("NTRIP A-VERY-LONG-MOUNTPOINT-NAME-THAT-IS-CUT: 1.2 s");
+    EXPECT_EQ(fresh.grab().toImage(), kept);
+    EXPECT_EQ(fresh.ClockRect(), panel.ClockRect());
+    const QPoint onCut(panel.width() / 8, panel.height() / 2);
+    EXPECT_EQ(fresh.ToolTipAt(onCut), panel.ToolTipAt(onCut));
+}
