@@ -55,13 +55,17 @@ class CInfoPanel : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
-    // A section as last drawn, over a transparent background, from its left edge.
+    // A section as last drawn, over a transparent background, from its left edge, and its widths
+    // at the squeezes tried, while it shows the same on a panel of the same size.
     struct SectionArt {
-        bool made = false;
+        bool known = false;
         InfoPanelSection section;
-        int squeeze = 0;
         QSize panelSize;
         qreal ratio = 1;
+        bool squeezed = false;  // it has values that give way
+        std::map<int, int> widthAt;
+        bool drawn = false;
+        int squeeze = 0;
         QImage image;
         int width = 0;
         QRect clock;
@@ -69,8 +73,15 @@ class CInfoPanel : public QWidget {
     };
 
     void Rebuild(bool changed);
-    // The section's art, drawn again when what it shows or the panel changed.
-    const SectionArt& ArtFor(size_t index);
+    // The least squeeze at which the sections fit, or the most.
+    int FittingSqueeze();
+    // The sections' width side by side at that squeeze.
+    int WidthAt(int squeeze);
+    // The section's entry, emptied when what it shows or the panel changed.
+    SectionArt& Current(size_t index);
+    // The section drawn at that squeeze, kept from before when it was.
+    const SectionArt& ArtFor(size_t index, int squeeze);
+    const SectionArt& Draw(size_t index, int squeeze);
     // Draws the background and every section at the present squeeze.
     void PaintAll(QPainter& painter);
     // Draws one section from its left edge; returns its width.

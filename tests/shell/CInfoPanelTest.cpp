@@ -306,3 +306,39 @@ TEST(CInfoPanelRepaintTest, AChangedTimeDrawsItsSectionAloneAfreshAndLooksAsAFre
     const QPoint onCut(panel.width() / 8, panel.height() / 2);
     EXPECT_EQ(fresh.ToolTipAt(onCut), panel.ToolTipAt(onCut));
 }
+
+// On a panel too narrow for its values, each paint finds how far they give way: a new time draws
+// its section once, not once per width tried, and the panel looks as one drawn afresh.
+TEST(CInfoPanelRepaintTest, OnANarrowPanelANewTimeDrawsItsSectionOnceAndLooksAsAFreshPanel) {
+    ScriptedPrompter prompter;
+    const QString summary = QStringLiteral("No Advanced Summary Status Available (refer to the ICD)");
+    std::vector<std::string> texts(InfoPanelModel::kNavigationTextCount);
+    texts[0] = "12.5";
+    texts[1] = "N 45 30.0";
+    texts[10] = "Nav OK: non-differential: 2D:";
+    texts[11] = summary.toStdString();
+    texts[13] = "48600";
+    texts[14] = "2200";
+    const auto fill = [&](CInfoPanel& panel) {
+        panel.resize(1000, 70);
+        panel.SetNavigation(texts);
+        panel.SetCorrections("NTRIP A-VERY-LONG-MOUNTPOINT-NAME-THAT-IS-CUT: 1.2 s");
+    };
+    CInfoPanel panel(prompter);
+    fill(panel);
+    panel.grab();
+    ASSERT_LE(panel.DrawnWidth(), panel.width());
+    bool cut = false;
+    for (int x = 0; x < panel.width() && !cut; x += 2) cut = !panel.ToolTipAt(QPoint(x, panel.height() / 2)).isEmpty();
+    ASSERT_TRUE(cut) << "the values give way";
+    const int drawnBefore = panel.SectionsDrawn();
+    texts[13] = "48601";
+    panel.SetNavigation(texts);
+    const QImage kept = panel.grab().toImage();
+    EXPECT_EQ(panel.SectionsDrawn(), drawnBefore + 1);
+
+    CInfoPanel fresh(prompter);
+    fill(fresh);
+    EXPECT_EQ(fresh.grab().toImage(), kept);
+    EXPECT_EQ(fresh.DrawnWidth(), panel.DrawnWidth());
+}
