@@ -177,9 +177,7 @@ const CInfoPanel::SectionArt& CInfoPanel::ArtFor(size_t index, int squeeze) {
 const CInfoPanel::SectionArt& CInfoPanel::Draw(size_t index, int squeeze) {
     SectionArt& art = Current(index);
     // Drawn from the left edge of an image as large as the panel, then cut to the section's width.
-    QImage drawn(art.panelSize.expandedTo(QSize(1, 1)) * art.ratio, QImage::Format_ARGB32_Premultiplied);
-    drawn.setDevicePixelRatio(art.ratio);
-    drawn.fill(Qt::transparent);
+    QImage& drawn = Scratch(sectionScratch_, art.panelSize, art.ratio);
     // The section records its clock and cut values in the panel's own; those of the sections
     // before it stay.
     const QRect clockBefore = std::exchange(clockRect_, QRect());
@@ -202,6 +200,18 @@ const CInfoPanel::SectionArt& CInfoPanel::Draw(size_t index, int squeeze) {
     clockRect_ = clockBefore;
     ++sectionsDrawn_;
     return art;
+}
+
+QImage& CInfoPanel::Scratch(QImage& image, QSize size, qreal ratio) {
+    // Kept from one drawing to the next: a fresh image as large as the panel each time costs more
+    // in the memory it takes and gives back than in what is drawn on it.
+    const QSize pixels = size.expandedTo(QSize(1, 1)) * ratio;
+    if (image.size() != pixels || image.devicePixelRatio() != ratio) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+    }
+    image.fill(Qt::transparent);
+    return image;
 }
 
 void CInfoPanel::changeEvent(QEvent* event) {
@@ -236,8 +246,7 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
     const int contentTop = kTabHeight + 1;
 
     // The content first, to know the body's width; the body goes under it afterwards.
-    QImage content(QSize(width(), qMax(1, bodyHeight)), QImage::Format_ARGB32_Premultiplied);
-    content.fill(Qt::transparent);
+    QImage& content = Scratch(contentScratch_, QSize(width(), qMax(1, bodyHeight)), 1);
     int x = kBodyPadding;
     int tabOffset = 0;
     {

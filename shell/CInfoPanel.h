@@ -82,6 +82,8 @@ class CInfoPanel : public QWidget {
     // The section drawn at that squeeze, kept from before when it was.
     const SectionArt& ArtFor(size_t index, int squeeze);
     const SectionArt& Draw(size_t index, int squeeze);
+    // The image of that size, kept for the next drawing, cleared to transparent.
+    static QImage& Scratch(QImage& image, QSize size, qreal ratio);
     // Draws the background and every section at the present squeeze.
     void PaintAll(QPainter& painter);
     // Draws one section from its left edge; returns its width.
@@ -104,4 +106,6 @@ class CInfoPanel : public QWidget {
     std::vector<std::pair<QRect, QString>> cutValues_;
     std::array<SectionArt, InfoPanelModel::kSectionCount> art_;
     int sectionsDrawn_ = 0;
+    QImage sectionScratch_;
+    QImage contentScratch_;
 };
