@@ -50,7 +50,7 @@ class CPaneTrafficList : public QListView {
     CImageListEx images_;
     CharacterAdvances advances_;
     PaneTrafficModel rows_;
-    PaneTrafficDelegate delegate_{rows_};
+    PaneTrafficDelegate delegate_;
     PaneJournalBacklog backlog_;
     PacedFlushTimer catchUpTimer_{[this] { CatchUp(); }};
 };

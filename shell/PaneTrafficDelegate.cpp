@@ -3,14 +3,15 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QStaticText>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "shell/PaneTrafficModel.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ int TextMargin(const QStyleOptionViewItem& option) {
 
 }  // namespace
 
-PaneTrafficDelegate::PaneTrafficDelegate(const PaneTrafficModel& rows, QObject* parent)
-    : QStyledItemDelegate(parent), rows_(rows) {}
+PaneTrafficDelegate::PaneTrafficDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 bool PaneTrafficDelegate::IsPlain(const QStyleOptionViewItem& option) {
     constexpr QStyle::State kMarked =
@@ -67,16 +67,23 @@ void PaneTrafficDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                                 const QModelIndex& index) const {
     QStyleOptionViewItem row = option;
     initStyleOption(&row, index);
-    const QStaticText* text =
-        IsPlain(row) && row.direction == Qt::LeftToRight ? rows_.ShapedText(index.row(), row.font) : nullptr;
-    if (text == nullptr) {
+    if (!IsPlain(row) || row.direction != Qt::LeftToRight) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
     const Places& places = PlacesFor(row);
     const QPoint origin = row.rect.topLeft() + places.text;
+    // Laid out once, as the style lays out each row several times.
+    QTextLayout text(row.text, row.font);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    text.setTextOption(textOption);
+    text.beginLayout();
+    QTextLine line = text.createLine();
+    line.setLineWidth(std::numeric_limits<int>::max() / 256);
+    text.endLayout();
     // A text the row is too narrow for the style cuts; it paints that row itself.
-    if (origin.x() + text->size().width() + TextMargin(row) > row.rect.right() + 1) {
+    if (origin.x() + line.naturalTextWidth() + TextMargin(row) > row.rect.right() + 1) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -87,8 +94,7 @@ void PaneTrafficDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QIcon::Mode mode = (row.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled;
     const QIcon::State state = (row.state & QStyle::State_Open) ? QIcon::On : QIcon::Off;
     row.icon.paint(painter, places.icon.translated(row.rect.topLeft()), row.decorationAlignment, mode, state);
-    painter->setFont(row.font);
     painter->setPen(row.palette.color(group, QPalette::Text));
-    painter->drawStaticText(origin, *text);
+    text.draw(painter, origin);
     painter->restore();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Paints a traffic pane's rows (CPaneTrafficList). A plain row (not selected, without the keyboard
 // focus or the pointer, its text printable ASCII) is drawn as the style draws it, icon and text at
-// the places the style gives a row of that size, which are asked once per size, with its text shaped
-// once and kept (PaneTrafficModel). Any other row the style paints itself. Laying a row out through
-// the style shapes its text several times at every paint, which a fast stream cannot afford.
+// the places the style gives a row of that size, which are asked once per size, its text laid out
+// once. Any other row the style paints itself. Laying a row out through the style shapes its text
+// three or four times at every paint, which a fast stream cannot afford.
 
 #include <QFont>
 #include <QPoint>
@@ -11,12 +11,9 @@
 #include <QSize>
 #include <QStyledItemDelegate>
 
-class PaneTrafficModel;
-
 class PaneTrafficDelegate : public QStyledItemDelegate {
   public:
-    // The model outlives the delegate.
-    explicit PaneTrafficDelegate(const PaneTrafficModel& rows, QObject* parent = nullptr);
+    explicit PaneTrafficDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -35,6 +32,5 @@ class PaneTrafficDelegate : public QStyledItemDelegate {
     static bool IsPlain(const QStyleOptionViewItem& option);
     const Places& PlacesFor(const QStyleOptionViewItem& option) const;
 
-    const PaneTrafficModel& rows_;
     mutable Places places_;
 };

@@ -1,7 +1,5 @@
 #include "shell/PaneTrafficModel.h"
 
-#include <QFont>
-#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -21,10 +19,7 @@ void PaneTrafficModel::RemoveFromFront(int count) {
 
 void PaneTrafficModel::Append(const PaneJournal::Line& line) {
     // Receiver text is shown as it came: Latin-1 bytes, never markup.
-    Row row;
-    row.text = QString::fromLatin1(line.text.data(), qsizetype(line.text.size()));
-    row.image = line.image;
-    row.selectedImage = line.selectedImage;
+    Row row{QString::fromLatin1(line.text.data(), qsizetype(line.text.size())), line.image, line.selectedImage};
     rows_.push_back(std::move(row));
     widest_.Set(LastSerial(), textWidth_(rows_.back().text));
 }
@@ -39,23 +34,8 @@ void PaneTrafficModel::Clear() {
 
 void PaneTrafficModel::MeasureAgain() {
     widest_.Clear();
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        widest_.Set(firstSerial_ + i, textWidth_(rows_[i].text));
-        rows_[i].shapedMade = false;
-    }
+    for (size_t i = 0; i < rows_.size(); ++i) widest_.Set(firstSerial_ + i, textWidth_(rows_[i].text));
     chrome_ = QSize();
-}
-
-const QStaticText* PaneTrafficModel::ShapedText(int row, const QFont& font) const {
-    if (row < 0 || size_t(row) >= rows_.size()) return nullptr;
-    const Row& listed = rows_[size_t(row)];
-    if (!listed.shapedMade) {
-        listed.shaped.setTextFormat(Qt::PlainText);
-        listed.shaped.setText(listed.text);
-        listed.shaped.prepare(QTransform(), font);
-        listed.shapedMade = true;
-    }
-    return &listed.shaped;
 }
 
 int PaneTrafficModel::rowCount(const QModelIndex& parent) const {

@@ -7,7 +7,6 @@
 #include <QAbstractListModel>
 #include <QIcon>
 #include <QSize>
-#include <QStaticText>
 #include <QString>
 #include <cstdint>
 #include <deque>
@@ -42,9 +41,6 @@ class PaneTrafficModel : public QAbstractListModel {
     void MeasureAgain();
     // The width of the widest row's text.
     double WidestText() const { return widest_.Widest(); }
-    // A row's text laid out in that font, made at the first call and kept with the row; null for
-    // a row that is not listed.
-    const QStaticText* ShapedText(int row, const QFont& font) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -54,8 +50,6 @@ class PaneTrafficModel : public QAbstractListModel {
         QString text;
         int image = 0;
         int selectedImage = 0;
-        mutable QStaticText shaped;
-        mutable bool shapedMade = false;
     };
 
     void RemoveFromFront(int count);
