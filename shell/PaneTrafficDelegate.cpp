@@ -3,15 +3,14 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
-#include <QTextOption>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
 
 namespace {
 
@@ -73,7 +72,7 @@ void PaneTrafficDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     const Places& places = PlacesFor(row);
     const QPoint origin = row.rect.topLeft() + places.text;
-    // Laid out once, as the style lays out each row several times.
+    // Laid out once; the style lays a row out three or four times.
     QTextLayout text(row.text, row.font);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
