@@ -77,6 +77,8 @@ void PaneTrafficDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::ManualWrap);
     text.setTextOption(textOption);
+    // Kept through endLayout, so drawing does not shape the text again.
+    text.setCacheEnabled(true);
     text.beginLayout();
     QTextLine line = text.createLine();
     line.setLineWidth(std::numeric_limits<int>::max() / 256);
