@@ -4,6 +4,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/qt/Latin1Text.h"
@@ -57,6 +59,8 @@ QColor FromColorRef(uint32_t color) {
 
 CInfoPanel::CInfoPanel(Prompter& prompter, QWidget* parent) : QWidget(parent), model_(prompter) {
     setObjectName(QStringLiteral("InfoPanel"));
+    // Every paint covers the whole panel: nothing under it need be drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     QFont small = font();
     small.setPixelSize(kFontPixels);
     setFont(small);
@@ -92,24 +96,35 @@ QSize CInfoPanel::sizeHint() const {
 
 void CInfoPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    squeeze_ = FittingSqueeze();
+    PaintAll(painter);
+}
+
+int CInfoPanel::FittingSqueeze() {
     // The sections side by side must fit the panel, the last ("Time in UTC") too: the long values
     // give way, all drawn narrower by the least squeeze (to a character) that fits, found by
     // halving, or by the most when nothing fits.
-    squeeze_ = 0;
-    PaintAll(painter);
-    if (drawnWidth_ <= width()) return;
+    if (WidthAt(0) <= width()) return 0;
     const int step = fontMetrics().averageCharWidth();
     int fits = (kElidedValueChars - kNarrowestValueChars) * step;
     int lacks = 0;
     for (int pass = 0; pass < kFitPasses && fits - lacks > step; ++pass) {
-        squeeze_ = (fits + lacks) / 2;
-        PaintAll(painter);
-        (drawnWidth_ <= width() ? fits : lacks) = squeeze_;
+        const int squeeze = (fits + lacks) / 2;
+        (WidthAt(squeeze) <= width() ? fits : lacks) = squeeze;
     }
-    if (squeeze_ != fits) {
-        squeeze_ = fits;
-        PaintAll(painter);
+    return fits;
+}
+
+int CInfoPanel::WidthAt(int squeeze) {
+    int width = 0;
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        SectionArt& art = Current(i);
+        const int key = art.squeezed ? squeeze : 0;
+        auto found = art.widthAt.find(key);
+        if (found == art.widthAt.end()) found = art.widthAt.emplace(key, Draw(i, squeeze).width).first;
+        width += found->second;
     }
+    return width;
 }
 
 void CInfoPanel::PaintAll(QPainter& painter) {
@@ -127,9 +142,82 @@ void CInfoPanel::PaintAll(QPainter& painter) {
     clockRect_ = QRect();
     cutValues_.clear();
     int left = 0;
-    for (const InfoPanelSection& section : shown_) left += PaintSection(painter, section, left);
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        const SectionArt& art = ArtFor(i, squeeze_);
+        painter.drawImage(left, 0, art.image);
+        if (!art.clock.isNull()) clockRect_ = art.clock.translated(left, 0);
+        for (const auto& [where, text] : art.cutValues) cutValues_.emplace_back(where.translated(left, 0), text);
+        left += art.width;
+    }
     drawnWidth_ = left;
     PaintClockHands(painter);
+}
+
+CInfoPanel::SectionArt& CInfoPanel::Current(size_t index) {
+    SectionArt& art = art_[index];
+    const qreal ratio = devicePixelRatioF();
+    if (art.known && art.section == shown_[index] && art.panelSize == size() && art.ratio == ratio) return art;
+    art = SectionArt{};
+    art.known = true;
+    art.section = shown_[index];
+    art.panelSize = size();
+    art.ratio = ratio;
+    // Only values that may be cut depend on the squeeze.
+    for (const InfoPanelSection::Block& block : art.section.blocks)
+        for (const InfoPanelSection::Row& row : block) art.squeezed = art.squeezed || row.elide || row.givesWay;
+    return art;
+}
+
+const CInfoPanel::SectionArt& CInfoPanel::ArtFor(size_t index, int squeeze) {
+    SectionArt& art = Current(index);
+    if (art.drawn && art.squeeze == (art.squeezed ? squeeze : 0)) return art;
+    return Draw(index, squeeze);
+}
+
+const CInfoPanel::SectionArt& CInfoPanel::Draw(size_t index, int squeeze) {
+    SectionArt& art = Current(index);
+    // Drawn from the left edge of an image as large as the panel, then cut to the section's width.
+    QImage& drawn = Scratch(sectionScratch_, art.panelSize, art.ratio);
+    // The section records its clock and cut values in the panel's own; those of the sections
+    // before it stay.
+    const QRect clockBefore = std::exchange(clockRect_, QRect());
+    std::vector<std::pair<QRect, QString>> cutBefore = std::exchange(cutValues_, {});
+    const int squeezeBefore = std::exchange(squeeze_, squeeze);
+    int width = 0;
+    {
+        QPainter painter(&drawn);
+        painter.setFont(font());
+        width = PaintSection(painter, shown_[index], 0);
+    }
+    squeeze_ = squeezeBefore;
+    art.drawn = true;
+    art.squeeze = art.squeezed ? squeeze : 0;
+    art.width = width;
+    art.widthAt[art.squeeze] = width;
+    art.image = drawn.copy(0, 0, std::min(int(std::ceil(width * art.ratio)), drawn.width()), drawn.height());
+    art.clock = clockRect_;
+    art.cutValues = std::exchange(cutValues_, std::move(cutBefore));
+    clockRect_ = clockBefore;
+    ++sectionsDrawn_;
+    return art;
+}
+
+QImage& CInfoPanel::Scratch(QImage& image, QSize size, qreal ratio) {
+    // Kept from one drawing to the next: a fresh image as large as the panel each time costs more
+    // in the memory it takes and gives back than in what is drawn on it.
+    const QSize pixels = size.expandedTo(QSize(1, 1)) * ratio;
+    if (image.size() != pixels || image.devicePixelRatio() != ratio) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+    }
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void CInfoPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        for (SectionArt& art : art_) art.known = false;
 }
 
 QString CInfoPanel::ToolTipAt(const QPoint& at) const {
@@ -158,8 +246,7 @@ int CInfoPanel::PaintSection(QPainter& painter, const InfoPanelSection& section,
     const int contentTop = kTabHeight + 1;
 
     // The content first, to know the body's width; the body goes under it afterwards.
-    QImage content(QSize(width(), qMax(1, bodyHeight)), QImage::Format_ARGB32_Premultiplied);
-    content.fill(Qt::transparent);
+    QImage& content = Scratch(contentScratch_, QSize(width(), qMax(1, bodyHeight)), 1);
     int x = kBodyPadding;
     int tabOffset = 0;
     {

@@ -4,7 +4,10 @@
 // drawn with the anti-aliased line. It decodes nothing: the main frame's SetInfo services hand it
 // ready texts, and it draws them as plain text.
 
+#include <QImage>
 #include <QPixmap>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <array>
 #include <map>
@@ -41,15 +44,46 @@ class CInfoPanel : public QWidget {
     int DrawnWidth() const { return drawnWidth_; }
     // The whole text of a value drawn cut at that point of the panel; empty where none is.
     QString ToolTipAt(const QPoint& at) const;
+    // How many times a section was drawn afresh; one whose texts did not change is kept as drawn.
+    int SectionsDrawn() const { return sectionsDrawn_; }
 
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    // A section as last drawn, over a transparent background, from its left edge, and its widths
+    // at the squeezes tried, while it shows the same on a panel of the same size.
+    struct SectionArt {
+        bool known = false;
+        InfoPanelSection section;
+        QSize panelSize;
+        qreal ratio = 1;
+        bool squeezed = false;  // it has values that give way
+        std::map<int, int> widthAt;
+        bool drawn = false;
+        int squeeze = 0;
+        QImage image;
+        int width = 0;
+        QRect clock;
+        std::vector<std::pair<QRect, QString>> cutValues;
+    };
+
     void Rebuild(bool changed);
+    // The least squeeze at which the sections fit, or the most.
+    int FittingSqueeze();
+    // The sections' width side by side at that squeeze.
+    int WidthAt(int squeeze);
+    // The section's entry, emptied when what it shows or the panel changed.
+    SectionArt& Current(size_t index);
+    // The section drawn at that squeeze, kept from before when it was.
+    const SectionArt& ArtFor(size_t index, int squeeze);
+    const SectionArt& Draw(size_t index, int squeeze);
+    // The image of that size, kept for the next drawing, cleared to transparent.
+    static QImage& Scratch(QImage& image, QSize size, qreal ratio);
     // Draws the background and every section at the present squeeze.
     void PaintAll(QPainter& painter);
     // Draws one section from its left edge; returns its width.
@@ -70,4 +104,8 @@ class CInfoPanel : public QWidget {
     int squeeze_ = 0;
     // The values drawn cut, in panel coordinates, with their whole texts.
     std::vector<std::pair<QRect, QString>> cutValues_;
+    std::array<SectionArt, InfoPanelModel::kSectionCount> art_;
+    int sectionsDrawn_ = 0;
+    QImage sectionScratch_;
+    QImage contentScratch_;
 };

@@ -17,6 +17,7 @@ CPaneTrafficList::CPaneTrafficList(const PaneJournal& journal, int controlId, QW
       rows_(images_, [this](const QString& text) { return advances_.Width(text); }) {
     setObjectName(QStringLiteral("Tree%1").arg(controlId));
     setModel(&rows_);
+    setItemDelegate(&delegate_);
     setUniformItemSizes(true);
     setIconSize(images_.GetImageSize());
     setSelectionMode(QAbstractItemView::SingleSelection);

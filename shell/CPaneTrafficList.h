@@ -11,6 +11,7 @@
 
 #include "shell/PaneJournal.h"
 #include "shell/PaneJournalBacklog.h"
+#include "shell/PaneTrafficDelegate.h"
 #include "shell/PaneTrafficModel.h"
 #include "widgets/CImageListEx.h"
 #include "widgets/CharacterAdvances.h"
@@ -49,6 +50,7 @@ class CPaneTrafficList : public QListView {
     CImageListEx images_;
     CharacterAdvances advances_;
     PaneTrafficModel rows_;
+    PaneTrafficDelegate delegate_;
     PaneJournalBacklog backlog_;
     PacedFlushTimer catchUpTimer_{[this] { CatchUp(); }};
 };

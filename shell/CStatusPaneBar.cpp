@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "widgets/ElidedLabel.h"
+#include "widgets/SteadyLabel.h"
 
 CStatusPaneBar::CStatusPaneBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("StatusBar%1").arg(kStatusBarId));
@@ -16,7 +17,7 @@ void CStatusPaneBar::AddPane(int id, const QString& text, const QPixmap& icon, P
         auto* spacer = new QLabel(this);
         spacer->setObjectName(QStringLiteral("PaneSeparator"));
         addWidget(spacer, 1);
-        panes_.push_back({0, spacer, spacer, QColor(), QColor(), PaneWidth::kWholeText});
+        panes_.push_back({0, spacer, spacer, nullptr, QColor(), QColor(), PaneWidth::kWholeText});
         return;
     }
     // A pane is a frame holding an optional icon and its text, so colours cover both.
@@ -30,11 +31,14 @@ void CStatusPaneBar::AddPane(int id, const QString& text, const QPixmap& icon, P
         image->setPixmap(icon);
         layout->addWidget(image);
     }
-    QLabel* label = width == PaneWidth::kGivesWay ? new ElidedLabel(text, frame) : new QLabel(text, frame);
+    // A whole text keeps its size while its length does (the time, each second), so the bar is
+    // not laid out again.
+    SteadyLabel* steady = width == PaneWidth::kWholeText ? new SteadyLabel(text, frame) : nullptr;
+    QLabel* label = steady != nullptr ? static_cast<QLabel*>(steady) : new ElidedLabel(text, frame);
     label->setObjectName(QStringLiteral("PaneText%1").arg(id));
     layout->addWidget(label);
     addWidget(frame, 0);
-    panes_.push_back({id, frame, label, QColor(), QColor(), width});
+    panes_.push_back({id, frame, label, steady, QColor(), QColor(), width});
     if (width == PaneWidth::kGivesWay) label->setToolTip(text);
 }
 
@@ -49,7 +53,10 @@ bool CStatusPaneBar::HasPane(int id) const { return Find(id) != nullptr; }
 bool CStatusPaneBar::SetPaneText(int id, const QString& text) {
     const Pane* pane = Find(id);
     if (!pane) return false;
-    pane->text->setText(text);
+    if (pane->steady != nullptr)
+        pane->steady->SetText(text);
+    else
+        pane->text->setText(text);
     if (pane->width == PaneWidth::kGivesWay) pane->text->setToolTip(text);
     return true;
 }

@@ -9,6 +9,7 @@
 
 class QFrame;
 class QLabel;
+class SteadyLabel;
 
 class CStatusPaneBar : public QStatusBar {
     Q_OBJECT
@@ -42,6 +43,7 @@ class CStatusPaneBar : public QStatusBar {
         int id;
         QWidget* label;  // the pane's frame
         QLabel* text;
+        SteadyLabel* steady;  // the text of a pane that keeps it whole; null otherwise
         QColor textColour;
         QColor background;
         PaneWidth width;

@@ -251,3 +251,94 @@ TEST(CInfoPanelRepaintTest, TheSameValuesAgainDrawNothingNewAndAChangedOneDraws)
 
 }  // namespace
 
+
+// The panel covers its whole area at each paint, so what lies under it is not drawn again first.
+TEST(CInfoPanelRepaintTest, AChangedValueRepaintsThePanelAloneNotTheWidgetUnderIt) {
+    ScriptedPrompter prompter;
+    QWidget holder;
+    holder.resize(1600, 70);
+    auto* panel = new CInfoPanel(prompter, &holder);
+    panel->resize(holder.size());
+    holder.show();
+    PaintCounter panelPaints(*panel);
+    PaintCounter holderPaints(holder);
+    std::vector<std::string> texts(InfoPanelModel::kNavigationTextCount);
+    texts[13] = "48600";
+    panel->SetNavigation(texts);
+    ASSERT_TRUE(PumpUntil([&] { return panelPaints.paints > 0; }));
+    PumpEvents();
+    const int panelBefore = panelPaints.paints;
+    const int holderBefore = holderPaints.paints;
+    texts[13] = "48601";
+    panel->SetNavigation(texts);
+    ASSERT_TRUE(PumpUntil([&] { return panelPaints.paints > panelBefore; }));
+    PumpEvents();
+    EXPECT_EQ(holderPaints.paints, holderBefore);
+}
+
+// A changed value draws its own section again; the others are painted as they were drawn, and the
+// panel looks as one drawn afresh with the same values.
+TEST(CInfoPanelRepaintTest, AChangedTimeDrawsItsSectionAloneAfreshAndLooksAsAFreshPanel) {
+    ScriptedPrompter prompter;
+    CInfoPanel panel(prompter);
+    panel.resize(1400, 70);
+    std::vector<std::string> texts(InfoPanelModel::kNavigationTextCount);
+    texts[0] = "12.5";
+    texts[1] = "N 45 30.0";
+    texts[11] = "Nav valid 3D";
+    texts[13] = "48600";
+    texts[14] = "2200";
+    panel.SetNavigation(texts);
+    panel.SetCorrections("NTRIP A-VERY-LONG-MOUNTPOINT-NAME-THAT-IS-CUT: 1.2 s");
+    panel.grab();
+    const int drawnBefore = panel.SectionsDrawn();
+    texts[13] = "48601";
+    panel.SetNavigation(texts);
+    const QImage kept = panel.grab().toImage();
+    EXPECT_EQ(panel.SectionsDrawn(), drawnBefore + 1);
+
+    CInfoPanel fresh(prompter);
+    fresh.resize(panel.size());
+    fresh.SetNavigation(texts);
+    fresh.SetCorrections("NTRIP A-VERY-LONG-MOUNTPOINT-NAME-THAT-IS-CUT: 1.2 s");
+    EXPECT_EQ(fresh.grab().toImage(), kept);
+    EXPECT_EQ(fresh.ClockRect(), panel.ClockRect());
+    const QPoint onCut(panel.width() / 8, panel.height() / 2);
+    EXPECT_EQ(fresh.ToolTipAt(onCut), panel.ToolTipAt(onCut));
+}
+
+// On a panel too narrow for its values, each paint finds how far they give way: a new time draws
+// its section once, not once per width tried, and the panel looks as one drawn afresh.
+TEST(CInfoPanelRepaintTest, OnANarrowPanelANewTimeDrawsItsSectionOnceAndLooksAsAFreshPanel) {
+    ScriptedPrompter prompter;
+    const QString summary = QStringLiteral("No Advanced Summary Status Available (refer to the ICD)");
+    std::vector<std::string> texts(InfoPanelModel::kNavigationTextCount);
+    texts[0] = "12.5";
+    texts[1] = "N 45 30.0";
+    texts[10] = "Nav OK: non-differential: 2D:";
+    texts[11] = summary.toStdString();
+    texts[13] = "48600";
+    texts[14] = "2200";
+    const auto fill = [&](CInfoPanel& panel) {
+        panel.resize(1000, 70);
+        panel.SetNavigation(texts);
+        panel.SetCorrections("NTRIP A-VERY-LONG-MOUNTPOINT-NAME-THAT-IS-CUT: 1.2 s");
+    };
+    CInfoPanel panel(prompter);
+    fill(panel);
+    panel.grab();
+    ASSERT_LE(panel.DrawnWidth(), panel.width());
+    bool cut = false;
+    for (int x = 0; x < panel.width() && !cut; x += 2) cut = !panel.ToolTipAt(QPoint(x, panel.height() / 2)).isEmpty();
+    ASSERT_TRUE(cut) << "the values give way";
+    const int drawnBefore = panel.SectionsDrawn();
+    texts[13] = "48601";
+    panel.SetNavigation(texts);
+    const QImage kept = panel.grab().toImage();
+    EXPECT_EQ(panel.SectionsDrawn(), drawnBefore + 1);
+
+    CInfoPanel fresh(prompter);
+    fill(fresh);
+    EXPECT_EQ(fresh.grab().toImage(), kept);
+    EXPECT_EQ(fresh.DrawnWidth(), panel.DrawnWidth());
+}

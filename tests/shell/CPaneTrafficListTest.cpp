@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QString>
 #include <string>
@@ -176,6 +181,82 @@ TEST_F(CPaneTrafficListScrolling, ALongLineIsShownWholeWhereverItIs) {
               QFontMetrics(list.font()).horizontalAdvance(QString::fromStdString(longLine)) + list.iconSize().width());
     // The list scrolls across to the line's end.
     EXPECT_GT(list.horizontalScrollBar()->maximum(), 0);
+}
+
+// Counts the item rows the style is asked to paint.
+class ItemPaintCountingStyle : public QProxyStyle {
+  public:
+    ItemPaintCountingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    mutable int itemPaints = 0;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ItemViewItem) ++itemPaints;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+class CPaneTrafficListPainting : public testing::Test {
+  protected:
+    CPaneTrafficListPainting() : journal(100), list(journal, 1) {
+        list.setStyle(&style);
+        list.resize(420, 200);
+        // Away from the pointer: the row under it is marked.
+        list.move(QCursor::pos() + QPoint(100, 100));
+        list.show();
+        list.activateWindow();
+    }
+    QImage Drawn() {
+        list.viewport()->repaint();
+        return list.viewport()->grab().toImage();
+    }
+
+    ItemPaintCountingStyle style;
+    PaneJournal journal;
+    CPaneTrafficList list;
+};
+
+// Every kind of row the panes list looks exactly as the style draws it: plain rows from their kept
+// text, and the others (marked, or with characters the fast path leaves to the style) by the style.
+TEST_F(CPaneTrafficListPainting, RowsLookExactlyAsTheStyleDrawsThem) {
+    const std::vector<PaneJournal::Line> lines = {
+        {0, 0, "$GNVTG, 34 bytes - 07:35:02"},
+        {1, 1, "[OUTPUT]NMEAZDA,ONTIME,0.05"},
+        {2, 2, "AVATAR To Wa Yo fj 'quoted' {braces} |_|"},
+        {0, 0, "caf\xE9 25\xB0" "C"},
+        {1, 1, "tab\there"},
+        {0, 0, ""},
+        {2, 2, "the row with the keyboard focus"},
+    };
+    for (const auto& line : lines) list.Follow(journal.Add(line));
+    list.CatchUp();
+    list.setFocus();
+    list.setCurrentIndex(list.model()->index(6, 0));
+    ASSERT_TRUE(PumpUntil([&] { return list.hasFocus(); }));
+    for (const bool selected : {false, true}) {
+        if (selected) list.selectionModel()->select(list.model()->index(1, 0), QItemSelectionModel::Select);
+        const QImage light = Drawn();
+        QAbstractItemDelegate* own = list.itemDelegate();
+        QStyledItemDelegate styled;
+        list.setItemDelegate(&styled);
+        const QImage byStyle = Drawn();
+        list.setItemDelegate(own);
+        EXPECT_EQ(light, byStyle) << "selected " << selected;
+    }
+}
+
+TEST_F(CPaneTrafficListPainting, PlainRowsAreNotLaidOutByTheStyleAtEachPaint) {
+    for (int i = 0; i < 12; ++i) list.Follow(journal.Add({0, 0, "$GPGGA line " + std::to_string(i)}));
+    list.CatchUp();
+    list.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    Drawn();
+    style.itemPaints = 0;
+    Drawn();
+    // Nothing is selected and the list has no current row: every row shown is plain.
+    EXPECT_EQ(style.itemPaints, 0);
+    list.selectionModel()->select(list.model()->index(11, 0), QItemSelectionModel::Select);
+    style.itemPaints = 0;
+    Drawn();
+    EXPECT_EQ(style.itemPaints, 1);
 }
 
 }  // namespace
