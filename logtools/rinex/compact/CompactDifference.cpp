@@ -58,6 +58,8 @@ void AppendTextDifference(std::string_view previous, std::string_view line, std:
 }
 
 char* PutTextDifference(std::string_view previous, std::string_view line, char* out) {
+    // Mostly nothing changed (a satellite's flags from epoch to epoch): no character to mark.
+    if (previous == line) return out;
     const size_t length = std::max(previous.size(), line.size());
     char* kept = out;  // past the last character that is not a blank
     for (size_t i = 0; i < length; ++i) {

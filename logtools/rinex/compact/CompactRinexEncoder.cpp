@@ -294,7 +294,6 @@ CompactRinexEncoder::Field CompactRinexEncoder::SplitField(std::string_view fiel
 bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id,
                                           std::vector<Field>& fields) {
     const bool v3 = layout_.IsVersion3();
-    fields.clear();
     if (v3) {
         const std::string_view line = record_[1 + satellite];
         if (line.size() < 3) return Fail("unreadable observation line: " + std::string(line));
@@ -308,6 +307,7 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
             return Fail("unreadable observation line: " + std::string(line));
         return true;
     }
+    fields.clear();
     const size_t count = size_t(recordCount_);
     const size_t types = size_t(layout_.TypeCount(' '));
     const size_t linesPerSatellite = (types + kFieldsPerLine2 - 1) / kFieldsPerLine2;

@@ -59,7 +59,8 @@ FixedRead ReadFixedField(std::string_view field, int64_t& units) {
     if (at == 8) at += LeadingBlanks(tail);
     if (at == 16) return FixedRead::kBlank;
     const Word text = Word(tail) << 64 | first;
-    const auto column = [&text](size_t i) { return char(uint8_t(text >> (8 * i))); };
+    // Past the blanks, the padded column i is the field's i - kPad.
+    const auto column = [&field](size_t i) { return field[i - kPad]; };
     const bool negative = column(at) == '-';
     at += negative ? 1 : 0;
     constexpr size_t kPoint = 16 - size_t(Decimals) - 1;
