@@ -301,8 +301,17 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
         const size_t types = size_t(layout_.TypeCount(line[0]));
         if (types == 0) return Fail("the header declares no observation types for " + std::string(id));
         fields.resize(types);
-        for (size_t k = 0; k < types; ++k)
-            fields[k] = SplitField(Columns(line, 3 + k * kFieldWidth, kFieldWidth));
+        if (line.size() >= 3 + types * kFieldWidth) {
+            // Every field whole, as a writer that pads its lines gives them.
+            const char* field = line.data() + 3;
+            for (Field& taken : fields) {
+                taken = {std::string_view(field, kValueWidth), field[kValueWidth], field[kValueWidth + 1]};
+                field += kFieldWidth;
+            }
+        } else {
+            for (size_t k = 0; k < types; ++k)
+                fields[k] = SplitField(Columns(line, 3 + k * kFieldWidth, kFieldWidth));
+        }
         if (!IsBlank(Columns(line, 3 + types * kFieldWidth, std::string_view::npos)))
             return Fail("unreadable observation line: " + std::string(line));
         return true;
