@@ -4,28 +4,34 @@
 #include <charconv>
 
 void DifferenceArc::Encode(int64_t value, int order, std::string& out) {
+    char text[kMaxEncodedChars];
+    out.append(text, size_t(Encode(value, order, text) - text));
+}
+
+char* DifferenceArc::Encode(int64_t value, int order, char* out) {
     if (levels_ > 0) {
-        // The differences of this epoch, level by level, against those of the last one.
-        std::array<int64_t, kMaxOrder + 1> next;
-        int64_t difference = value;
+        // The difference of the order reached, against the last epoch's differences.
         const int reached = std::min(levels_, order_);
-        for (int level = 0; level < reached; ++level) {
-            next[level] = difference;
-            difference -= history_[level];
-        }
-        next[reached] = difference;
+        int64_t difference = value;
+        for (int level = 0; level < reached; ++level) difference -= history_[level];
         // A jump (a cycle slip) starts the arc again rather than carry its digits for epochs.
         if (difference <= kRestartLimit && difference >= -kRestartLimit) {
-            std::copy(next.begin(), next.begin() + reached + 1, history_.begin());
+            // This epoch's differences, level by level, replace the last one's.
+            int64_t next = value;
+            for (int level = 0; level < reached; ++level) {
+                const int64_t last = history_[level];
+                history_[level] = next;
+                next -= last;
+            }
+            history_[reached] = next;
             if (levels_ <= order_) ++levels_;
-            AppendInteger(difference, out);
-            return;
+            return PutInteger(difference, out);
         }
     }
     Start(value, order);
-    AppendInteger(order_, out);
-    out += '&';
-    AppendInteger(value, out);
+    out = PutInteger(order_, out);
+    *out++ = '&';
+    return PutInteger(value, out);
 }
 
 void DifferenceArc::Start(int64_t value, int order) {
@@ -47,18 +53,23 @@ int64_t DifferenceArc::Decode(int64_t difference) {
 
 void AppendTextDifference(std::string_view previous, std::string_view line, std::string& out) {
     const size_t start = out.size();
+    out.resize(start + std::max(previous.size(), line.size()));
+    out.resize(size_t(PutTextDifference(previous, line, out.data() + start) - out.data()));
+}
+
+char* PutTextDifference(std::string_view previous, std::string_view line, char* out) {
+    // Mostly nothing changed (a satellite's flags from epoch to epoch): no character to mark.
+    if (previous == line) return out;
     const size_t length = std::max(previous.size(), line.size());
-    out.resize(start + length);
-    char* const text = out.data() + start;
-    size_t kept = 0;  // up to the last character that is not a blank
+    char* kept = out;  // past the last character that is not a blank
     for (size_t i = 0; i < length; ++i) {
         const char now = i < line.size() ? line[i] : ' ';
         const char before = i < previous.size() ? previous[i] : ' ';
         const char written = now == before ? ' ' : (now == ' ' ? '&' : now);
-        text[i] = written;
-        if (written != ' ') kept = i + 1;
+        out[i] = written;
+        if (written != ' ') kept = out + i + 1;
     }
-    out.resize(start + kept);
+    return kept;
 }
 
 void ApplyTextDifference(std::string_view difference, std::string& previous) {
@@ -73,8 +84,9 @@ void ApplyTextDifference(std::string_view difference, std::string& previous) {
 }
 
 void AppendInteger(int64_t value, std::string& out) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    char digits[20];
     // By length: the overload taking two pointers goes the long way, through replace().
-    out.append(digits, size_t(result.ptr - digits));
+    out.append(digits, size_t(PutInteger(value, digits) - digits));
 }
+
+char* PutInteger(int64_t value, char* out) { return std::to_chars(out, out + 20, value).ptr; }

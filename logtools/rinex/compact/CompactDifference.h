@@ -3,6 +3,7 @@
 // fixed order, and text by marking the characters that changed.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,11 +17,16 @@ class DifferenceArc {
     // A difference beyond this (in units of the last decimal) starts the arc again.
     static constexpr int64_t kRestartLimit = 10'000'000'000;
 
+    // The most characters Encode writes: the order, '&' and a whole int64_t with its sign.
+    static constexpr size_t kMaxEncodedChars = 2 + 20;
+
     void Reset() { levels_ = 0; }
 
     // Appends the value's text to out: "<order>&<value>" when the arc was not started or the
     // difference is beyond kRestartLimit, else the difference. order: 1..kMaxOrder.
     void Encode(int64_t value, int order, std::string& out);
+    // The same into room for kMaxEncodedChars at out; gives the end of what it wrote.
+    char* Encode(int64_t value, int order, char* out);
     // The inverse: takes a started arc's difference of the order it has reached, or starts the arc.
     void Start(int64_t value, int order);
     int64_t Decode(int64_t difference);
@@ -34,8 +40,12 @@ class DifferenceArc {
 // The text difference of line against previous: a blank where the character is the same, the new
 // character where it changed, '&' where it became a blank; trailing blanks left out.
 void AppendTextDifference(std::string_view previous, std::string_view line, std::string& out);
+// The same into room for the longer of the two at out; gives the end of what it kept.
+char* PutTextDifference(std::string_view previous, std::string_view line, char* out);
 // The inverse: applies difference to previous in place.
 void ApplyTextDifference(std::string_view difference, std::string& previous);
 
 // Appends a whole number in decimal.
 void AppendInteger(int64_t value, std::string& out);
+// The same into room for 20 characters at out; gives the end of what it wrote.
+char* PutInteger(int64_t value, char* out);

@@ -294,7 +294,6 @@ CompactRinexEncoder::Field CompactRinexEncoder::SplitField(std::string_view fiel
 bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id,
                                           std::vector<Field>& fields) {
     const bool v3 = layout_.IsVersion3();
-    fields.clear();
     if (v3) {
         const std::string_view line = record_[1 + satellite];
         if (line.size() < 3) return Fail("unreadable observation line: " + std::string(line));
@@ -302,12 +301,22 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
         const size_t types = size_t(layout_.TypeCount(line[0]));
         if (types == 0) return Fail("the header declares no observation types for " + std::string(id));
         fields.resize(types);
-        for (size_t k = 0; k < types; ++k)
-            fields[k] = SplitField(Columns(line, 3 + k * kFieldWidth, kFieldWidth));
+        if (line.size() >= 3 + types * kFieldWidth) {
+            // Every field whole, as a writer that pads its lines gives them.
+            const char* field = line.data() + 3;
+            for (Field& taken : fields) {
+                taken = {std::string_view(field, kValueWidth), field[kValueWidth], field[kValueWidth + 1]};
+                field += kFieldWidth;
+            }
+        } else {
+            for (size_t k = 0; k < types; ++k)
+                fields[k] = SplitField(Columns(line, 3 + k * kFieldWidth, kFieldWidth));
+        }
         if (!IsBlank(Columns(line, 3 + types * kFieldWidth, std::string_view::npos)))
             return Fail("unreadable observation line: " + std::string(line));
         return true;
     }
+    fields.clear();
     const size_t count = size_t(recordCount_);
     const size_t types = size_t(layout_.TypeCount(' '));
     const size_t linesPerSatellite = (types + kFieldsPerLine2 - 1) / kFieldsPerLine2;
@@ -349,41 +358,50 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     flags_.resize(fields.size() * 2);
 
     BeginLine(out);
+    // Written in place, into room for the longest line, then cut to what was written.
     const size_t lineStart = out.size();
+    out.resize(lineStart + fields.size() * (1 + DifferenceArc::kMaxEncodedChars) + 1 + 2 * fields.size());
+    char* const begin = out.data() + lineStart;
+    char* text = begin;
     for (size_t k = 0; k < fields.size(); ++k) {
-        if (k > 0) out += ' ';
+        if (k > 0) *text++ = ' ';
         int64_t units = 0;
         switch (ReadFixedField<kValueWidth, kValueDecimals>(fields[k].value, units)) {
             case FixedRead::kBlank:
                 satellite.arcs[k].Reset();
                 if (!v3) {
-                    if (fields[k].lossOfLock != ' ' || fields[k].strength != ' ')
+                    if (fields[k].lossOfLock != ' ' || fields[k].strength != ' ') {
+                        out.resize(size_t(text - out.data()));
                         return Fail("flags of a blank observation of " + std::string(id));
-                    reference.replace(2 * k, 2, "  ");
+                    }
+                    reference[2 * k] = ' ';
+                    reference[2 * k + 1] = ' ';
                 }
                 break;
             case FixedRead::kValue:
-                satellite.arcs[k].Encode(units, kObservableOrder, out);
+                text = satellite.arcs[k].Encode(units, kObservableOrder, text);
                 break;
             case FixedRead::kUnrestorable:
+                out.resize(size_t(text - out.data()));
                 return Fail("unrestorable observation of " + std::string(id) + ": " +
                             std::string(fields[k].value));
         }
         flags_[2 * k] = fields[k].lossOfLock;
         flags_[2 * k + 1] = fields[k].strength;
     }
-    const size_t flagsAt = out.size();
-    out += ' ';
+    char* const flagsAt = text;
+    *text++ = ' ';
     if (appeared && v3) {
-        for (const char flag : flags_) out += flag == ' ' ? '&' : flag;
+        for (const char flag : flags_) *text++ = flag == ' ' ? '&' : flag;
     } else {
-        AppendTextDifference(reference, flags_, out);
+        text = PutTextDifference(reference, flags_, text);
     }
-    if (out.size() == flagsAt + 1) {
+    if (text == flagsAt + 1) {
         // No flag changed: the line ends with its last number.
-        const size_t kept = out.find_last_not_of(' ');
-        out.resize(kept == std::string::npos || kept < lineStart ? lineStart : kept + 1);
+        text = flagsAt;
+        while (text > begin && text[-1] == ' ') --text;
     }
+    out.resize(size_t(text - out.data()));
     satellite.flags.swap(flags_);
     satellite.lastEpoch = epochNumber_;
     return true;

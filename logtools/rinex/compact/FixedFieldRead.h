@@ -20,13 +20,6 @@ inline size_t LeadingBlanks(uint64_t word) {
     return other == 0 ? 8 : size_t(std::countr_zero(other)) / 8;
 }
 
-// The word's first n bytes (lowest addresses; n may pass 8) made '0'.
-inline uint64_t ZeroFirst(uint64_t word, size_t n) {
-    if (n == 0) return word;
-    const uint64_t mask = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
-    return (word & ~mask) | (kEveryByte * '0' & mask);
-}
-
 inline bool AllDigits(uint64_t word) {
     return ((word & (kEveryByte * 0xF0)) | (((word + kEveryByte * 0x06) & (kEveryByte * 0xF0)) >> 4)) ==
            kEveryByte * 0x33;
@@ -44,43 +37,48 @@ inline uint32_t EightDigits(uint64_t word) {
 // The field's number in the form RNXCMP's crx2rnx writes: right-aligned, no leading zeros, none
 // before the point either (".125", "-.125"); the form printf's "%W.Df" writes is read the same.
 // A negative zero ("-.000") is refused: its sign cannot come back. A field of other than Width
-// characters is blank when all blanks, else refused.
+// characters is blank when all blanks, else refused. The field stays in registers: two loads, the
+// text right-aligned in 16 columns behind blanks as one 128-bit word, the first column lowest.
 template <size_t Width, int Decimals>
 FixedRead ReadFixedField(std::string_view field, int64_t& units) {
-    static_assert(Width <= 16 && Decimals >= 0 && size_t(Decimals) < Width);
+    static_assert(Width > 8 && Width <= 16 && Decimals >= 0 && size_t(Decimals) < Width);
     using namespace fixed_field_read;
+    using Word = unsigned __int128;
     if (field.size() != Width) {
         return field.find_first_not_of(' ') == std::string_view::npos ? FixedRead::kBlank
                                                                         : FixedRead::kUnrestorable;
     }
-    // Right-aligned in 16 columns behind blanks: the point is always at the same column.
-    char text[16];
-    std::memset(text, ' ', 16 - Width);
-    std::memcpy(text + 16 - Width, field.data(), Width);
-    uint64_t first = 0;
-    uint64_t second = 0;
-    std::memcpy(&first, text, 8);
-    std::memcpy(&second, text + 8, 8);
+    constexpr size_t kPad = 16 - Width;  // blank columns in front
+    uint64_t head = 0;  // the field's first 8 characters
+    uint64_t tail = 0;  // its last 8: columns 8-15
+    std::memcpy(&head, field.data(), 8);
+    std::memcpy(&tail, field.data() + Width - 8, 8);
+    uint64_t first = head;  // columns 0-7
+    if constexpr (kPad > 0) first = head << (8 * kPad) | kEveryByte * ' ' >> (8 * (8 - kPad));
     size_t at = LeadingBlanks(first);
-    if (at == 8) at += LeadingBlanks(second);
+    if (at == 8) at += LeadingBlanks(tail);
     if (at == 16) return FixedRead::kBlank;
-    const bool negative = text[at] == '-';
+    const Word text = Word(tail) << 64 | first;
+    // Past the blanks, the padded column i is the field's i - kPad.
+    const auto column = [&field](size_t i) { return field[i - kPad]; };
+    const bool negative = column(at) == '-';
     at += negative ? 1 : 0;
     constexpr size_t kPoint = 16 - size_t(Decimals) - 1;
-    if (at > kPoint || text[kPoint] != '.' || (text[at] == '0' && kPoint - at > 1)) return FixedRead::kUnrestorable;
+    if (at > kPoint || column(kPoint) != '.' || (column(at) == '0' && kPoint - at > 1))
+        return FixedRead::kUnrestorable;
 
-    // The digits without the point, right-aligned in 16 columns, zeros before them.
-    char digits[16];
-    digits[0] = '0';
-    std::memcpy(digits + 1, text, kPoint);
-    std::memcpy(digits + 1 + kPoint, text + kPoint + 1, size_t(Decimals));
-    std::memcpy(&first, digits, 8);
-    std::memcpy(&second, digits + 8, 8);
-    const size_t zeros = at + 1;  // the blanks and the sign, moved one column by the point
-    first = ZeroFirst(first, zeros);
-    second = ZeroFirst(second, zeros > 8 ? zeros - 8 : 0);
-    if (!AllDigits(first) || !AllDigits(second)) return FixedRead::kUnrestorable;
-    const uint64_t value = uint64_t(EightDigits(first)) * 100000000 + EightDigits(second);
+    // The digits without the point, right-aligned in 16 columns, zeros before them: the columns
+    // before the point move one on, over it; the blanks and the sign (moved too) become zeros.
+    constexpr Word kBefore = (Word(1) << (8 * kPoint)) - 1;
+    constexpr Word kAfter = ~((Word(1) << (8 * (kPoint + 1))) - 1);
+    Word digits = (text & kBefore) << 8 | (text & kAfter);
+    const size_t zeros = at + 1;
+    const Word zeroMask = zeros >= 16 ? ~Word(0) : (Word(1) << (8 * zeros)) - 1;
+    digits = (digits & ~zeroMask) | ((Word(kEveryByte * '0') << 64 | kEveryByte * '0') & zeroMask);
+    const uint64_t upper = uint64_t(digits);       // the first eight digits
+    const uint64_t lower = uint64_t(digits >> 64);  // the last eight
+    if (!AllDigits(upper) || !AllDigits(lower)) return FixedRead::kUnrestorable;
+    const uint64_t value = uint64_t(EightDigits(upper)) * 100000000 + EightDigits(lower);
     if (negative && value == 0) return FixedRead::kUnrestorable;
     units = negative ? -int64_t(value) : int64_t(value);
     return FixedRead::kValue;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,6 +52,14 @@ TEST(DifferenceArc, WritesTheStartThenDifferencesOfRisingOrder) {
         {1, {-5, -7, 4}, {"1&-5", "-2", "11"}},
         // Third differences of 1 8 27 64 125 (cubes) are 6.
         {3, {1, 8, 27, 64, 125, 216}, {"3&1", "7", "12", "6", "6", "6"}},
+        // A third difference beyond the limit (a slip) starts again, and the order rises anew.
+        {3, {10, 13, 19, 28, 20'000'000'040, 20'000'000'045, 20'000'000'052},
+         {"3&10", "3", "3", "0", "3&20000000040", "5", "2"}},
+        // A difference of the limit itself is kept; one past it starts again.
+        {1, {0, 10'000'000'000, 20'000'000'001}, {"1&0", "10000000000", "1&20000000001"}},
+        // The longest texts: the highest order with the extremes of the numbers.
+        {9, {INT64_MIN}, {"9&-9223372036854775808"}},
+        {9, {INT64_MAX, INT64_MAX - 1}, {"9&9223372036854775807", "-1"}},
     };
     for (const Case& c : cases) {
         DifferenceArc encoder;
@@ -59,8 +68,10 @@ TEST(DifferenceArc, WritesTheStartThenDifferencesOfRisingOrder) {
             std::string text;
             encoder.Encode(c.values[i], c.order, text);
             EXPECT_EQ(text, c.expected[i]) << "order " << c.order << " value " << i;
-            if (i == 0) {
-                decoder.Start(c.values[0], c.order);
+            const size_t start = text.find('&');
+            if (start != std::string::npos) {
+                decoder.Start(std::stoll(text.substr(start + 1)), std::stoi(text.substr(0, start)));
+                EXPECT_EQ(std::stoll(text.substr(start + 1)), c.values[i]);
             } else {
                 EXPECT_EQ(decoder.Decode(std::stoll(text)), c.values[i]);
             }
