@@ -308,18 +308,20 @@ void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measureme
     // found: what MeasurementsFromMeas and FillView would find each time.
     const TypeReadings& readings = Readings();
     const bool phaseNeedsRange = meas.GetMeasForm() != 0;
-    for (size_t index = 0; index < measurements.bySignal.size(); ++index) {
-        const MeasBlock& block = meas.GetMeasBlock(int(index));
-        SignalMeasurement& measurement = measurements.bySignal[index];
-        const int constellation = block.GetConstType();
-        const TypeReading* type = readings.Find(constellation, block.GetMeasType());
+    // The records lie side by side: each checked index would be another test per signal.
+    const size_t count = measurements.bySignal.size();
+    const MeasBlock* block = count > 0 ? &meas.GetMeasBlock(0) : nullptr;
+    SignalMeasurement* measurement = measurements.bySignal.data();
+    for (SignalMeasurement* const end = measurement + count; measurement != end; ++measurement, ++block) {
+        const int constellation = block->GetConstType();
+        const TypeReading* type = readings.Find(constellation, block->GetMeasType());
         if (type != nullptr) {
-            ReadMeasSignal(block, phaseNeedsRange, type->gnssSystem, type->signal, measurement);
-            fill.Add(measurement, constellation, type);
+            ReadMeasSignal(*block, phaseNeedsRange, type->gnssSystem, type->signal, *measurement);
+            fill.Add(*measurement, constellation, type);
         } else {
-            ReadMeasSignal(block, phaseNeedsRange, GnssSystemOfConstellation(constellation),
-                           GnssSignalOf(constellation, block.GetMeasType()), measurement);
-            fill.Add(measurement);
+            ReadMeasSignal(*block, phaseNeedsRange, GnssSystemOfConstellation(constellation),
+                           GnssSignalOf(constellation, block->GetMeasType()), *measurement);
+            fill.Add(*measurement);
         }
     }
     fill.Finish();
