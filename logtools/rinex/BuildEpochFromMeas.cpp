@@ -162,7 +162,8 @@ SatelliteKey KeyOf(uint8_t number, int system, const ProgramReading& reading) {
 // The RINEX 2 types take the measurement's values as they are: none of the types with a rule is
 // decoded on a neighbouring band's carrier, so its phase and Doppler are the decoder's. A later
 // measurement of the same type takes the type over.
-void Apply(Fill fill, RinexSatelliteView& sat, const SignalMeasurement& measurement, bool rinex211) {
+[[gnu::always_inline]] inline void Apply(Fill fill, RinexSatelliteView& sat,
+                                         const SignalMeasurement& measurement, bool rinex211) {
     if (fill & kFillC1) sat.byType[kObsC1] = &measurement;
     if (fill & kFillL1) sat.byType[kObsL1] = sat.byType[kObsD1] = &measurement;
     if (fill & kFillP1) sat.byType[kObsP1] = &measurement;
@@ -205,7 +206,8 @@ const GnssSignalRow* SignalOf(const MeasBlock& block, const ProgramReading& read
 // epoch does not list (RinexSatelliteView::Observed), or one no signal named, goes at Finish.
 class ViewFill {
   public:
-    ViewFill(RinexEpochView& view, bool observed, const ProgramReading& reading, bool rinex211, bool allSignals)
+    ViewFill(RinexEpochView& view, bool observed, const ProgramReading& reading, bool rinex211,
+             bool allSignals)
         : view_(view), reading_(reading), rinex211_(rinex211), allSignals_(allSignals) {
         view.hasObservations = observed;
         // The satellites of the frame before keep their places, each without a measurement: a frame
@@ -233,7 +235,8 @@ class ViewFill {
     }
 
     // A signal of the constellation (one of the systems), with the reading of its type (null: none).
-    [[gnu::always_inline]] void Add(const SignalMeasurement& measurement, int constellation, const TypeReading* type) {
+    [[gnu::always_inline]] void Add(const SignalMeasurement& measurement, int constellation,
+                                    const TypeReading* type) {
         // A number 0 cannot be listed in a record, nor a number past a record's byte.
         if (!measurement.pseudorangeM || measurement.prn <= 0 || measurement.prn > UINT8_MAX) return;
         if (!reading_.Measures(unsigned(constellation))) return;

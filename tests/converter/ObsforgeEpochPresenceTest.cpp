@@ -383,7 +383,6 @@ TEST(ObsforgeEpochPresence, DecodingOnlyNewLayoutsGivesTheRecordsOfTheFullDecode
     }
 }
 
-
 // A signal's every member, "-" for a value missing.
 std::string DescribeSignal(const SignalMeasurement& m) {
     const auto value = [](const std::optional<double>& v) {
@@ -391,14 +390,16 @@ std::string DescribeSignal(const SignalMeasurement& m) {
         if (v) std::snprintf(text, sizeof text, "%.17g", *v);
         return std::string(text);
     };
-    return std::to_string(int(m.system)) + "/" + std::to_string(m.prn) + "/" + std::to_string(m.channel) + "/" +
-           std::to_string(m.measurementType) + "/" + m.SignalCode() + "/" + value(m.pseudorangeM) + "/" +
-           value(m.carrierPhaseCycles) + "/" + value(m.dopplerHz) + "/" + value(m.cn0DbHz) + "/" +
-           std::to_string(m.slipCount) + std::to_string(m.halfCycleAdjusted) + std::to_string(m.phaseQualityLow);
+    return std::to_string(int(m.system)) + "/" + std::to_string(m.prn) + "/" + std::to_string(m.channel) +
+           "/" + std::to_string(m.measurementType) + "/" + m.SignalCode() + "/" + value(m.pseudorangeM) +
+           "/" + value(m.carrierPhaseCycles) + "/" + value(m.dopplerHz) + "/" + value(m.cn0DbHz) + "/" +
+           std::to_string(m.slipCount) + std::to_string(m.halfCycleAdjusted) +
+           std::to_string(m.phaseQualityLow);
 }
 
 // Each satellite of the view with the index of the signal behind each type and slot ("-": none).
-std::vector<std::string> DescribeSources(const RinexEpochView& view, const ReceiverMeasurements& measurements) {
+std::vector<std::string> DescribeSources(const RinexEpochView& view,
+                                         const ReceiverMeasurements& measurements) {
     const auto index = [&measurements](const SignalMeasurement* m) {
         return m == nullptr ? std::string("-") : std::to_string(m - measurements.bySignal.data());
     };
