@@ -33,6 +33,10 @@ bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWor
     const uint8_t* in = payload.Position();
     const uint8_t* const end = in + payload.Remaining();
     using Types = MultiSystemSignalTypeTable;
+    // The word's fields by form, as masks taken once: the extended word has a two-bit band and code,
+    // the half-cycle and phase-quality bits; the short one three-bit band and code, and neither bit.
+    const unsigned bandOrCodeMask = extendedWord ? 0x3 : 0x7;
+    const unsigned extendedBit = extendedWord ? 0x1 : 0x0;
 
     for (int s = 0; s < satCount; ++s) {
         if (end - in < kMeasPackedSatHeaderSize) return false;
@@ -55,8 +59,8 @@ bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWor
             const uint16_t fine = ReadU16LE(&field);
             const uint32_t phaseRate = ReadU32LE(&field);
 
-            const unsigned band = extendedWord ? Bits(word, 13, 14) : Bits(word, 13, 15);
-            const unsigned code = extendedWord ? Bits(word, 10, 11) : Bits(word, 10, 12);
+            const unsigned band = (word >> 13) & bandOrCodeMask;
+            const unsigned code = (word >> 10) & bandOrCodeMask;
             const MultiSystemSignalType type = types[band][code];
             if (!type.kept) continue;
             const bool rangePresent = fine != kMeasFineRangeInvalid;
@@ -77,8 +81,8 @@ bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWor
             if (valuesWanted_) {
                 const double wavelength =
                     MultiSystemCarrierWavelength(type.carrier, sat.number, GlonassChannels());
-                m.halfCycAdj = extendedWord ? Bits(word, 15, 15) : 0;
-                m.carPhQual = extendedWord ? Bits(word, 12, 12) : 0;
+                m.halfCycAdj = (word >> 15) & extendedBit;
+                m.carPhQual = (word >> 12) & extendedBit;
                 m.cn0 = float(Bits(word, 4, 9));
                 m.slipCount = Bits(word, 0, 3);
                 m.pseudorange = rangePresent ? coarseRange + double(int16_t(fine)) * 0.01 : 0.0;

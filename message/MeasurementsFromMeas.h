@@ -1,6 +1,10 @@
 #pragma once
 
 #include "message/CZephMEAS1B.h"
+#include "message/CheckedNumber.h"
+#include "message/GnssSignalTable.h"
+#include "message/GnssSystem.h"
+#include "message/MeasBlock.h"
 #include "message/ReceiverMeasurements.h"
 
 // The signals of a decoded measurement frame, each value checked, each with its signal table row.
@@ -9,3 +13,41 @@
 ReceiverMeasurements MeasurementsFromMeas(const CZephMEAS1B& meas);
 // The same into measurements, whose storage a pass over a whole log reuses frame after frame.
 void MeasurementsFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements);
+
+// MeasurementsFromMeas in steps, for a reader that takes each signal as it is read: the frame's
+// time, and as many signals as it has records (their values not yet read).
+void StartMeasurementsFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements);
+
+// One record's signal, every member set in place. system and row are the record's own
+// (GnssSystemOfConstellation and GnssSignalOf of its numbers), found by the caller, who may know
+// them already. phaseNeedsRange: the packed forms send the phase relative to the range, so a phase
+// without its range cannot be rebuilt, though the multi-system reading marks it present.
+inline void ReadMeasSignal(const MeasBlock& block, bool phaseNeedsRange, GnssSystem system,
+                           const GnssSignalRow* row, SignalMeasurement& signal) {
+    constexpr double kLargestRangeM = 1e8;
+    constexpr double kLargestPhaseCycles = 1e12;
+    constexpr double kLargestDopplerHz = 1e5;
+    signal.system = system;
+    signal.prn = block.GetPRN();
+    signal.channel = block.GetChannel();
+    signal.measurementType = block.GetMeasType();
+    signal.signal = row;
+    signal.slipCount = block.GetSlipCount();
+    signal.halfCycleAdjusted = block.GetHalfCycAdj() != 0;
+    signal.phaseQualityLow = block.GetCarPhQual() != 0;
+    signal.cn0DbHz = CheckedNumber(block.GetCN0(), 0, kLargestCn0DbHz);
+    signal.pseudorangeM.reset();
+    signal.carrierPhaseCycles.reset();
+    signal.dopplerHz.reset();
+    if (block.GetPrValid()) signal.pseudorangeM = CheckedNumber(block.GetPseudorange(), 0, kLargestRangeM);
+    double phase = block.GetCarrierPhase();
+    double doppler = block.GetDoppler();
+    if (row != nullptr && row->decodedHz != row->carrierHz) {
+        // On the signal's own carrier where the decoder scaled with a neighbouring band's.
+        phase = GnssSignalPhase(*row, phase, block.GetPseudorange());
+        doppler = GnssSignalDoppler(*row, doppler);
+    }
+    if (block.GetCpValid() && (block.GetPrValid() || !phaseNeedsRange))
+        signal.carrierPhaseCycles = CheckedNumber(phase, -kLargestPhaseCycles, kLargestPhaseCycles);
+    if (block.GetDpValid()) signal.dopplerHz = CheckedNumber(doppler, -kLargestDopplerHz, kLargestDopplerHz);
+}

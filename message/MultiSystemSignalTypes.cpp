@@ -86,25 +86,14 @@ constexpr MultiSystemSignalTypeTable MakeSignalTypeTable() {
 
 constexpr MultiSystemSignalTypeTable kMultiSystemSignalTypes = MakeSignalTypeTable();
 
-double MultiSystemCarrierWavelength(MultiSystemCarrier carrier, uint8_t glonassSlot,
+double MultiSystemGlonassWavelength(MultiSystemCarrier carrier, uint8_t glonassSlot,
                                     const GlonassChannelTable& channels) {
     switch (carrier) {
-        case MultiSystemCarrier::kL1:
-            return kGpsL1Wavelength;
-        case MultiSystemCarrier::kL2:
-            return kGpsL2Wavelength;
-        case MultiSystemCarrier::kL5:
-            return kGpsL5Wavelength;
-        case MultiSystemCarrier::kE5b:
-            return kGalileoE5bWavelength;
-        case MultiSystemCarrier::kE5:
-            return kGalileoE5Wavelength;
-        case MultiSystemCarrier::kB1:
-            return kBeiDouB1Wavelength;
         case MultiSystemCarrier::kG1:
             return channels.GetSlotWavelength(glonassSlot, GlonassBand::G1);
         case MultiSystemCarrier::kG2:
             return channels.GetSlotWavelength(glonassSlot, GlonassBand::G2);
+        default:
+            return 0.0;
     }
-    return 0.0;
 }

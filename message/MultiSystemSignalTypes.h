@@ -5,7 +5,9 @@
 // (Galileo), 22-27 (BeiDou) and 28-34 (QZSS). The short signal word (form 1) and the extended one (form 2
 // and later) give some codes different meanings, so the table depends on the word.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "message/CZephMEAS1B.h"
 
@@ -40,7 +42,19 @@ inline MultiSystemSignalType MultiSystemSignalTypeOf(uint8_t system, unsigned ba
     return kMultiSystemSignalTypes.of[extendedWord ? 1 : 0][system][band][code];
 }
 
-// Wavelength of a carrier, m; G1 and G2 are those of the GLONASS slot (1-24) as channels hold
-// them now, 0 for any other slot.
-double MultiSystemCarrierWavelength(MultiSystemCarrier carrier, uint8_t glonassSlot,
+// Wavelength of a GLONASS carrier (G1 or G2) of the slot (1-24) as channels hold it now, m; 0 for
+// any other slot or carrier.
+double MultiSystemGlonassWavelength(MultiSystemCarrier carrier, uint8_t glonassSlot,
                                     const GlonassChannelTable& channels);
+
+// Wavelength of a carrier, m; G1 and G2 are those of the GLONASS slot (1-24) as channels hold
+// them now, 0 for any other slot. Inline: the decoder asks for every signal of every frame.
+inline double MultiSystemCarrierWavelength(MultiSystemCarrier carrier, uint8_t glonassSlot,
+                                           const GlonassChannelTable& channels) {
+    // By carrier, up to the first GLONASS one.
+    constexpr double kFixed[] = {kGpsL1Wavelength,      kGpsL2Wavelength,     kGpsL5Wavelength,
+                                 kGalileoE5bWavelength, kGalileoE5Wavelength, kBeiDouB1Wavelength};
+    static_assert(std::size(kFixed) == size_t(MultiSystemCarrier::kG1));
+    if (carrier < MultiSystemCarrier::kG1) return kFixed[size_t(carrier)];
+    return MultiSystemGlonassWavelength(carrier, glonassSlot, channels);
+}

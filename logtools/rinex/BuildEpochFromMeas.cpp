@@ -9,6 +9,7 @@
 #include "logtools/rinex/RinexProgramPolicy.h"
 #include "message/CZephMEAS1B.h"
 #include "message/GnssSignalTable.h"
+#include "message/GnssSystem.h"
 #include "message/GpsTime.h"
 #include "message/MeasTypeIndex.h"
 #include "message/MeasurementsFromMeas.h"
@@ -82,6 +83,7 @@ constexpr MeasTypeIndex kRuleIndex(kRules);
 struct TypeReading {
     const FillRule* rule;
     const GnssSignalRow* signal;
+    GnssSystem gnssSystem;  // the constellation's, as the measurements number it
     int system;
     int slot;
 };
@@ -96,6 +98,7 @@ class TypeReadings {
                 TypeReading& reading = of_[constellation][measType];
                 reading.rule = kRuleIndex.Find(constellation, measType);
                 reading.signal = GnssSignalOf(constellation, measType);
+                reading.gnssSystem = GnssSystemOfConstellation(constellation);
                 reading.system = RinexSystemOfConstellation(constellation);
                 reading.slot =
                     reading.signal == nullptr ? -1 : GnssSignalSlotOf(*reading.signal, reading.system);
@@ -159,7 +162,8 @@ SatelliteKey KeyOf(uint8_t number, int system, const ProgramReading& reading) {
 // The RINEX 2 types take the measurement's values as they are: none of the types with a rule is
 // decoded on a neighbouring band's carrier, so its phase and Doppler are the decoder's. A later
 // measurement of the same type takes the type over.
-void Apply(Fill fill, RinexSatelliteView& sat, const SignalMeasurement& measurement, bool rinex211) {
+[[gnu::always_inline]] inline void Apply(Fill fill, RinexSatelliteView& sat,
+                                         const SignalMeasurement& measurement, bool rinex211) {
     if (fill & kFillC1) sat.byType[kObsC1] = &measurement;
     if (fill & kFillL1) sat.byType[kObsL1] = sat.byType[kObsD1] = &measurement;
     if (fill & kFillP1) sat.byType[kObsP1] = &measurement;
@@ -198,32 +202,49 @@ const GnssSignalRow* SignalOf(const MeasBlock& block, const ProgramReading& read
     return GnssSignalOf(int(constellation), block.GetMeasType());
 }
 
-// The view of the measurements' signals by the program's rules; a satellite the epoch does not
-// list (RinexSatelliteView::Observed), or one no signal named, goes after.
-void FillView(const ReceiverMeasurements& measurements, bool rinex211, RinexEpochView& view,
-              const ProgramReading& reading, bool allSignals) {
-    view.hasObservations = measurements.observed;
-    // The satellites of the frame before keep their places, each without a measurement: a frame
-    // mostly has the same ones, found in place rather than inserted.
-    for (auto& entry : view.satellites) {
-        RinexSatelliteView& sat = entry.second;
-        std::fill(std::begin(sat.byType), std::end(sat.byType), nullptr);
-        std::fill(std::begin(sat.bySlot), std::end(sat.bySlot), nullptr);
+// The view of a frame's signals by the program's rules, filled signal by signal: a satellite the
+// epoch does not list (RinexSatelliteView::Observed), or one no signal named, goes at Finish.
+class ViewFill {
+  public:
+    ViewFill(RinexEpochView& view, bool observed, const ProgramReading& reading, bool rinex211,
+             bool allSignals)
+        : view_(view), reading_(reading), rinex211_(rinex211), allSignals_(allSignals) {
+        view.hasObservations = observed;
+        // The satellites of the frame before keep their places, each without a measurement: a frame
+        // mostly has the same ones, found in place rather than inserted.
+        for (auto& entry : view.satellites) {
+            RinexSatelliteView& sat = entry.second;
+            std::fill(std::begin(sat.byType), std::end(sat.byType), nullptr);
+            std::fill(std::begin(sat.bySlot), std::end(sat.bySlot), nullptr);
+        }
+    }
+    ViewFill(const ViewFill&) = delete;
+    ViewFill& operator=(const ViewFill&) = delete;
+
+    void Finish() {
+        for (auto it = view_.satellites.begin(); it != view_.satellites.end();) {
+            it = it->second.Observed() ? std::next(it) : view_.satellites.erase(it);
+        }
     }
 
-    const TypeReadings& readings = Readings();
-    RinexSatelliteView* last = nullptr;
-    for (const SignalMeasurement& measurement : measurements.bySignal) {
-        // A number 0 cannot be listed in a record, nor a number past a record's byte.
-        if (!measurement.pseudorangeM || measurement.prn <= 0 || measurement.prn > UINT8_MAX) continue;
+    // A signal of the measurements, whose system is any.
+    void Add(const SignalMeasurement& measurement) {
         const int constellation = ConstellationOfGnssSystem(measurement.system);
-        if (constellation < 0 || !reading.Measures(unsigned(constellation))) continue;
-        const TypeReading* type = readings.Find(constellation, measurement.measurementType);
+        if (constellation < 0) return;
+        Add(measurement, constellation, Readings().Find(constellation, measurement.measurementType));
+    }
+
+    // A signal of the constellation (one of the systems), with the reading of its type (null: none).
+    [[gnu::always_inline]] void Add(const SignalMeasurement& measurement, int constellation,
+                                    const TypeReading* type) {
+        // A number 0 cannot be listed in a record, nor a number past a record's byte.
+        if (!measurement.pseudorangeM || measurement.prn <= 0 || measurement.prn > UINT8_MAX) return;
+        if (!reading_.Measures(unsigned(constellation))) return;
         const FillRule* rule = type == nullptr ? nullptr : type->rule;
-        const GnssSignalRow* signal = allSignals ? measurement.signal : nullptr;
-        if (rule == nullptr && signal == nullptr) continue;
+        const GnssSignalRow* signal = allSignals_ ? measurement.signal : nullptr;
+        if (rule == nullptr && signal == nullptr) return;
         const SatelliteKey key =
-            KeyOf(static_cast<uint8_t>(measurement.prn), RinexSystemOfConstellation(constellation), reading);
+            KeyOf(static_cast<uint8_t>(measurement.prn), RinexSystemOfConstellation(constellation), reading_);
         // The slot found before, unless the measurement names another row or is filed elsewhere.
         int slot = -1;
         if (signal != nullptr) {
@@ -231,27 +252,30 @@ void FillView(const ReceiverMeasurements& measurements, bool rinex211, RinexEpoc
                        ? type->slot
                        : GnssSignalSlotOf(*signal, key.system);
         }
-        if (rule == nullptr && slot < 0) continue;
+        if (rule == nullptr && slot < 0) return;
         // A satellite's signals come together: the one looked up last is nearly always the one.
         // It stays in place until a look-up for another satellite, which may insert.
-        if (last == nullptr || !(last->key == key)) {
-            last = &view.satellites[key];
-            last->key = key;
+        if (last_ == nullptr || !(last_->key == key)) {
+            last_ = &view_.satellites[key];
+            last_->key = key;
         }
         if (rule != nullptr) {
-            Apply(rule->fill, *last, measurement, rinex211);
-            if (rule->observes) view.hasObservations = true;
+            Apply(rule->fill, *last_, measurement, rinex211_);
+            if (rule->observes) view_.hasObservations = true;
         }
         if (slot >= 0) {
-            last->bySlot[slot] = &measurement;
-            if (signal->observes) view.hasObservations = true;
+            last_->bySlot[slot] = &measurement;
+            if (signal->observes) view_.hasObservations = true;
         }
     }
 
-    for (auto it = view.satellites.begin(); it != view.satellites.end();) {
-        it = it->second.Observed() ? std::next(it) : view.satellites.erase(it);
-    }
-}
+  private:
+    RinexEpochView& view_;
+    const ProgramReading& reading_;
+    const bool rinex211_;
+    const bool allSignals_;
+    RinexSatelliteView* last_ = nullptr;
+};
 
 }  // namespace
 
@@ -280,8 +304,30 @@ void TakeMeasPresenceShape(const CZephMEAS1B& meas, std::vector<uint8_t>& shape)
 void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements, bool rinex211,
                         RinexEpochView& view, const RinexProgramPolicy& program, bool allSignals) {
     TakeMeasEpochTime(meas, program, view.week, view.seconds);
-    MeasurementsFromMeas(meas, measurements);
-    FillView(measurements, rinex211, view, ProgramReading(program), allSignals);
+    StartMeasurementsFromMeas(meas, measurements);
+    const ProgramReading reading(program);
+    ViewFill fill(view, measurements.observed, reading, rinex211, allSignals);
+    // Each record is read and filed at once, its system and signal row those its type's reading
+    // found: what MeasurementsFromMeas and FillView would find each time.
+    const TypeReadings& readings = Readings();
+    const bool phaseNeedsRange = meas.GetMeasForm() != 0;
+    // The records lie side by side: each checked index would be another test per signal.
+    const size_t count = measurements.bySignal.size();
+    const MeasBlock* block = count > 0 ? &meas.GetMeasBlock(0) : nullptr;
+    SignalMeasurement* measurement = measurements.bySignal.data();
+    for (SignalMeasurement* const end = measurement + count; measurement != end; ++measurement, ++block) {
+        const int constellation = block->GetConstType();
+        const TypeReading* type = readings.Find(constellation, block->GetMeasType());
+        if (type != nullptr) {
+            ReadMeasSignal(*block, phaseNeedsRange, type->gnssSystem, type->signal, *measurement);
+            fill.Add(*measurement, constellation, type);
+        } else {
+            ReadMeasSignal(*block, phaseNeedsRange, GnssSystemOfConstellation(constellation),
+                           GnssSignalOf(constellation, block->GetMeasType()), *measurement);
+            fill.Add(*measurement);
+        }
+    }
+    fill.Finish();
 }
 
 void BuildEpochFromBlockMeasurements(const ReceiverMeasurements& measurements, bool rinex211,
@@ -289,7 +335,10 @@ void BuildEpochFromBlockMeasurements(const ReceiverMeasurements& measurements, b
     const GpsTime time = measurements.epoch.value_or(GpsTime{0, 0});
     view.week = static_cast<uint16_t>(program.FrameWeek(static_cast<uint16_t>(time.week)));
     view.seconds = time.millisecondsOfWeek / 1000.0;
-    FillView(measurements, rinex211, view, ProgramReading(program), true);
+    const ProgramReading reading(program);
+    ViewFill fill(view, measurements.observed, reading, rinex211, true);
+    for (const SignalMeasurement& measurement : measurements.bySignal) fill.Add(measurement);
+    fill.Finish();
 }
 
 void BuildEpochPresenceFromMeas(const CZephMEAS1B& meas, bool rinex211, RinexEpochPresence& presence,

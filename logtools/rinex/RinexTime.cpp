@@ -1,5 +1,6 @@
 #include "logtools/rinex/RinexTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -38,11 +39,13 @@ void RinexGpsToCalendar(int week, double seconds, RinexCalendar& out) {
     const long long s = static_cast<long long>(whole);
     long long days = s / 86400 + static_cast<long long>(week) * 7 - 360;
     int year = kFirstYear;
-    // Four years from 1981 on hold one leap day each, up to 2100: whole blocks of them first.
-    while (days > kDaysInFourYears && year + 3 < 2100) {
-        days -= kDaysInFourYears;
-        year += 4;
-    }
+    // Four years from 1981 on hold one leap day each, up to 2100: whole blocks of them first, as
+    // many as leave the day within the block after them (the last block ends with 2096).
+    constexpr long long kBlocksBefore2097 = (2097 - kFirstYear) / 4;
+    const long long blocks =
+        days > kDaysInFourYears ? std::min((days - 1) / kDaysInFourYears, kBlocksBefore2097) : 0;
+    days -= blocks * kDaysInFourYears;
+    year += int(blocks) * 4;
     while (days > DaysInYear(year)) {
         days -= DaysInYear(year);
         ++year;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "message/CMultiSystemMEAS1B.h"
 #include "message/CZephMEAS2B.h"
 #include "message/CZephMEAS3B.h"
+#include "message/MeasurementsFromMeas.h"
 #include "message/ReceiverMeasurements.h"
 #include "tests/converter/ObsforgeEngineTestLog.h"
 #include "tests/support/TempDirectory.h"
@@ -377,6 +380,74 @@ TEST(ObsforgeEpochPresence, DecodingOnlyNewLayoutsGivesTheRecordsOfTheFullDecode
         // Other layouts read the same bytes otherwise: every frame is decoded whole.
         ExpectPresenceDecodeGivesTheRecordsOfDecode<CZephMEAS2B>(frames, Reuse::kNone);
         ExpectPresenceDecodeGivesTheRecordsOfDecode<CZephMEAS3B>(frames, Reuse::kNone);
+    }
+}
+
+// A signal's every member, "-" for a value missing.
+std::string DescribeSignal(const SignalMeasurement& m) {
+    const auto value = [](const std::optional<double>& v) {
+        char text[32] = "-";
+        if (v) std::snprintf(text, sizeof text, "%.17g", *v);
+        return std::string(text);
+    };
+    return std::to_string(int(m.system)) + "/" + std::to_string(m.prn) + "/" + std::to_string(m.channel) +
+           "/" + std::to_string(m.measurementType) + "/" + m.SignalCode() + "/" + value(m.pseudorangeM) +
+           "/" + value(m.carrierPhaseCycles) + "/" + value(m.dopplerHz) + "/" + value(m.cn0DbHz) + "/" +
+           std::to_string(m.slipCount) + std::to_string(m.halfCycleAdjusted) +
+           std::to_string(m.phaseQualityLow);
+}
+
+// Each satellite of the view with the index of the signal behind each type and slot ("-": none).
+std::vector<std::string> DescribeSources(const RinexEpochView& view,
+                                         const ReceiverMeasurements& measurements) {
+    const auto index = [&measurements](const SignalMeasurement* m) {
+        return m == nullptr ? std::string("-") : std::to_string(m - measurements.bySignal.data());
+    };
+    std::vector<std::string> out;
+    for (const auto& [key, sat] : view.satellites) {
+        std::string text = SatelliteName(key) + ":";
+        for (const SignalMeasurement* m : sat.byType) text += " " + index(m);
+        text += " |";
+        for (const SignalMeasurement* m : sat.bySlot) text += " " + index(m);
+        out.push_back(text);
+    }
+    return out;
+}
+
+// The pass over a log reads each record and files it in one go: the signals are those
+// MeasurementsFromMeas reads, and the view names the same ones as the view built from them,
+// frame after frame with the storage of the frame before (records of unknown systems and types
+// among the random ones).
+TEST(ObsforgeEpochBuild, ReadsAndFilesEachRecordAsTheMeasurementsDo) {
+    for (const auto& [what, frames] : {std::pair{"real data", MeasFrames(FixtureLog())},
+                                       std::pair{"six systems", MeasFrames(SixSystemLog())},
+                                       std::pair{"random values", RandomFramesAndValueChanges(300)}}) {
+        ASSERT_FALSE(frames.empty()) << what;
+        for (const bool rinex211 : {true, false}) {
+            SCOPED_TRACE(std::string(what) + (rinex211 ? ", RINEX 2.11" : ", RINEX 2.10"));
+            GlonassChannelTable glonassChannels;
+            CMultiSystemMEAS1B meas(glonassChannels);
+            ReceiverMeasurements measurements;
+            RinexEpochView view;
+            RinexEpochView expectedView;
+            int built = 0;
+            for (size_t f = 0; f < frames.size(); ++f) {
+                if (!meas.Decode(frames[f].data(), int(frames[f].size()))) continue;
+                BuildEpochFromMeas(meas, measurements, rinex211, view, ObsforgeRinexPolicy(), true);
+                const ReceiverMeasurements expected = MeasurementsFromMeas(meas);
+                ASSERT_EQ(measurements.bySignal.size(), expected.bySignal.size()) << "frame " << f;
+                for (size_t i = 0; i < expected.bySignal.size(); ++i) {
+                    ASSERT_EQ(DescribeSignal(measurements.bySignal[i]), DescribeSignal(expected.bySignal[i]))
+                        << "frame " << f << ", signal " << i;
+                }
+                BuildEpochFromBlockMeasurements(measurements, rinex211, expectedView, ObsforgeRinexPolicy());
+                ASSERT_EQ(DescribeSources(view, measurements), DescribeSources(expectedView, measurements))
+                    << "frame " << f;
+                EXPECT_EQ(view.hasObservations, expectedView.hasObservations) << "frame " << f;
+                ++built;
+            }
+            EXPECT_GT(built, 0);
+        }
     }
 }
 
