@@ -11,6 +11,7 @@
 #include "app/TessaviewParts.h"
 #include "app/TessaviewProgram.h"
 #include "app/TessaviewServices.h"
+#include "platform/LargeBlocksReturned.h"
 #include "platform/ProgramInfoRequest.h"
 #include "platform/ProgramVersion.h"
 #include "platform/qt/QtPrompter.h"
@@ -78,6 +79,7 @@ int main(int argc, char* argv[]) {
     const std::optional<TessaviewStartup> startup = ReadCommandLine(argc, argv);
     // A bad argument ends the program before any window opens.
     if (!startup) return 2;
+    KeepLargeBlocksReturned();
     QApplication qtApp(argc, argv);
     // Ties the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.korvextechnology.Tessaview"));

@@ -57,6 +57,7 @@
 #include "flexio/CQZTFlexIOConfigurator.h"
 #include "frameapi/CatalogIds.h"
 #include "frameapi/ViewNavigator.h"
+#include "platform/LargeBlocksReturned.h"
 #include "platform/MessageRouter.h"
 #include "platform/qt/QtProfileStore.h"
 #include "shell/CMessageTab.h"
@@ -256,6 +257,8 @@ int main(int argc, char** argv) {
         soak ? 4 * kMsPerDay - kSoakHours / 2 * kMsPerHour : 3 * kMsPerDay + 10 * kMsPerHour;
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As tessaview's main does.
+    KeepLargeBlocksReturned();
     QApplication qtApp(argc, argv);
     ScriptedPrompter prompter;
     QTemporaryDir dir;
