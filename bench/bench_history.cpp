@@ -18,23 +18,9 @@
 #include "history/HistoryFromLog.h"
 #include "history/HistoryRecorder.h"
 #include "history/ReceiverHistory.h"
+#include "tests/support/CountedOperatorNew.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/support/rinex/RinexFixtureLog.h"
-
-// Every allocation of the program, counted for the recorder's epochs.
-std::atomic<uint64_t> gAllocations{0};
-
-void* operator new(size_t size) {
-    ++gAllocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-// GCC takes the free of a pointer from this operator new for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -238,7 +224,7 @@ void BM_HistoryRecorderEpochOf40Signals(benchmark::State& state) {
     HistoryRecorder recorder(history, glonass);
     using namespace ReceiverStateChange;
     GpsTime time{345'600'000, 2300};
-    const uint64_t allocationsBefore = gAllocations;
+    const uint64_t allocationsBefore = gProgramAllocations;
     for (auto _ : state) {
         time.millisecondsOfWeek += 50;
         if (time.millisecondsOfWeek >= 604'800'000) {
@@ -251,7 +237,7 @@ void BM_HistoryRecorderEpochOf40Signals(benchmark::State& state) {
         recorder.OnReceiverEpoch(receiver, {kFix | kMeasurements | kSky, time});
     }
     state.counters["allocations_per_epoch"] =
-        double(gAllocations - allocationsBefore) / double(state.iterations());
+        double(gProgramAllocations - allocationsBefore) / double(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()));
     state.SetLabel("items: epochs");
 }

@@ -14,22 +14,8 @@
 #include "model/ReceiverStateReader.h"
 #include "model/SkyFromChannelStatus.h"
 #include "tests/support/ChnlStatusPayload.h"
+#include "tests/support/CountedOperatorNew.h"
 #include "tests/support/FrameWriter.h"
-
-// Every allocation of the test program, counted.
-std::atomic<uint64_t> gModelTestAllocations{0};
-
-void* operator new(size_t size) {
-    ++gModelTestAllocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-// GCC takes the free of a pointer from this operator new for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -117,9 +103,9 @@ TEST(SkyFromChannelStatusReuseTest, ASkyReadAgainHoldsWhatANewOneWouldAndAllocat
         SkyFromChannelStatus(now, fix, fresh);
         ReceiverSky reused;
         SkyFromChannelStatus(before, fix, reused);
-        const uint64_t allocationsBefore = gModelTestAllocations;
+        const uint64_t allocationsBefore = gProgramAllocations;
         SkyFromChannelStatus(now, fix, reused);
-        const uint64_t allocations = gModelTestAllocations - allocationsBefore;
+        const uint64_t allocations = gProgramAllocations - allocationsBefore;
         EXPECT_EQ(SkyText(reused), SkyText(fresh)) << c.what;
         if (!c.allocates) {
             EXPECT_EQ(allocations, 0u) << c.what;
@@ -136,9 +122,9 @@ TEST(ReceiverStateReaderReuseTest, AChannelStatusGivenBackDecodesTheNextWithoutA
     ASSERT_NE(taken.message, nullptr);
     reader.Recycle(MessageId::kChannelStatus1b, std::move(taken.message));
 
-    const uint64_t before = gModelTestAllocations;
+    const uint64_t before = gProgramAllocations;
     taken = reader.Decode("[CHNLSTATUS1B]", second.data(), int(second.size()));
-    const uint64_t allocations = gModelTestAllocations - before;
+    const uint64_t allocations = gProgramAllocations - before;
     EXPECT_EQ(allocations, 0u);
     const auto* status = dynamic_cast<const CZephCHNLSTATUS1B*>(taken.message.get());
     ASSERT_NE(status, nullptr);
