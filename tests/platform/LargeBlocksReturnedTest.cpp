@@ -7,6 +7,9 @@
 #include <fstream>
 #include <string>
 
+// Under ASan the sanitizer's allocator serves malloc, and glibc's threshold means nothing.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+
 namespace {
 
 long ResidentKb() {
@@ -30,7 +33,6 @@ void FillAndFree(size_t bytes) {
 
 }  // namespace
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // glibc alone would serve the second block from the heap, once the first one's free raised its
 // threshold, and keep it resident after the free.
 TEST(LargeBlocksReturned, AFreedLargeBlockIsNotKeptResidentAfterTheFirst) {
