@@ -25,28 +25,23 @@ class PaneLayoutRequests : public QObject {
     }
 };
 
-PvtPaneRow LampRow(const char* label, const char* value) {
-    PvtPaneRow row;
-    row.label = label;
-    row.value = value;
-    row.statusLamp = true;
-    return row;
-}
-
-PvtPaneRow RaisedRow(const char* label, const char* value, const char* suffix) {
-    PvtPaneRow row;
-    row.label = label;
-    row.value = value;
-    row.suffix = suffix;
-    row.raisedSuffix = true;
-    return row;
-}
-
 PvtPaneRow PlainRow(const char* label, const char* value, const char* suffix) {
     PvtPaneRow row;
     row.label = label;
     row.value = value;
     row.suffix = suffix;
+    return row;
+}
+
+PvtPaneRow LampRow(const char* label, const char* value) {
+    PvtPaneRow row = PlainRow(label, value, "");
+    row.statusLamp = true;
+    return row;
+}
+
+PvtPaneRow RaisedRow(const char* label, const char* value, const char* suffix) {
+    PvtPaneRow row = PlainRow(label, value, suffix);
+    row.raisedSuffix = true;
     return row;
 }
 
