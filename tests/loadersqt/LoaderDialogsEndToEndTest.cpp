@@ -446,6 +446,8 @@ TEST_F(LoaderDialogsEndToEndTest, AOneFrameMapShowsAFullBarWhileTheEndOfTheLoadI
     ASSERT_TRUE(PumpUntil([&] { return bar.AtLine() != -1; })) << "Data_End never went out";
     EXPECT_EQ(bar.StatusAtLine().toStdString(), "Downloading data 64 of 64 bytes...");
     EXPECT_EQ(bar.AtLine(), 100);
+    // The simulated receiver takes the frame on its own thread, after the log line.
+    EXPECT_TRUE(PumpUntil([&] { return store->Received(3) >= 1; }));
     EXPECT_EQ(store->Received(3), 1);
 }
 
