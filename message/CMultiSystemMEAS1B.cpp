@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "message/MeasurementsFromMeas.h"
 #include "message/MultiSystemSatellites.h"
 #include "message/MultiSystemSignalTypes.h"
 #include "message/NavWordBits.h"
@@ -25,10 +26,13 @@ bool CMultiSystemMEAS1B::Decode(const char* frame, int length) {
 // (100 m), bits 0-8 coarse range rate (signed, 10 m/s). Per signal block: U16 signal word; U16
 // fine range (signed, 0.01 m; 0x8000 none); U32 bits 12-31 phase fraction (signed, 1/256 cycle;
 // 0x80000 none), bits 0-11 fine range rate (signed, 0.005 m/s; 0x800 none).
-bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWord) {
+// Each kept signal's record is filled in records.Next() and handed to records.Take; withValues
+// false leaves its values out.
+template <typename Records>
+bool CMultiSystemMEAS1B::WalkPackedForms(ByteCursor& payload, bool extendedWord, bool withValues,
+                                         Records& records) const {
     const uint8_t satCount = payload.U8();
     if (!payload.Ok()) return false;
-    pending_.clear();
     // Each block's bytes are checked once, then read straight.
     const uint8_t* in = payload.Position();
     const uint8_t* const end = in + payload.Remaining();
@@ -53,7 +57,7 @@ bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWor
         const auto& types = kMultiSystemSignalTypes.of[extendedWord ? 1 : 0][sat.system];
 
         for (const uint8_t* at = signals; at != in; at += kMeasPackedSignalSize) {
-            if (pending_.size() >= size_t(kMaxMultiSystemMeasBlocks)) break;
+            if (records.Count() >= size_t(kMaxMultiSystemMeasBlocks)) break;
             const uint8_t* field = at;
             const uint16_t word = ReadU16LE(&field);
             const uint16_t fine = ReadU16LE(&field);
@@ -67,9 +71,8 @@ bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWor
             const uint32_t phaseField = phaseRate >> 12;
             const uint32_t rateField = Bits(phaseRate, 0, 11);
 
-            const auto channel = uint8_t(pending_.size());
-            // Filled in place: a record built aside and copied in stalls on its partial stores.
-            MeasBlock& m = pending_.emplace_back();
+            const auto channel = uint8_t(records.Count());
+            MeasBlock& m = records.Next();
             m.prValid = rangePresent;
             m.cpValid = phaseField != kMeasPhaseInvalid;
             m.dpValid = rateField != kMeasDopplerInvalid;
@@ -78,7 +81,7 @@ bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWor
             m.measType = type.measType;
             m.waveLenIdx = kMeasNoWaveLenIdx;
             m.constType = sat.system;
-            if (valuesWanted_) {
+            if (withValues) {
                 const double wavelength =
                     MultiSystemCarrierWavelength(type.carrier, sat.number, GlonassChannels());
                 m.halfCycAdj = (word >> 15) & extendedBit;
@@ -92,9 +95,89 @@ bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWor
                 m.doppler =
                     m.dpValid ? (double(SignExtend(rateField, 12)) * 0.005 + coarseRate) / wavelength : 0.0;
             }
+            records.Take(m);
         }
     }
+    return true;
+}
+
+namespace {
+
+// The frame's records, filled in place: a record built aside and copied in stalls on its partial stores.
+struct PendingRecords {
+    std::vector<MeasBlock>& records;
+
+    size_t Count() const { return records.size(); }
+    MeasBlock& Next() { return records.emplace_back(); }
+    void Take(const MeasBlock&) {}
+};
+
+// The signal table's row of each system's measurement types, found once for all.
+class SignalRows {
+  public:
+    static constexpr unsigned kMeasTypeCount = 64;
+
+    SignalRows() {
+        for (unsigned system = 0; system < MultiSystemSignalTypeTable::kSystemCount; ++system) {
+            for (unsigned measType = 0; measType < kMeasTypeCount; ++measType)
+                of_[system][measType] = GnssSignalOf(int(system), int(measType));
+        }
+    }
+
+    // system: one of the table's systems.
+    const GnssSignalRow* Of(uint8_t system, uint8_t measType) const {
+        return measType < kMeasTypeCount ? of_[system][measType] : GnssSignalOf(system, measType);
+    }
+
+  private:
+    const GnssSignalRow* of_[MultiSystemSignalTypeTable::kSystemCount][kMeasTypeCount];
+};
+
+const SignalRows& Rows() {
+    static const SignalRows rows;
+    return rows;
+}
+
+// The frame's signals, each read from a record kept in registers.
+struct SignalRecords {
+    std::vector<SignalMeasurement>& signals;
+    const SignalRows& rows = Rows();
+    size_t count = 0;
+    MeasBlock record{};
+
+    size_t Count() const { return count; }
+    MeasBlock& Next() { return record; }
+    [[gnu::always_inline]] void Take(const MeasBlock& m) {
+        // A frame mostly has as many signals as the one before: the storage is there already.
+        if (count == signals.size()) signals.emplace_back();
+        // The packed forms send the phase relative to the range.
+        ReadMeasSignal(m, true, GnssSystemOfConstellation(m.constType), rows.Of(m.constType, m.measType),
+                       signals[count++]);
+    }
+};
+
+}  // namespace
+
+bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWord) {
+    pending_.clear();
+    PendingRecords records{pending_};
+    if (!WalkPackedForms(payload, extendedWord, valuesWanted_, records)) return false;
     blocks_.swap(pending_);
     numMeasBlocks_ = uint16_t(blocks_.size());
     return true;
+}
+
+bool CMultiSystemMEAS1B::DecodeSignals(const char* frame, int length, ReceiverMeasurements& measurements) {
+    try {
+        ByteCursor payload = BeginDecode(frame, length);
+        if (!payload.Ok()) return false;
+        if (measForm_ == 0) return CZephMEAS1B::DecodeSignals(frame, length, measurements);
+        StartMeasurementsEpoch(*this, measurements);
+        SignalRecords signals{measurements.bySignal};
+        if (!WalkPackedForms(payload, measForm_ >= 2, true, signals)) return false;
+        measurements.bySignal.resize(signals.count);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }

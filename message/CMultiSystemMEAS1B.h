@@ -21,9 +21,13 @@ class CMultiSystemMEAS1B : public CZephMEAS1B {
     // Returns false, leaving the records of the last decoded frame, when the counts of a packed
     // frame call for more bytes than its payload holds; never reads beyond the payload.
     bool Decode(const char* frame, int length) override;
+    // The packed forms read straight into the signals, with no records in between.
+    bool DecodeSignals(const char* frame, int length, ReceiverMeasurements& measurements) override;
 
   private:
     bool DecodePackedForms(ByteCursor& payload, bool extendedWord);
+    template <typename Records>
+    bool WalkPackedForms(ByteCursor& payload, bool extendedWord, bool withValues, Records& records) const;
 
     // Records of the frame being decoded; swapped in when the whole frame was read.
     std::vector<MeasBlock> pending_;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "message/MeasurementsFromMeas.h"
 #include "message/NavWordBits.h"
 
 namespace {
@@ -84,6 +85,12 @@ bool CZephMEAS1B::Decode(const char* frame, int length) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool CZephMEAS1B::DecodeSignals(const char* frame, int length, ReceiverMeasurements& measurements) {
+    if (!Decode(frame, length)) return false;
+    MeasurementsFromMeas(*this, measurements);
+    return true;
 }
 
 bool CZephMEAS1B::DecodeLegacy(ByteCursor& payload) {

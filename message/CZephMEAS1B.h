@@ -13,6 +13,8 @@
 #include "message/GlonassChannelTable.h"
 #include "message/MeasBlock.h"
 
+struct ReceiverMeasurements;
+
 // GPS carrier wavelengths, m.
 inline constexpr double kGpsL1Wavelength = kGnssSpeedOfLight / 1575.42e6;
 inline constexpr double kGpsL2Wavelength = kGnssSpeedOfLight / 1227.60e6;
@@ -55,6 +57,12 @@ class CZephMEAS1B : public CZephMessageBase {
     // counters); their validity flags, PRN, measurement type and constellation stay as a full
     // decode gives them. For scans that ask only which signals a message carries.
     void SetValuesWanted(bool wanted) { valuesWanted_ = wanted; }
+
+    // Decode and MeasurementsFromMeas in one: the frame's signals into measurements, whose storage
+    // a pass over a whole log reuses frame after frame. The header's fields are this frame's; the
+    // records (GetMeasBlock) and the raw copy may stay those of an earlier frame. On false the
+    // frame was refused as Decode refuses it, and measurements hold nothing to use.
+    virtual bool DecodeSignals(const char* frame, int length, ReceiverMeasurements& measurements);
 
     enum class PresenceDecode { kFailed, kDecoded, kSameRecords };
     // Decode for scans of the signals present, cheap on a run of frames alike: the header always;

@@ -6,16 +6,16 @@ ReceiverMeasurements MeasurementsFromMeas(const CZephMEAS1B& meas) {
     return measurements;
 }
 
-void StartMeasurementsFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements) {
+void StartMeasurementsEpoch(const CZephMEAS1B& meas, ReceiverMeasurements& measurements) {
     measurements.epoch.reset();
     measurements.observed = false;
     if (meas.GetTowMs() < kGpsMsPerWeek)
         measurements.epoch = GpsTime{int32_t(meas.GetTowMs()), int32_t(meas.GetWeek())};
-    measurements.bySignal.resize(size_t(meas.GetNumMeasBlocks()));
 }
 
 void MeasurementsFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements) {
-    StartMeasurementsFromMeas(meas, measurements);
+    StartMeasurementsEpoch(meas, measurements);
+    measurements.bySignal.resize(size_t(meas.GetNumMeasBlocks()));
     const bool phaseNeedsRange = meas.GetMeasForm() != 0;
     for (size_t index = 0; index < measurements.bySignal.size(); ++index) {
         const MeasBlock& block = meas.GetMeasBlock(int(index));

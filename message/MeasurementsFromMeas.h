@@ -14,9 +14,8 @@ ReceiverMeasurements MeasurementsFromMeas(const CZephMEAS1B& meas);
 // The same into measurements, whose storage a pass over a whole log reuses frame after frame.
 void MeasurementsFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements);
 
-// MeasurementsFromMeas in steps, for a reader that takes each signal as it is read: the frame's
-// time, and as many signals as it has records (their values not yet read).
-void StartMeasurementsFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements);
+// The frame's time, and no signal observed yet: what the measurements take of the header.
+void StartMeasurementsEpoch(const CZephMEAS1B& meas, ReceiverMeasurements& measurements);
 
 // One record's signal, every member set in place. system and row are the record's own
 // (GnssSystemOfConstellation and GnssSignalOf of its numbers), found by the caller, who may know

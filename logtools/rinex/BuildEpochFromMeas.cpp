@@ -83,7 +83,6 @@ constexpr MeasTypeIndex kRuleIndex(kRules);
 struct TypeReading {
     const FillRule* rule;
     const GnssSignalRow* signal;
-    GnssSystem gnssSystem;  // the constellation's, as the measurements number it
     int system;
     int slot;
 };
@@ -98,7 +97,6 @@ class TypeReadings {
                 TypeReading& reading = of_[constellation][measType];
                 reading.rule = kRuleIndex.Find(constellation, measType);
                 reading.signal = GnssSignalOf(constellation, measType);
-                reading.gnssSystem = GnssSystemOfConstellation(constellation);
                 reading.system = RinexSystemOfConstellation(constellation);
                 reading.slot =
                     reading.signal == nullptr ? -1 : GnssSignalSlotOf(*reading.signal, reading.system);
@@ -228,10 +226,10 @@ class ViewFill {
     }
 
     // A signal of the measurements, whose system is any.
-    void Add(const SignalMeasurement& measurement) {
+    [[gnu::always_inline]] void Add(const SignalMeasurement& measurement) {
         const int constellation = ConstellationOfGnssSystem(measurement.system);
         if (constellation < 0) return;
-        Add(measurement, constellation, Readings().Find(constellation, measurement.measurementType));
+        Add(measurement, constellation, readings_.Find(constellation, measurement.measurementType));
     }
 
     // A signal of the constellation (one of the systems), with the reading of its type (null: none).
@@ -271,6 +269,7 @@ class ViewFill {
 
   private:
     RinexEpochView& view_;
+    const TypeReadings& readings_ = Readings();
     const ProgramReading& reading_;
     const bool rinex211_;
     const bool allSignals_;
@@ -303,30 +302,16 @@ void TakeMeasPresenceShape(const CZephMEAS1B& meas, std::vector<uint8_t>& shape)
 
 void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements, bool rinex211,
                         RinexEpochView& view, const RinexProgramPolicy& program, bool allSignals) {
+    MeasurementsFromMeas(meas, measurements);
+    BuildEpochFromMeasSignals(meas, measurements, rinex211, view, program, allSignals);
+}
+
+void BuildEpochFromMeasSignals(const CZephMEAS1B& meas, const ReceiverMeasurements& measurements, bool rinex211,
+                               RinexEpochView& view, const RinexProgramPolicy& program, bool allSignals) {
     TakeMeasEpochTime(meas, program, view.week, view.seconds);
-    StartMeasurementsFromMeas(meas, measurements);
     const ProgramReading reading(program);
     ViewFill fill(view, measurements.observed, reading, rinex211, allSignals);
-    // Each record is read and filed at once, its system and signal row those its type's reading
-    // found: what MeasurementsFromMeas and FillView would find each time.
-    const TypeReadings& readings = Readings();
-    const bool phaseNeedsRange = meas.GetMeasForm() != 0;
-    // The records lie side by side: each checked index would be another test per signal.
-    const size_t count = measurements.bySignal.size();
-    const MeasBlock* block = count > 0 ? &meas.GetMeasBlock(0) : nullptr;
-    SignalMeasurement* measurement = measurements.bySignal.data();
-    for (SignalMeasurement* const end = measurement + count; measurement != end; ++measurement, ++block) {
-        const int constellation = block->GetConstType();
-        const TypeReading* type = readings.Find(constellation, block->GetMeasType());
-        if (type != nullptr) {
-            ReadMeasSignal(*block, phaseNeedsRange, type->gnssSystem, type->signal, *measurement);
-            fill.Add(*measurement, constellation, type);
-        } else {
-            ReadMeasSignal(*block, phaseNeedsRange, GnssSystemOfConstellation(constellation),
-                           GnssSignalOf(constellation, block->GetMeasType()), *measurement);
-            fill.Add(*measurement);
-        }
-    }
+    for (const SignalMeasurement& measurement : measurements.bySignal) fill.Add(measurement);
     fill.Finish();
 }
 

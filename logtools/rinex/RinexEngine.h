@@ -39,6 +39,10 @@ bool DetectZephLogInWholeLog(FILE* log, CZephMEAS1B& meas, const RinexControl* c
 // one of each and reuses their storage frame after frame; the view names the measurements' signals.
 void BuildEpochFromMeas(const CZephMEAS1B& meas, ReceiverMeasurements& measurements, bool rinex211,
                         RinexEpochView& view, const RinexProgramPolicy& program, bool allSignals = false);
+// The same from measurements that hold the message's signals already (CZephMEAS1B::DecodeSignals),
+// dated by the message's header.
+void BuildEpochFromMeasSignals(const CZephMEAS1B& meas, const ReceiverMeasurements& measurements, bool rinex211,
+                               RinexEpochView& view, const RinexProgramPolicy& program, bool allSignals = false);
 // The view of a block log's measurements (DecodeGlassbrookMeasBlock), dated by their time in the
 // program's week: each signal gives its satellite's RINEX 2 types and its RINEX 3 signals, and the
 // epoch counts as observed when the measurements say so.

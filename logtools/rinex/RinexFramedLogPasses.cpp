@@ -248,13 +248,16 @@ void RinexConversion::WriteObservationEpochs() {
     const std::unique_ptr<CZephMEAS1B> meas = policy_->Messages().MakeMeasurements(glonassChannels_);
     RinexEpochFilter filter(params_);
     phases_.ForgetAll();
+    std::vector<char> frame(kMaxFrameSize);
     int percent = 0;
     for (;;) {
-        const int result = meas->ReadFromWindow(window, -1);
-        if (result == kReadFrameEndOfFile) break;
+        const int length = CZephMessageBase::ReadFrame(window, meas->GetFrameName(), frame.data(), -1);
+        if (length == kReadFrameEndOfFile) break;
         percent = ReportProgress(window.Position(), size, percent);
-        if (result != 0) continue;
-        BuildEpochFromMeas(*meas, measurements_, params_.rinex211, view_, *policy_, params_.style.rinex305);
+        // Each value read once, from the frame straight into the measurements the view names.
+        if (length < 0 || !meas->DecodeSignals(frame.data(), length, measurements_)) continue;
+        BuildEpochFromMeasSignals(*meas, measurements_, params_.rinex211, view_, *policy_,
+                                  params_.style.rinex305);
         phases_.Observe(view_);
         const EpochVerdict verdict = filter.Check(view_.week, view_.seconds, view_.hasObservations);
         if (verdict == EpochVerdict::kEndOfPass) break;

@@ -6,6 +6,7 @@
 
 #include "message/CMultiSystemMEAS1B.h"
 #include "message/GlonassChannelTable.h"
+#include "message/MeasurementsFromMeas.h"
 #include "message/MultiSystemSatellites.h"
 #include "tests/support/CarrierWavelengths.h"
 #include "tests/support/ExactDecode.h"
@@ -440,6 +441,104 @@ TEST_F(CMultiSystemMEAS1BTest, DamagedFramesStayInsideTheirBytes) {
             EXPECT_LE(meas.GetNumMeasBlocks(), kMaxMultiSystemMeasBlocks);
             if (decoded && meas.GetNumMeasBlocks() > 0) {
                 EXPECT_NO_THROW(meas.GetMeasBlock(meas.GetNumMeasBlocks() - 1));
+            }
+        });
+    }
+}
+
+namespace {
+
+// Every member of two readings of one signal, values to the bit.
+void ExpectSameSignal(const SignalMeasurement& got, const SignalMeasurement& want) {
+    EXPECT_EQ(got.system, want.system);
+    EXPECT_EQ(got.prn, want.prn);
+    EXPECT_EQ(got.channel, want.channel);
+    EXPECT_EQ(got.measurementType, want.measurementType);
+    EXPECT_EQ(got.signal, want.signal);
+    EXPECT_EQ(got.pseudorangeM, want.pseudorangeM);
+    EXPECT_EQ(got.carrierPhaseCycles, want.carrierPhaseCycles);
+    EXPECT_EQ(got.dopplerHz, want.dopplerHz);
+    EXPECT_EQ(got.cn0DbHz, want.cn0DbHz);
+    EXPECT_EQ(got.slipCount, want.slipCount);
+    EXPECT_EQ(got.halfCycleAdjusted, want.halfCycleAdjusted);
+    EXPECT_EQ(got.phaseQualityLow, want.phaseQualityLow);
+}
+
+}  // namespace
+
+TEST_F(CMultiSystemMEAS1BTest, SignalsReadStraightFromTheFrameAreThoseOfItsRecords) {
+    ASSERT_TRUE(glonassChannels.UpdateSlotChannel(5, -4));
+    const std::vector<PackedSatellite> sats = {
+        // Each system, each band and code, with values of both signs and the absent markers.
+        {kMeasGpsByte,
+         kCoarseRange,
+         0x1F3,
+         {{ExtWord(0, 0, 47, 3, 1, 0), 0x7FFF, PhaseDoppler(0x7FFFF, 0x7FF)},
+          {ExtWord(0, 1, 12, 15, 0, 1), 0x8001, PhaseDoppler(0x80001, 0x801)},
+          {ExtWord(1, 0), 0x8000, PhaseDoppler(5, 6)},
+          {ExtWord(1, 1), 17, PhaseDoppler(kMeasPhaseInvalid, kMeasDopplerInvalid)},
+          {ExtWord(2, 0), 0, 0},
+          {ExtWord(2, 1), 1, 1},
+          {ExtWord(3, 3), 2, 2}}},
+        {kMeasGlonassByte, 190000, 7, {{ExtWord(0, 0), 12, PhaseDoppler(99, 3)}, {ExtWord(1, 1), 9, PhaseDoppler(1, 1)}}},
+        {kMeasGalileoByte,
+         150000,
+         4,
+         {{ExtWord(0, 0), 10, PhaseDoppler(512, 7)}, {ExtWord(2, 1), 20, 0}, {ExtWord(3, 0), 5, PhaseDoppler(3, 9)}}},
+        {100, 1, 1, {{ExtWord(0, 0), 1, 1}}},  // not converted
+        {kMeasSbasByte, 210000, 0, {{ExtWord(0, 0), 3, PhaseDoppler(4, 5)}}},
+        {kMeasBeiDouByte, 160000, 8, {{ExtWord(0, 1), 30, PhaseDoppler(768, 3)}, {ExtWord(1, 0), 31, 0}}},
+        {kMeasQzssByte, 170000, 2, {{ExtWord(0, 2), 40, PhaseDoppler(1, 2)}, {ExtWord(1, 0), 41, 0}}},
+        // A range under zero, which the reading drops.
+        {kMeasGpsByte + 1, 0, 0, {{ExtWord(0, 0), uint16_t(-300), PhaseDoppler(1, 1)}}},
+    };
+    // Both words, then a frame of fewer signals into the same measurements, and form 0.
+    const std::string frames[] = {
+        Frame(2, PackedPayload(sats)),
+        Frame(1, PackedPayload(sats)),
+        Frame(2, PackedPayload({sats[1]})),
+        Frame(0, LegacyMeasPayload(77, {{0x07, 3, 17, 0, 150, 44, 9, 2000001234u, -5000}})),
+    };
+    CMultiSystemMEAS1B records(glonassChannels);
+    CMultiSystemMEAS1B straight(glonassChannels);
+    ReceiverMeasurements got;
+    for (const std::string& frame : frames) {
+        SCOPED_TRACE(&frame - frames);
+        ASSERT_TRUE(DecodeExact(records, frame));
+        const ReceiverMeasurements want = MeasurementsFromMeas(records);
+        ASSERT_TRUE(straight.DecodeSignals(frame.data(), int(frame.size()), got));
+        EXPECT_EQ(straight.GetTowMs(), records.GetTowMs());
+        EXPECT_EQ(straight.GetWeek(), records.GetWeek());
+        EXPECT_EQ(straight.GetMeasForm(), records.GetMeasForm());
+        ASSERT_TRUE(got.epoch.has_value());
+        ASSERT_TRUE(want.epoch.has_value());
+        EXPECT_EQ(got.epoch->millisecondsOfWeek, want.epoch->millisecondsOfWeek);
+        EXPECT_EQ(got.epoch->week, want.epoch->week);
+        EXPECT_EQ(got.observed, want.observed);
+        ASSERT_EQ(got.bySignal.size(), want.bySignal.size());
+        ASSERT_GT(got.bySignal.size(), 0u);
+        for (size_t i = 0; i < want.bySignal.size(); ++i) {
+            SCOPED_TRACE(i);
+            ExpectSameSignal(got.bySignal[i], want.bySignal[i]);
+        }
+    }
+}
+
+TEST_F(CMultiSystemMEAS1BTest, SignalsReadStraightRefuseTheFramesDecodeRefuses) {
+    const std::string payload = PackedPayload({
+        {kMeasGlonassByte, 150000, 0x1FF, {{ExtWord(0, 0), 10, PhaseDoppler(512, 7)}, {ExtWord(1, 1), 0x8000, 0}}},
+        {kMeasQzssByte, 170000, 2, {{ExtWord(0, 2), 40, PhaseDoppler(1, 2)}}},
+    });
+    for (uint8_t form : {1, 2}) {
+        SCOPED_TRACE(int(form));
+        CMultiSystemMEAS1B records(glonassChannels);
+        CMultiSystemMEAS1B straight(glonassChannels);
+        ReceiverMeasurements got;
+        ForEachDamagedFrame(Frame(form, payload), [&](const char* data, int length) {
+            const bool decoded = records.Decode(data, length);
+            EXPECT_EQ(straight.DecodeSignals(data, length, got), decoded) << "length " << length;
+            if (decoded) {
+                EXPECT_EQ(got.bySignal.size(), size_t(records.GetNumMeasBlocks())) << "length " << length;
             }
         });
     }
