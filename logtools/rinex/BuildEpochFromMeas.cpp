@@ -207,6 +207,7 @@ class ViewFill {
     ViewFill(RinexEpochView& view, bool observed, const ProgramReading& reading, bool rinex211,
              bool allSignals)
         : view_(view), reading_(reading), rinex211_(rinex211), allSignals_(allSignals) {
+        view.filing.Forget();
         view.hasObservations = observed;
         // The satellites of the frame before keep their places, each without a measurement: a frame
         // mostly has the same ones, found in place rather than inserted.
@@ -310,9 +311,14 @@ void BuildEpochFromMeasSignals(const CZephMEAS1B& meas, const ReceiverMeasuremen
                                RinexEpochView& view, const RinexProgramPolicy& program, bool allSignals) {
     TakeMeasEpochTime(meas, program, view.week, view.seconds);
     const ProgramReading reading(program);
-    ViewFill fill(view, measurements.observed, reading, rinex211, allSignals);
-    for (const SignalMeasurement& measurement : measurements.bySignal) fill.Add(measurement);
-    fill.Finish();
+    // Most frames are laid out as the one before: their view is filed already.
+    if (!view.filing.Take(measurements, {reading.constellations, reading.qzssPrnsAsQzss, rinex211, allSignals})) {
+        ViewFill fill(view, false, reading, rinex211, allSignals);
+        for (const SignalMeasurement& measurement : measurements.bySignal) fill.Add(measurement);
+        fill.Finish();
+        view.filing.Filed(view.hasObservations);
+    }
+    view.hasObservations = measurements.observed || view.filing.Observes();
 }
 
 void BuildEpochFromBlockMeasurements(const ReceiverMeasurements& measurements, bool rinex211,

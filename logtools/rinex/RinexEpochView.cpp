@@ -43,3 +43,26 @@ bool RinexSatelliteView::Observed() const {
     return byType[kObsC1] != nullptr || Value(kObsL1) ||
            (dualFrequency && (byType[kObsC2] != nullptr || Value(kObsL2))) || HasSignal();
 }
+
+bool RinexViewFiling::Take(const ReceiverMeasurements& measurements, const Rules& rules) {
+    const size_t count = measurements.bySignal.size();
+    bool same = filed_ && measurements.bySignal.data() == storage_ && rules == rules_;
+    if (layout_.size() != count) {
+        same = false;
+        layout_.resize(count);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const SignalMeasurement& measurement = measurements.bySignal[i];
+        const Signal signal{measurement.signal,           measurement.prn,
+                            measurement.measurementType,  measurement.system,
+                            measurement.pseudorangeM.has_value(), measurement.carrierPhaseCycles.has_value()};
+        if (!(signal == layout_[i])) {
+            same = false;
+            layout_[i] = signal;
+        }
+    }
+    storage_ = measurements.bySignal.data();
+    rules_ = rules;
+    filed_ = same;
+    return same;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "logtools/rinex/RinexTypes.h"
 #include "logtools/rinex/SortedVectorMap.h"
@@ -32,9 +33,58 @@ struct RinexSatelliteView {
     bool Observed() const;
 };
 
+// What a view's satellites were filed from besides the values: the measurements' storage, each
+// signal's system, number, type, row and which of its range and phase it has, and the rules the
+// fill took. Measurements laid out alike in the same storage are filed alike, so a run of frames
+// alike is filed once.
+class RinexViewFiling {
+  public:
+    // The rules of a fill: the program's reading of the measurements and the output's choices.
+    struct Rules {
+        unsigned constellations = 0;
+        bool qzssPrnsAsQzss = false;
+        bool rinex211 = false;
+        bool allSignals = false;
+
+        bool operator==(const Rules&) const = default;
+    };
+
+    // Takes the layout of measurements under rules; true when the view holds their filing already
+    // (the last one Filed, of the same layout). On false the caller files them and calls Filed.
+    bool Take(const ReceiverMeasurements& measurements, const Rules& rules);
+    // The view now holds the filing of the layout taken last; observes: its signals alone make the
+    // epoch count as observed.
+    void Filed(bool observes) {
+        filed_ = true;
+        observes_ = observes;
+    }
+    // The view's satellites were changed otherwise.
+    void Forget() { filed_ = false; }
+    bool Observes() const { return observes_; }
+
+  private:
+    struct Signal {
+        const GnssSignalRow* row;
+        int prn;
+        int measurementType;
+        GnssSystem system;
+        bool range;
+        bool phase;
+
+        bool operator==(const Signal&) const = default;
+    };
+
+    std::vector<Signal> layout_;
+    const SignalMeasurement* storage_ = nullptr;
+    Rules rules_;
+    bool filed_ = false;
+    bool observes_ = false;
+};
+
 struct RinexEpochView {
     uint16_t week = 0;
     double seconds = 0.0;  // 0 <= seconds < 604800
     bool hasObservations = false;
     SortedVectorMap<SatelliteKey, RinexSatelliteView> satellites;
+    RinexViewFiling filing;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -232,3 +233,94 @@ TEST(BuildEpochFromMeas, TimePastTheWeekEndMovesIntoTheNextWeek) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view as the places of the measurements it names (-1: none): what a fill gives, whatever
+// storage the measurements are in.
+std::vector<std::string> Filing(const RinexEpochView& view, const ReceiverMeasurements& measurements) {
+    const auto place = [&](const SignalMeasurement* named) {
+        return named == nullptr ? std::string("-") : std::to_string(named - measurements.bySignal.data());
+    };
+    std::vector<std::string> lines{std::to_string(view.week) + " " + std::to_string(view.seconds) +
+                                   (view.hasObservations ? " observed" : " unobserved")};
+    for (const auto& [key, sat] : view.satellites) {
+        std::string line = std::to_string(key.system) + ":" + std::to_string(key.number) + " types";
+        for (const SignalMeasurement* named : sat.byType) line += " " + place(named);
+        line += " slots";
+        for (const SignalMeasurement* named : sat.bySlot) line += " " + place(named);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+SignalMeasurement Measured(GnssSystem system, int prn, int type, double range, bool phase = true) {
+    SignalMeasurement m;
+    m.system = system;
+    m.prn = prn;
+    m.measurementType = type;
+    ResolveSignal(m);
+    m.pseudorangeM = range;
+    if (phase) m.carrierPhaseCycles = range / 0.19;
+    m.dopplerHz = -120.5;
+    m.cn0DbHz = 44;
+    return m;
+}
+
+}  // namespace
+
+// Frames laid out as the one before keep their view; any change of what the fill reads files them
+// again: each frame's view in a view and measurements reused frame after frame is the one a fresh
+// view of a copy of its measurements gets.
+TEST(BuildEpochFromMeas, AViewKeptForFramesAlikeIsTheOneFiledAfresh) {
+    Epoch epoch;
+    ASSERT_NO_FATAL_FAILURE(Build({Signal(5, kMeasGpsL1CA, 21000000)}, false, epoch, 345600000));
+    GlonassChannelTable channels;
+    CZephMEAS1B meas(channels);
+    const std::string frame = MeasFrame(1600, 345600000, {Signal(5, kMeasGpsL1CA, 21000000)});
+    ASSERT_TRUE(meas.Decode(frame.data(), int(frame.size())));
+
+    ReceiverMeasurements& measurements = epoch.measurements;
+    measurements.bySignal = {
+        Measured(GnssSystem::kGps, 5, kMeasGpsL1CA, 21e6),      Measured(GnssSystem::kGps, 5, kMeasGpsL2Code1, 21e6),
+        Measured(GnssSystem::kGps, 7, kMeasGpsL1CA, 22e6),      Measured(GnssSystem::kGlonass, 3, kMeasGlonassG2Code0, 19e6),
+        Measured(GnssSystem::kSbas, 120, kMeasGpsL1CA, 36e6),
+    };
+    bool rinex211 = false;
+    bool allSignals = false;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"the first frame", [] {}},
+        {"values only", [&] { measurements.bySignal[2].pseudorangeM = 22.5e6; }},
+        {"a range gone", [&] { measurements.bySignal[2].pseudorangeM.reset(); }},
+        {"the range back", [&] { measurements.bySignal[2].pseudorangeM = 22e6; }},
+        // RINEX 2.10 lists GLONASS's second frequency without its code by its phase alone.
+        {"a phase gone", [&] { measurements.bySignal[3].carrierPhaseCycles.reset(); }},
+        {"RINEX 2.11", [&] { rinex211 = true; }},
+        {"every signal", [&] { allSignals = true; }},
+        {"another satellite", [&] { measurements.bySignal[2].prn = 9; }},
+        {"another type", [&] { measurements.bySignal[1] = Measured(GnssSystem::kGps, 5, kMeasGpsL2Code0, 21e6); }},
+        {"another system", [&] { measurements.bySignal[4] = Measured(GnssSystem::kQzss, 2, 28, 37e6); }},
+        {"a signal fewer", [&] { measurements.bySignal.pop_back(); }},
+        {"moved storage", [&] {
+             std::vector<SignalMeasurement> moved(measurements.bySignal);
+             moved.reserve(moved.size() * 4);
+             measurements.bySignal.swap(moved);
+         }},
+        {"observed by the receiver", [&] { measurements.observed = true; }},
+        {"a signal more", [&] { measurements.bySignal.push_back(Measured(GnssSystem::kGps, 30, kMeasGpsL1CA, 25e6)); }},
+        {"RINEX 2.10 again", [&] { rinex211 = false; allSignals = false; }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        BuildEpochFromMeasSignals(meas, measurements, rinex211, epoch.view, TessaviewRinexPolicy(), allSignals);
+        Epoch fresh;
+        fresh.measurements = measurements;
+        BuildEpochFromMeasSignals(meas, fresh.measurements, rinex211, fresh.view, TessaviewRinexPolicy(), allSignals);
+        EXPECT_EQ(Filing(epoch.view, measurements), Filing(fresh.view, fresh.measurements));
+        EXPECT_FALSE(fresh.view.satellites.empty());
+    }
+}
