@@ -39,6 +39,44 @@ struct HeaderScanDecoders {
     std::unique_ptr<CZephMEAS1B> meas;
 };
 
+// The presences of the measurement shapes met last: most logs measure in a few shapes by turns
+// (satellites rise and set), each built once and given to the header once.
+class ShapePresences {
+  public:
+    struct Entry {
+        std::vector<uint8_t> shape;
+        RinexEpochPresence presence;
+        bool noted = false;  // given to the header since the GLONASS channels last moved
+    };
+
+    ShapePresences() { entries_.reserve(kCapacity); }
+
+    // The entry of the shape, null when it is not held.
+    Entry* Find(const std::vector<uint8_t>& shape) {
+        for (Entry& entry : entries_)
+            if (entry.shape == shape) return &entry;
+        return nullptr;
+    }
+    // A new entry for the shape, its presence still to build; the oldest makes room.
+    Entry& Add(const std::vector<uint8_t>& shape) {
+        if (entries_.size() < kCapacity) entries_.emplace_back();
+        Entry& entry = entries_[next_];
+        next_ = (next_ + 1) % kCapacity;
+        entry.shape = shape;
+        entry.noted = false;
+        return entry;
+    }
+    // The channels moved: every shape is given again when next met.
+    void ForgetNoted() {
+        for (Entry& entry : entries_) entry.noted = false;
+    }
+
+  private:
+    static constexpr size_t kCapacity = 16;
+    std::vector<Entry> entries_;
+    size_t next_ = 0;
+};
+
 bool IsGpsPrn(int svid) { return svid >= 1 && svid <= CZephALM1B::kGpsPrnCount; }
 
 // True when the frame begins with the decoder's bracketed name.
@@ -62,15 +100,10 @@ bool RinexConversion::ScanLogHeader() {
     bool glonassAlmanacTaken = false;
     // Past the end time the header has all it takes; the scan goes on for the ephemerides only.
     bool pastEnd = false;
-    RinexEpochPresence presence;
-    // Most messages measure what the one before did: their presence is built, and given to the
-    // header, only when their shape differs from the one last built (last given), or an almanac
-    // may have moved the GLONASS channels the header takes with the signals.
+    // A message laid out as the one before has its records, and so its shape and presence.
+    ShapePresences shapes;
+    ShapePresences::Entry* current = nullptr;
     std::vector<uint8_t> shape;
-    std::vector<uint8_t> builtShape;
-    std::vector<uint8_t> notedShape;
-    bool shapeBuilt = false;
-    bool shapeNoted = false;
     // RINEX 3 names the receiver by its replies, when the log holds them.
     RinexReceiverReplies replies;
     int percent = 0;
@@ -98,7 +131,8 @@ bool RinexConversion::ScanLogHeader() {
             ephemerisSpool_.Add(data, length);
         } else if ((!header_.ionoUtcKnown || !glonassAlmanacTaken) &&
                    IsFrameOf(*decoders.almanac, data, length)) {
-            shapeNoted = false;
+            // The almanac may move the GLONASS channels the header takes with the signals.
+            shapes.ForgetNoted();
             if (!decoders.almanac->Decode(data, length)) continue;
             const CZephALM1B& alm = *decoders.almanac;
             if (alm.GetAlmanacType() == CZephALM1B::kTypeGps && !header_.ionoUtcKnown) {
@@ -138,28 +172,29 @@ bool RinexConversion::ScanLogHeader() {
                 glonassAlmanacTaken = true;
             }
         } else if (IsFrameOf(*decoders.meas, data, length)) {
-            // A message laid out as the one before has its records, and so its shape.
             const CZephMEAS1B::PresenceDecode decoded = decoders.meas->DecodePresence(data, length);
             if (decoded == CZephMEAS1B::PresenceDecode::kFailed) continue;
-            if (decoded == CZephMEAS1B::PresenceDecode::kDecoded) TakeMeasPresenceShape(*decoders.meas, shape);
-            if (shapeBuilt && shape == builtShape) {
-                TakeMeasEpochTime(*decoders.meas, *policy_, presence.week, presence.seconds);
-            } else {
-                BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, presence, *policy_,
-                                           params_.style.rinex305);
-                builtShape = shape;
-                shapeBuilt = true;
+            if (decoded == CZephMEAS1B::PresenceDecode::kDecoded || current == nullptr) {
+                TakeMeasPresenceShape(*decoders.meas, shape);
+                current = shapes.Find(shape);
+                if (current == nullptr) {
+                    current = &shapes.Add(shape);
+                    BuildEpochPresenceFromMeas(*decoders.meas, params_.rinex211, current->presence, *policy_,
+                                               params_.style.rinex305);
+                }
             }
+            RinexEpochPresence& presence = current->presence;
+            TakeMeasEpochTime(*decoders.meas, *policy_, presence.week, presence.seconds);
             const EpochVerdict verdict =
                 filter.Check(presence.week, presence.seconds, presence.hasObservations);
             pastEnd = verdict == EpochVerdict::kEndOfPass;
             if (verdict != EpochVerdict::kAccept) continue;
-            if (shapeNoted && shape == notedShape) {
+            // Giving the header a shape again adds nothing to it.
+            if (current->noted) {
                 NoteHeaderTime(filter, presence.week, presence.seconds);
             } else {
                 NoteHeaderPresence(presence, filter);
-                notedShape = shape;
-                shapeNoted = true;
+                current->noted = true;
             }
         }
     }

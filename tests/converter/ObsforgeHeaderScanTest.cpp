@@ -67,7 +67,30 @@ std::string GlonassEpochs(int first) {
     return log;
 }
 
+// Two epochs of GPS alone.
+std::string GpsEpochs(int first) {
+    std::string log;
+    for (int i = first; i < first + 2; ++i) {
+        log += PackedMeasFrame(kTestWeek, EpochMs(i), kForm2,
+                               {Satellite(kGpsByte, {SignalWord(kForm2, 0, 0)}, 210000)});
+    }
+    return log;
+}
+
 }  // namespace
+
+// Epochs come back to a shape given to the header before, with the GLONASS almanac in between:
+// the slot's channel is still the one the almanac moved it to.
+TEST(ObsforgeHeaderScan, AShapeMetAgainAfterAnAlmanacGivesTheSlotItsChannel) {
+    const int movedTo = 3;
+    const std::string epochs[] = {GlonassEpochs(0), GpsEpochs(2), GlonassEpochs(4)};
+    const std::string log = GpsAlmanacFrame(kTestWeek, 15) + epochs[0] + epochs[1] +
+                            GlonassAlmanacFrame(kGlonassSlot, movedTo) + epochs[2];
+    const TempDirectory moved;
+    ASSERT_EQ(Convert(moved, log, true), RINEX_RESULT_FILE_DONE);
+    const std::string movedLine = LineWith(ObsHeader(moved), "GLONASS SLOT / FRQ #");
+    EXPECT_NE(movedLine.find("R05  3"), std::string::npos) << movedLine;
+}
 
 // The GLONASS almanac comes between epochs alike: the channel the header lists for the slot is
 // the one it moved the slot to, as the epochs after it are read with.
