@@ -34,11 +34,8 @@ inline void ReadMeasSignal(const MeasBlock& block, bool phaseNeedsRange, GnssSys
     signal.slipCount = block.GetSlipCount();
     signal.halfCycleAdjusted = block.GetHalfCycAdj() != 0;
     signal.phaseQualityLow = block.GetCarPhQual() != 0;
-    signal.cn0DbHz = CheckedNumber(block.GetCN0(), 0, kLargestCn0DbHz);
-    signal.pseudorangeM.reset();
-    signal.carrierPhaseCycles.reset();
-    signal.dopplerHz.reset();
-    if (block.GetPrValid()) signal.pseudorangeM = CheckedNumber(block.GetPseudorange(), 0, kLargestRangeM);
+    SetCheckedNumber(signal.cn0DbHz, true, block.GetCN0(), 0, kLargestCn0DbHz);
+    SetCheckedNumber(signal.pseudorangeM, block.GetPrValid(), block.GetPseudorange(), 0, kLargestRangeM);
     double phase = block.GetCarrierPhase();
     double doppler = block.GetDoppler();
     if (row != nullptr && row->decodedHz != row->carrierHz) {
@@ -46,7 +43,7 @@ inline void ReadMeasSignal(const MeasBlock& block, bool phaseNeedsRange, GnssSys
         phase = GnssSignalPhase(*row, phase, block.GetPseudorange());
         doppler = GnssSignalDoppler(*row, doppler);
     }
-    if (block.GetCpValid() && (block.GetPrValid() || !phaseNeedsRange))
-        signal.carrierPhaseCycles = CheckedNumber(phase, -kLargestPhaseCycles, kLargestPhaseCycles);
-    if (block.GetDpValid()) signal.dopplerHz = CheckedNumber(doppler, -kLargestDopplerHz, kLargestDopplerHz);
+    SetCheckedNumber(signal.carrierPhaseCycles, block.GetCpValid() && (block.GetPrValid() || !phaseNeedsRange), phase,
+                     -kLargestPhaseCycles, kLargestPhaseCycles);
+    SetCheckedNumber(signal.dopplerHz, block.GetDpValid(), doppler, -kLargestDopplerHz, kLargestDopplerHz);
 }

@@ -51,9 +51,9 @@ double MultiSystemGlonassWavelength(MultiSystemCarrier carrier, uint8_t glonassS
 // them now, 0 for any other slot. Inline: the decoder asks for every signal of every frame.
 inline double MultiSystemCarrierWavelength(MultiSystemCarrier carrier, uint8_t glonassSlot,
                                            const GlonassChannelTable& channels) {
-    // By carrier, up to the first GLONASS one.
-    constexpr double kFixed[] = {kGpsL1Wavelength,      kGpsL2Wavelength,     kGpsL5Wavelength,
-                                 kGalileoE5bWavelength, kGalileoE5Wavelength, kBeiDouB1Wavelength};
+    // By carrier, up to the first GLONASS one; static, so not built on the stack at every call.
+    static constexpr double kFixed[] = {kGpsL1Wavelength,      kGpsL2Wavelength,     kGpsL5Wavelength,
+                                        kGalileoE5bWavelength, kGalileoE5Wavelength, kBeiDouB1Wavelength};
     static_assert(std::size(kFixed) == size_t(MultiSystemCarrier::kG1));
     if (carrier < MultiSystemCarrier::kG1) return kFixed[size_t(carrier)];
     return MultiSystemGlonassWavelength(carrier, glonassSlot, channels);
