@@ -65,7 +65,7 @@ bool CMultiSystemMEAS1B::WalkPackedForms(ByteCursor& payload, bool extendedWord,
 
             const unsigned band = (word >> 13) & bandOrCodeMask;
             const unsigned code = (word >> 10) & bandOrCodeMask;
-            const MultiSystemSignalType type = types[band][code];
+            const MultiSystemSignalType& type = types[band][code];
             if (!type.kept) continue;
             const bool rangePresent = fine != kMeasFineRangeInvalid;
             const uint32_t phaseField = phaseRate >> 12;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 
 #include "message/MeasurementsFromMeas.h"
@@ -225,12 +226,10 @@ CZephMEAS1B::PresenceDecode CZephMEAS1B::DecodePresence(const char* frame, int l
     ByteCursor payload = ParseHeader(frame, length, GetFrameName());
     bool keyed = false;
     if (payload.Ok()) {
-        frameKey_.clear();
         const uint16_t lengthField = GetLength();
-        for (const uint8_t byte : {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16),
-                                   uint8_t(length >> 24), uint8_t(lengthField), uint8_t(lengthField >> 8), GetForm()}) {
-            frameKey_.push_back(byte);
-        }
+        const uint8_t head[] = {uint8_t(length),      uint8_t(length >> 8),      uint8_t(length >> 16),
+                                uint8_t(length >> 24), uint8_t(lengthField), uint8_t(lengthField >> 8), GetForm()};
+        frameKey_.assign(std::begin(head), std::end(head));
         keyed = TakePresenceKey(payload, frameKey_);
         if (keyed && presenceKnown_ && frameKey_ == presenceKey_) return PresenceDecode::kSameRecords;
     }
