@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "logtools/rinex/LogFrameReader.h"
@@ -79,12 +81,35 @@ class ShapePresences {
 
 bool IsGpsPrn(int svid) { return svid >= 1 && svid <= CZephALM1B::kGpsPrnCount; }
 
-// True when the frame begins with the decoder's bracketed name.
-bool IsFrameOf(const CZephMessageBase& decoder, const char* frame, int length) {
-    const size_t nameLength = std::strlen(decoder.GetFrameName());
-    return static_cast<size_t>(length) >= nameLength &&
-           std::memcmp(frame, decoder.GetFrameName(), nameLength) == 0;
-}
+// A decoder's bracketed name, measured once: every frame of the scan is tested against a few.
+class FrameNameOf {
+  public:
+    explicit FrameNameOf(const CZephMessageBase& decoder)
+        : name_(decoder.GetFrameName()), length_(std::strlen(name_)) {}
+
+    // True when the frame begins with the name; names mostly differ in their first letters.
+    bool Begins(const char* frame, int length) const {
+        return static_cast<size_t>(length) >= length_ && std::equal(name_, name_ + length_, frame);
+    }
+
+  private:
+    const char* name_;
+    size_t length_;
+};
+
+// The names of the header scan's decoders.
+struct HeaderScanNames {
+    explicit HeaderScanNames(const HeaderScanDecoders& decoders)
+        : pvt(*decoders.pvt), ephemeris(*decoders.ephemeris), almanac(*decoders.almanac), meas(*decoders.meas) {
+        if (decoders.secondPvt) secondPvt.emplace(*decoders.secondPvt);
+    }
+
+    FrameNameOf pvt;
+    std::optional<FrameNameOf> secondPvt;
+    FrameNameOf ephemeris;
+    FrameNameOf almanac;
+    FrameNameOf meas;
+};
 
 }  // namespace
 
@@ -95,6 +120,7 @@ bool RinexConversion::ScanLogHeader() {
     FileByteWindow window(log);
     std::vector<char> frame(kLogFrameBufferSize);
     HeaderScanDecoders decoders(policy_->Messages(), glonassChannels_);
+    const HeaderScanNames names(decoders);
     RinexEpochFilter filter(params_);
     const LogFrameNaming naming = policy_->FrameNaming();
     bool glonassAlmanacTaken = false;
@@ -118,19 +144,19 @@ bool RinexConversion::ScanLogHeader() {
         const char* data = frame.data();
 
         if (pastEnd) {
-            if (IsFrameOf(*decoders.ephemeris, data, length) && decoders.ephemeris->Decode(data, length))
+            if (names.ephemeris.Begins(data, length) && decoders.ephemeris->Decode(data, length))
                 ephemerisSpool_.Add(data, length);
-        } else if (!header_.positionKnown && IsFrameOf(*decoders.pvt, data, length)) {
+        } else if (!header_.positionKnown && names.pvt.Begins(data, length)) {
             TakePosition(*decoders.pvt, data, length);
-        } else if (!header_.positionKnown && decoders.secondPvt &&
-                   IsFrameOf(*decoders.secondPvt, data, length)) {
+        } else if (!header_.positionKnown && names.secondPvt &&
+                   names.secondPvt->Begins(data, length)) {
             TakePosition(*decoders.secondPvt, data, length);
-        } else if (IsFrameOf(*decoders.ephemeris, data, length)) {
+        } else if (names.ephemeris.Begins(data, length)) {
             if (!decoders.ephemeris->Decode(data, length)) continue;
             NoteEphemeris(*decoders.ephemeris);
             ephemerisSpool_.Add(data, length);
         } else if ((!header_.ionoUtcKnown || !glonassAlmanacTaken) &&
-                   IsFrameOf(*decoders.almanac, data, length)) {
+                   names.almanac.Begins(data, length)) {
             // The almanac may move the GLONASS channels the header takes with the signals.
             shapes.ForgetNoted();
             if (!decoders.almanac->Decode(data, length)) continue;
@@ -171,7 +197,7 @@ bool RinexConversion::ScanLogHeader() {
                 }
                 glonassAlmanacTaken = true;
             }
-        } else if (IsFrameOf(*decoders.meas, data, length)) {
+        } else if (names.meas.Begins(data, length)) {
             const CZephMEAS1B::PresenceDecode decoded = decoders.meas->DecodePresence(data, length);
             if (decoded == CZephMEAS1B::PresenceDecode::kFailed) continue;
             if (decoded == CZephMEAS1B::PresenceDecode::kDecoded || current == nullptr) {
