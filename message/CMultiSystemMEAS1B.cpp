@@ -169,7 +169,8 @@ bool CMultiSystemMEAS1B::DecodePackedForms(ByteCursor& payload, bool extendedWor
 
 bool CMultiSystemMEAS1B::DecodeSignals(const char* frame, int length, ReceiverMeasurements& measurements) {
     try {
-        ByteCursor payload = BeginDecode(frame, length);
+        // The raw copy is left as it was, as DecodeSignals allows.
+        ByteCursor payload = BeginDecode(frame, length, false);
         if (!payload.Ok()) return false;
         if (measForm_ == 0) return CZephMEAS1B::DecodeSignals(frame, length, measurements);
         StartMeasurementsEpoch(*this, measurements);

@@ -56,9 +56,9 @@ MeasSatellite CZephMEAS1B::ClassifySatellite(uint8_t number) {
     return {};
 }
 
-ByteCursor CZephMEAS1B::BeginDecode(const char* frame, int length) {
+ByteCursor CZephMEAS1B::BeginDecode(const char* frame, int length, bool keepRaw) {
     presenceKnown_ = false;
-    CZephMessageBase::Decode(frame, length);
+    if (keepRaw) CZephMessageBase::Decode(frame, length);
     ByteCursor payload = ParseHeader(frame, length, GetFrameName());
     measForm_ = GetForm();
     timeSlew_ = 0;

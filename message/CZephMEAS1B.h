@@ -92,9 +92,10 @@ class CZephMEAS1B : public CZephMessageBase {
 
     GlonassChannelTable& GlonassChannels() const { return *channels_; }
 
-    // Base Decode and header; stores the form and clears the time slew. The cursor covers the
-    // payload present and has failed when the header could not be used.
-    ByteCursor BeginDecode(const char* frame, int length);
+    // Base Decode (its raw copy left out when keepRaw is false) and header; stores the form and
+    // clears the time slew. The cursor covers the payload present and has failed when the header
+    // could not be used.
+    ByteCursor BeginDecode(const char* frame, int length, bool keepRaw = true);
     // U8 count and U32 time slew; sizes the array to count when count records of recordSize
     // bytes follow, else returns false with the records untouched.
     bool ReadRecordPrefix(ByteCursor& payload, int recordSize, uint8_t& count);
