@@ -8,7 +8,6 @@
 
 #include "logtools/rinex/FixedField.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
-#include "logtools/rinex/RinexTime.h"
 #include "message/GnssSignalTable.h"
 
 namespace {
@@ -97,17 +96,22 @@ void RinexObs305Writer::CollectSatellites(const RinexHeaderInfo& header, const R
     }
 }
 
-char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) const {
-    RinexCalendar time;
-    RinexGpsToCalendar(epoch.week, epoch.seconds, time);
-    *out++ = '>';
-    *out++ = ' ';
-    out = PutZeroPaddedPair(out, time.year / 100);
-    out = PutZeroPaddedPair(out, time.year % 100);
-    for (const int field : {time.month, time.day, time.hour, time.minute}) {
-        *out++ = ' ';
-        out = PutZeroPaddedPair(out, field);
+char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) {
+    bool minuteChanged = false;
+    const RinexCalendar& time = minutes_.Of(epoch.week, epoch.seconds, minuteChanged);
+    if (minuteChanged) {
+        char* text = minuteText_;
+        *text++ = '>';
+        *text++ = ' ';
+        text = PutZeroPaddedPair(text, time.year / 100);
+        text = PutZeroPaddedPair(text, time.year % 100);
+        for (const int field : {time.month, time.day, time.hour, time.minute}) {
+            *text++ = ' ';
+            text = PutZeroPaddedPair(text, field);
+        }
     }
+    std::memcpy(out, minuteText_, sizeof minuteText_);
+    out += sizeof minuteText_;
     // Seconds of a minute always fit F11.7.
     if (!FormatFixedField<7, 11>(time.seconds, out)) std::memset(out, ' ', 11);
     out += 11;

@@ -11,7 +11,6 @@
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/RinexStrength.h"
-#include "logtools/rinex/RinexTime.h"
 #include "logtools/rinex/RinexWrittenTypes.h"
 
 namespace {
@@ -108,15 +107,21 @@ void RinexObsEpochWriter::CollectSatellites(const RinexHeaderInfo& header, const
     }
 }
 
-char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpochView& epoch) const {
-    RinexCalendar time;
-    RinexGpsToCalendar(epoch.week, epoch.seconds, time);
+char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpochView& epoch) {
+    bool minuteChanged = false;
+    const RinexCalendar& time = minutes_.Of(epoch.week, epoch.seconds, minuteChanged);
+    if (minuteChanged) {
+        char* text = minuteText_;
+        text = PutThreeColumns(text, time.year % 100, true);
+        text = PutThreeColumns(text, time.month);
+        text = PutThreeColumns(text, time.day);
+        text = PutThreeColumns(text, time.hour);
+        text = PutThreeColumns(text, time.minute);
+        minuteLength_ = size_t(text - minuteText_);
+    }
     out = PutLineEnd(out);
-    out = PutThreeColumns(out, time.year % 100, true);
-    out = PutThreeColumns(out, time.month);
-    out = PutThreeColumns(out, time.day);
-    out = PutThreeColumns(out, time.hour);
-    out = PutThreeColumns(out, time.minute);
+    std::memcpy(out, minuteText_, minuteLength_);
+    out += minuteLength_;
     if (!FormatFixedField<7, 11>(time.seconds, out)) {
         // Wider than its field: printf would widen it; seconds of a minute never are.
         std::memset(out, ' ', 11);
