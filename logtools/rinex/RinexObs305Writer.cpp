@@ -22,11 +22,10 @@ char* EndObs305Line(char* out) {
     return out;
 }
 
-// Two digits of 0..99, with a leading zero.
+// The last two digits of a number of 0..99 or more, with a leading zero.
 char* PutZeroPaddedPair(char* out, int value) {
-    *out++ = char('0' + value / 10 % 10);
-    *out++ = char('0' + value % 10);
-    return out;
+    std::memcpy(out, fixed_field::kDigitPairs + 2 * (static_cast<unsigned>(value) % 100), 2);
+    return out + 2;
 }
 
 // A value as F14.3, or blanks when it is absent, no number or too wide for the field. Compact
@@ -44,8 +43,11 @@ char* PutZeroPaddedPair(char* out, int value) {
     return out + kObs305ValueWidth;
 }
 
-// A digit 1-9, or a blank for 0 (none, or not known).
-char Obs305Digit(int value) { return value > 0 ? char('0' + std::min(value, 9)) : ' '; }
+// A digit 1-9 (of 1..9), or a blank for 0 (none, or not known).
+char Obs305Digit(int value) {
+    static constexpr char kDigits[] = " 123456789";
+    return kDigits[value];
+}
 
 }  // namespace
 

@@ -135,10 +135,11 @@ char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpochView& epoch) 
             std::memset(out, ' ', kContinuationIndent);
             out += kContinuationIndent;
         }
-        const int number = listed_[i].number;
-        *out++ = listed_[i].letter;
-        *out++ = number >= 10 ? char('0' + number / 10) : ' ';
-        *out++ = char('0' + number % 10);
+        const int number = listed_[i].number;  // 1..99
+        out[0] = listed_[i].letter;
+        std::memcpy(out + 1, fixed_field::kDigitPairs + 2 * number, 2);
+        if (number < 10) out[1] = ' ';
+        out += 3;
     }
     return out;
 }
