@@ -8,6 +8,7 @@
 
 #include "logtools/rinex/FixedField.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
+#include "logtools/rinex/StreamPutArea.h"
 #include "message/GnssSignalTable.h"
 
 namespace {
@@ -166,14 +167,23 @@ bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, con
     CollectSatellites(header, epoch, options);
     if (listed_.empty()) return true;
 
-    // The whole epoch is built first and written at once.
+    // The whole epoch is built at once: in the stream's buffer when it has room, else apart and
+    // handed over.
     size_t bound = kObs305EpochLineLength + 2;
     for (const ListedSatellite& entry : listed_) bound += 3 + recordWidths_[size_t(entry.system)] + 2;
-    if (text_.size() < bound) text_.resize(bound);
-    char* const begin = text_.data();
+    char* begin = StreamPutRoom(obs, bound);
+    const bool inPlace = begin != nullptr;
+    if (!inPlace) {
+        if (text_.size() < bound) text_.resize(bound);
+        begin = text_.data();
+    }
     char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
         out = PutSatellite(out, entry, phases, epoch.seconds, header.interval);
+    }
+    if (inPlace) {
+        StreamPutCommit(obs, out);
+        return true;
     }
     const size_t length = size_t(out - begin);
     // Only the writing thread uses the stream: stdio's lock is not taken for each epoch.
