@@ -65,7 +65,8 @@ char* PutBlank(char* out) {
     return out + kValueWidth;
 }
 
-char Digit(int value) { return char('0' + std::clamp(value, 0, 9)); }
+// The digit of 0..9: loss-of-lock digits are 0 or 1, strength digits 0..9 by construction.
+char Digit(int value) { return char('0' + value); }
 
 // How the column of a type is written: the value it reads of its measurement, whether the
 // satellite needs the second frequency and the job Doppler for it, and whose digits follow the
@@ -173,14 +174,14 @@ void RinexObsEpochWriter::TakeTypes(const RinexHeaderInfo& header, bool doppler)
 char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases,
                                      double now, double interval) const {
     const RinexSatelliteView& sat = *entry.satellite;
-    int lossOfLock[2] = {};
     RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
-    for (int frequency = 0; frequency < (entry.dualFrequency ? 2 : 1); ++frequency) {
-        const SignalMeasurement* phase = sat.byType[frequency == 0 ? kObsL1 : kObsL2];
+    const auto phaseLossOfLock = [&](int frequency, const SignalMeasurement* phase) {
         const bool present = phase != nullptr && phase->carrierPhaseCycles.has_value();
-        lossOfLock[frequency] = memory.LossOfLock(
-            frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
-    }
+        return memory.LossOfLock(frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now,
+                                 interval);
+    };
+    const int lossOfLock[2] = {phaseLossOfLock(0, sat.byType[kObsL1]),
+                               entry.dualFrequency ? phaseLossOfLock(1, sat.byType[kObsL2]) : 0};
     const char digits[3][2] = {{' ', ' '},
                                {Digit(lossOfLock[0]), Digit(Strength(sat.byType[kObsL1]))},
                                {Digit(lossOfLock[1]), Digit(Strength(sat.byType[kObsL2]))}};
