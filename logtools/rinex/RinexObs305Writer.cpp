@@ -7,14 +7,13 @@
 #include <optional>
 
 #include "logtools/rinex/FixedField.h"
+#include "logtools/rinex/RinexObs305Field.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/StreamPutArea.h"
 #include "message/GnssSignalTable.h"
 
 namespace {
 
-constexpr int kObs305NumberWidth = 14;
-constexpr int kObs305ValueWidth = 16;
 // The epoch line: "> yyyy mm dd hh mm", F11.7 seconds, two blanks, the flag, three for the count.
 constexpr size_t kObs305EpochLineLength = 18 + 11 + 2 + 1 + 3;
 
@@ -27,21 +26,6 @@ char* EndObs305Line(char* out) {
 char* PutZeroPaddedPair(char* out, int value) {
     std::memcpy(out, fixed_field::kDigitPairs + 2 * (static_cast<unsigned>(value) % 100), 2);
     return out + 2;
-}
-
-// A value as F14.3, or blanks when it is absent, no number or too wide for the field. Compact
-// RINEX keeps numbers, not their text: a value under 1 is written as the reference restorer gives
-// it back, without the zero before the point (".125", "-.125"), and one that rounds to zero as
-// ".000", never with a sign it could not give back.
-[[gnu::always_inline]] inline char* PutObs305Value(char* out, const std::optional<double>& value,
-                                                   char lossOfLock, char strength) {
-    if (!value || !FormatFixedFieldWithoutZeroWhole<3, kObs305NumberWidth>(*value, out)) {
-        std::memset(out, ' ', kObs305ValueWidth);
-        return out + kObs305ValueWidth;
-    }
-    out[kObs305NumberWidth] = lossOfLock;
-    out[kObs305NumberWidth + 1] = strength;
-    return out + kObs305ValueWidth;
 }
 
 // A digit 1-9 (of 1..9), or a blank for 0 (none, or not known).
@@ -132,7 +116,7 @@ char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) {
 // bit 0 as the RINEX 2 rule sets it, bit 1 when the receiver marks the phase of reduced quality (a
 // half cycle may slip). A listed phase that is not there is forgotten.
 char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases,
-                                      double now, double interval) const {
+                                      double now, double interval) {
     const RinexSatelliteView& sat = *entry.satellite;
     RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
     *out++ = RinexSystemLetter(entry.system);
@@ -156,7 +140,7 @@ char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry, R
             out = PutObs305Value(out, signal->carrierPhaseCycles, Obs305Digit(lost), strength);
         }
         if (columns.doppler) out = PutObs305Value(out, signal->dopplerHz, ' ', strength);
-        if (columns.strength) out = PutObs305Value(out, signal->cn0DbHz, ' ', ' ');
+        if (columns.strength) out = strengthFields_.Put(out, signal->cn0DbHz);
     }
     return EndObs305Line(out);
 }

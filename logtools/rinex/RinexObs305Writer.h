@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "logtools/rinex/RinexMinuteCalendar.h"
+#include "logtools/rinex/RinexObs305Field.h"
 #include "logtools/rinex/RinexObs305Header.h"
 #include "logtools/rinex/RinexObsFormat.h"
 
@@ -42,13 +43,14 @@ class RinexObs305Writer : public RinexObsFormat {
     char* PutEpochLine(char* out, const RinexEpochView& epoch);
     // The satellite's record; phases gives and takes the memory of its phases' loss-of-lock bits.
     char* PutSatellite(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases, double now,
-                       double interval) const;
+                       double interval);
 
     bool typesTaken_ = false;
     // Each system's signals in the order of its types.
     std::array<std::vector<SignalColumns>, kRinexSystemCount> signals_;
     std::array<size_t, kRinexSystemCount> recordWidths_{};  // the values of a record, in columns
     std::vector<ListedSatellite> listed_;
+    Obs305RepeatedValueFields strengthFields_;  // the C/N0 columns' texts
     RinexMinuteCalendar minutes_;
     char minuteText_[18] = {};  // "> yyyy mm dd hh mm" of the minute minutes_ last changed to
     std::string text_;
