@@ -115,8 +115,10 @@ char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) {
 // A signal's range, phase and Doppler carry its strength digit; its phase the loss-of-lock bits:
 // bit 0 as the RINEX 2 rule sets it, bit 1 when the receiver marks the phase of reduced quality (a
 // half cycle may slip). A listed phase that is not there is forgotten.
-char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases,
-                                      double now, double interval) {
+// Inlined into the epoch's loop over its satellites: no call per record.
+[[gnu::always_inline]] inline char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry,
+                                                                    RinexPhaseMemory& phases, double now,
+                                                                    double interval) {
     const RinexSatelliteView& sat = *entry.satellite;
     RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
     *out++ = RinexSystemLetter(entry.system);

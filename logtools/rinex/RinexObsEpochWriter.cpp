@@ -171,14 +171,16 @@ void RinexObsEpochWriter::TakeTypes(const RinexHeaderInfo& header, bool doppler)
 
 // The loss-of-lock digit of each phase (an SBAS satellite's first only: its second frequency is
 // never written, nor remembered) and the strength digits come first, then the values.
-char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases,
-                                     double now, double interval) const {
+// Inlined into the epoch's loop over its satellites: no call per record.
+[[gnu::always_inline]] inline char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry,
+                                                                   RinexPhaseMemory& phases, double now,
+                                                                   double interval) const {
     const RinexSatelliteView& sat = *entry.satellite;
     RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
     const auto phaseLossOfLock = [&](int frequency, const SignalMeasurement* phase) {
         const bool present = phase != nullptr && phase->carrierPhaseCycles.has_value();
-        return memory.LossOfLock(frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now,
-                                 interval);
+        return memory.LossOfLock(frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0,
+                                 now, interval);
     };
     const int lossOfLock[2] = {phaseLossOfLock(0, sat.byType[kObsL1]),
                                entry.dualFrequency ? phaseLossOfLock(1, sat.byType[kObsL2]) : 0};

@@ -58,13 +58,14 @@ std::vector<RinexTestEpoch> VaryingEpochs() {
 }
 
 // Header, epochs and end through a stream given the buffer (none: unbuffered); the file's bytes.
-std::string WrittenWithBuffer(const FormatMaker& makeFormat, const RinexHeaderInfo& header, size_t bufferBytes) {
+std::string WrittenWithBuffer(const FormatMaker& makeFormat, const RinexHeaderInfo& header,
+                              size_t bufferBytes) {
     FILE* file = std::tmpfile();
     EXPECT_NE(file, nullptr);
     if (file == nullptr) return {};
     std::vector<char> buffer(bufferBytes);
-    EXPECT_EQ(std::setvbuf(file, bufferBytes == 0 ? nullptr : buffer.data(), bufferBytes == 0 ? _IONBF : _IOFBF,
-                           bufferBytes),
+    EXPECT_EQ(std::setvbuf(file, bufferBytes == 0 ? nullptr : buffer.data(),
+                           bufferBytes == 0 ? _IONBF : _IOFBF, bufferBytes),
               0);
     const std::unique_ptr<RinexObsFormat> format = makeFormat();
     EXPECT_TRUE(format->WriteHeader(file, header));

@@ -15,7 +15,8 @@ struct GpsTimeOfWeek {
 };
 
 bool SameMinute(const RinexCalendar& a, const RinexCalendar& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute;
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute;
 }
 
 // Every time of the run gets the calendar worked out in full, and a change of date, hour or
@@ -43,8 +44,8 @@ void ExpectRunMatchesFullCalendar(const std::vector<GpsTimeOfWeek>& run) {
 TEST(RinexMinuteCalendar, StepsThroughMinutesHoursDaysAndWeeksAsTheFullCalendar) {
     std::vector<GpsTimeOfWeek> run;
     // Seconds that cross a minute by the smallest steps a double takes there.
-    for (const double seconds : {59.0, 59.9999999, std::nextafter(60.0, 0.0), 60.0, std::nextafter(60.0, 1e9),
-                                 119.5, 120.0})
+    for (const double seconds :
+         {59.0, 59.9999999, std::nextafter(60.0, 0.0), 60.0, std::nextafter(60.0, 1e9), 119.5, 120.0})
         run.push_back({1316, seconds});
     // The end of a day and of the week, then the next week; the same seconds in another week.
     for (const double seconds : {86399.0, 86399.75, 86400.0, 604799.0, 604799.9999})
