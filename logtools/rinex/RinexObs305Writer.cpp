@@ -1,10 +1,9 @@
 #include "logtools/rinex/RinexObs305Writer.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <set>
 
 #include "logtools/rinex/FixedField.h"
 #include "logtools/rinex/RinexObs305Field.h"
@@ -75,11 +74,14 @@ void RinexObs305Writer::CollectSatellites(const RinexHeaderInfo& header, const R
         const std::set<int>* ephemeris = options.ephemerisOnly ? header.Ephemeris(system) : nullptr;
         if (ephemeris != nullptr && ephemeris->count(key.number) == 0) continue;
         const int number = RinexListedNumber(key);
-        const bool hasSignal = std::any_of(
-            signals.begin(), signals.end(),
-            [&satellite](const SignalColumns& columns) { return satellite.bySlot[columns.slot] != nullptr; });
-        if (number == 0 || !hasSignal) continue;
-        listed_.push_back({&satellite, system, number});
+        if (number == 0) continue;
+        // A plain loop: the system lists a signal or two, too few for a search's set-up to pay.
+        for (const SignalColumns& columns : signals) {
+            if (satellite.bySlot[columns.slot] != nullptr) {
+                listed_.push_back({&satellite, system, number});
+                break;
+            }
+        }
     }
 }
 
