@@ -131,16 +131,18 @@ char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpochView& epoch) 
     out += 11;
     out = PutThreeColumns(out, 0);
     out = PutThreeColumns(out, int(listed_.size()));
-    for (size_t i = 0; i < listed_.size(); ++i) {
-        if (i > 0 && i % kSatellitesPerLine == 0) {
+    int onLine = 0;
+    for (const ListedSatellite& entry : listed_) {
+        if (onLine == kSatellitesPerLine) {
             out = PutLineEnd(out);
             std::memset(out, ' ', kContinuationIndent);
             out += kContinuationIndent;
+            onLine = 0;
         }
-        const int number = listed_[i].number;  // 1..99
-        out[0] = listed_[i].letter;
-        std::memcpy(out + 1, fixed_field::kDigitPairs + 2 * number, 2);
-        if (number < 10) out[1] = ' ';
+        ++onLine;
+        out[0] = entry.letter;
+        std::memcpy(out + 1, fixed_field::kDigitPairs + 2 * entry.number, 2);  // 1..99
+        if (entry.number < 10) out[1] = ' ';
         out += 3;
     }
     return out;
