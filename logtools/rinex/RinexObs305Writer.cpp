@@ -102,7 +102,7 @@ char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) {
     std::memcpy(out, minuteText_, sizeof minuteText_);
     out += sizeof minuteText_;
     // Seconds of a minute always fit F11.7.
-    if (!FormatFixedField<7, 11>(time.seconds, out)) std::memset(out, ' ', 11);
+    std::memcpy(out, minutes_.SecondsField(), 11);
     out += 11;
     // Epoch flag 0: the epochs hold observations only. No receiver clock offset is known.
     std::memcpy(out, "  0", 3);

@@ -124,10 +124,8 @@ char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpochView& epoch) 
     out = PutLineEnd(out);
     std::memcpy(out, minuteText_, minuteLength_);
     out += minuteLength_;
-    if (!FormatFixedField<7, 11>(time.seconds, out)) {
-        // Wider than its field: printf would widen it; seconds of a minute never are.
-        std::memset(out, ' ', 11);
-    }
+    // Blank if wider than its field (printf would widen it); seconds of a minute never are.
+    std::memcpy(out, minutes_.SecondsField(), 11);
     out += 11;
     out = PutThreeColumns(out, 0);
     out = PutThreeColumns(out, int(listed_.size()));

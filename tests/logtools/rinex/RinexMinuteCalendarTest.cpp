@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "logtools/rinex/RinexMinuteCalendar.h"
@@ -19,8 +21,15 @@ bool SameMinute(const RinexCalendar& a, const RinexCalendar& b) {
            a.minute == b.minute;
 }
 
-// Every time of the run gets the calendar worked out in full, and a change of date, hour or
-// minute from the time before is reported.
+// "%11.7f" of the seconds, or blanks when that is wider.
+std::string SecondsAsPrintfWrites(double seconds) {
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%11.7f", seconds);
+    return length == 11 ? std::string(text, 11) : std::string(11, ' ');
+}
+
+// Every time of the run gets the calendar worked out in full and its seconds' field, and a change
+// of date, hour or minute from the time before is reported.
 void ExpectRunMatchesFullCalendar(const std::vector<GpsTimeOfWeek>& run) {
     RinexMinuteCalendar minutes;
     RinexCalendar before{};
@@ -33,6 +42,7 @@ void ExpectRunMatchesFullCalendar(const std::vector<GpsTimeOfWeek>& run) {
         SCOPED_TRACE(testing::Message() << "week " << time.week << ", " << time.seconds << " s");
         EXPECT_TRUE(SameMinute(got, expected));
         EXPECT_EQ(got.seconds, expected.seconds);
+        EXPECT_EQ(std::string(minutes.SecondsField(), 11), SecondsAsPrintfWrites(expected.seconds));
         if (first || !SameMinute(expected, before)) {
             EXPECT_TRUE(changed);
         }
@@ -65,6 +75,9 @@ TEST(RinexMinuteCalendar, StepsThroughMinutesHoursDaysAndWeeksAsTheFullCalendar)
     run.push_back({1316, 299.0});
     run.push_back({1316, -30.0});
     run.push_back({1316, 299.0});
+    // The same second of the minute with other fractions, and the fraction back again.
+    for (const double seconds : {359.0, 419.25, 479.0000001, 539.0, 539.9999999, 599.0})
+        run.push_back({1316, seconds});
     ExpectRunMatchesFullCalendar(run);
 }
 
