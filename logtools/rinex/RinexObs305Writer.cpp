@@ -1,5 +1,6 @@
 #include "logtools/rinex/RinexObs305Writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -44,6 +45,7 @@ bool RinexObs305Writer::Finish(FILE*) { return true; }
 
 // The types come by signal, each signal's range first (RinexObs305Types).
 void RinexObs305Writer::TakeTypes(const RinexHeaderInfo& header) {
+    widestRecord_ = 0;
     for (int system = 0; system < kRinexSystemCount; ++system) {
         std::vector<SignalColumns>& signals = signals_[size_t(system)];
         signals.clear();
@@ -56,8 +58,9 @@ void RinexObs305Writer::TakeTypes(const RinexHeaderInfo& header) {
             columns.strength |= type.kind == 'S';
             columns.width += kObs305ValueWidth;
         }
-        recordWidths_[size_t(system)] = 0;
-        for (const SignalColumns& columns : signals) recordWidths_[size_t(system)] += size_t(columns.width);
+        size_t recordWidth = 0;
+        for (const SignalColumns& columns : signals) recordWidth += size_t(columns.width);
+        widestRecord_ = std::max(widestRecord_, recordWidth);
     }
     typesTaken_ = true;
 }
@@ -124,7 +127,8 @@ char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) {
     const RinexSatelliteView& sat = *entry.satellite;
     RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
     *out++ = RinexSystemLetter(entry.system);
-    out = PutZeroPaddedPair(out, entry.number);
+    std::memcpy(out, fixed_field::kDigitPairs + 2 * entry.number, 2);  // 1..99
+    out += 2;
     for (const SignalColumns& columns : signals_[size_t(entry.system)]) {
         const SignalMeasurement* signal = sat.bySlot[columns.slot];
         if (signal == nullptr) {
@@ -158,7 +162,7 @@ bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, con
     // The whole epoch is built at once: in the stream's buffer when it has room, else apart and
     // handed over.
     size_t bound = kObs305EpochLineLength + 2;
-    for (const ListedSatellite& entry : listed_) bound += 3 + recordWidths_[size_t(entry.system)] + 2;
+    bound += listed_.size() * (3 + widestRecord_ + 2);
     char* begin = StreamPutRoom(obs, bound);
     const bool inPlace = begin != nullptr;
     if (!inPlace) {

@@ -48,7 +48,7 @@ class RinexObs305Writer : public RinexObsFormat {
     bool typesTaken_ = false;
     // Each system's signals in the order of its types.
     std::array<std::vector<SignalColumns>, kRinexSystemCount> signals_;
-    std::array<size_t, kRinexSystemCount> recordWidths_{};  // the values of a record, in columns
+    size_t widestRecord_ = 0;  // the values of a record, in columns, of the system with the most
     std::vector<ListedSatellite> listed_;
     Obs305RepeatedValueFields strengthFields_;  // the C/N0 columns' texts
     RinexMinuteCalendar minutes_;
