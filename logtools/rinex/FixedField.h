@@ -51,20 +51,21 @@ Wide RoundShifted(Wide scaled, int fractionBits) {
     return whole + (Wide(rest > half) | (Wide(rest == half) & whole & 1));
 }
 
+// What the scaling below gives for a value its field cannot hold.
+inline constexpr uint64_t kNoUnits = ~uint64_t{0};
+
 // |value| (bits without the sign) x Scale rounded to a whole number, ties to even, from the exact
-// binary value. False when the result reaches limit (the field could not hold it).
+// binary value; kNoUnits when the result reaches limit (the field could not hold it). Returned by
+// value, so the callers' fast path keeps its units in a register.
 template <uint64_t Scale>
-[[gnu::noinline]] bool ScaledUnits(uint64_t bits, uint64_t limit, uint64_t& units) {
+[[gnu::noinline]] uint64_t ScaledUnits(uint64_t bits, uint64_t limit) {
     const int biased = int((bits >> kMantissaBits) & kInfinityExponent);
     uint64_t mantissa = bits & ((uint64_t{1} << kMantissaBits) - 1);
     if (biased != 0) mantissa |= uint64_t{1} << kMantissaBits;
     const int exponent = (biased == 0 ? 1 : biased) - kExponentBias;
-    if (mantissa == 0) {
-        units = 0;
-        return true;
-    }
+    if (mantissa == 0) return 0;
     // From 2^54 on no value fits 16 columns.
-    if (exponent > 1) return false;
+    if (exponent > 1) return kNoUnits;
 
     if constexpr (Scale < 1024) {
         // mantissa x Scale stays below 2^63: 64-bit arithmetic is exact.
@@ -74,8 +75,7 @@ template <uint64_t Scale>
         } else if (-exponent < 64) {
             whole = RoundShifted<uint64_t>(mantissa * Scale, -exponent);
         }  // else below 2^-11 x Scale, under one half: rounds to 0
-        if (whole >= limit) return false;
-        units = whole;
+        return whole >= limit ? kNoUnits : whole;
     } else {
         const unsigned __int128 scaled = (unsigned __int128)mantissa * Scale;  // below 2^84
         unsigned __int128 whole = 0;
@@ -84,31 +84,29 @@ template <uint64_t Scale>
         } else if (-exponent <= 100) {
             whole = RoundShifted<unsigned __int128>(scaled, -exponent);
         }  // else below 2^-16 of a unit: rounds to 0
-        if (whole >= limit) return false;
-        units = uint64_t(whole);
+        return whole >= limit ? kNoUnits : uint64_t(whole);
     }
-    return true;
 }
 
-// As ScaledUnits (false too for infinities and NaNs), in floating point where that gives the same
+// As ScaledUnits (kNoUnits too for infinities and NaNs), in floating point where that gives the same
 // result: the product rounded to a double lies within half its spacing of the exact one, so when
 // the product is not itself halfway between two whole numbers (and below 2^52, where the spacing
 // is at most one half) both round to the same whole number. Halfway products take the exact way.
 template <uint64_t Scale>
-[[gnu::always_inline]] inline bool NearestUnits(uint64_t bits, uint64_t limit, uint64_t& units) {
+[[gnu::always_inline]] inline uint64_t NearestUnits(uint64_t bits, uint64_t limit) {
     constexpr double kTwoTo52 = 4503599627370496.0;
     const double product = std::bit_cast<double>(bits) * double(Scale);
     if (product < kTwoTo52) {
         // Adding 2^52 leaves no fraction bits: the sum is rounded to a whole number, ties to even.
         const double nearest = (product + kTwoTo52) - kTwoTo52;
         if (std::fabs(product - nearest) != 0.5) [[likely]] {
-            units = uint64_t(int64_t(nearest));
-            return units < limit;
+            const auto units = uint64_t(int64_t(nearest));
+            return units < limit ? units : kNoUnits;
         }
     } else if (int((bits >> kMantissaBits) & kInfinityExponent) == kInfinityExponent) {
-        return false;
+        return kNoUnits;
     }
-    return ScaledUnits<Scale>(bits, limit, units);
+    return ScaledUnits<Scale>(bits, limit);
 }
 
 // Writes whole right-aligned to end (at least one digit); returns its first column.
@@ -175,7 +173,8 @@ template <int Decimals, int Width>
     if (digitColumns < Decimals + 1) return false;
     constexpr uint64_t kScale = PowerOfTen(Decimals);
     const uint64_t limit = negative ? PowerOfTen(kDigitColumns - 1) : PowerOfTen(kDigitColumns);
-    return NearestUnits<kScale>(bits & ~(uint64_t{1} << 63), limit, units);
+    units = NearestUnits<kScale>(bits & ~(uint64_t{1} << 63), limit);
+    return units != kNoUnits;
 }
 
 }  // namespace fixed_field

@@ -1,20 +1,19 @@
 #include "logtools/rinex/RinexObs305Writer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <set>
 
 #include "logtools/rinex/FixedField.h"
+#include "logtools/rinex/RinexObs305Field.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
-#include "logtools/rinex/RinexTime.h"
+#include "logtools/rinex/StreamPutArea.h"
 #include "message/GnssSignalTable.h"
 
 namespace {
 
-constexpr int kObs305NumberWidth = 14;
-constexpr int kObs305ValueWidth = 16;
 // The epoch line: "> yyyy mm dd hh mm", F11.7 seconds, two blanks, the flag, three for the count.
 constexpr size_t kObs305EpochLineLength = 18 + 11 + 2 + 1 + 3;
 
@@ -23,30 +22,17 @@ char* EndObs305Line(char* out) {
     return out;
 }
 
-// Two digits of 0..99, with a leading zero.
+// The last two digits of a number of 0..99 or more, with a leading zero.
 char* PutZeroPaddedPair(char* out, int value) {
-    *out++ = char('0' + value / 10 % 10);
-    *out++ = char('0' + value % 10);
-    return out;
+    std::memcpy(out, fixed_field::kDigitPairs + 2 * (static_cast<unsigned>(value) % 100), 2);
+    return out + 2;
 }
 
-// A value as F14.3, or blanks when it is absent, no number or too wide for the field. Compact
-// RINEX keeps numbers, not their text: a value under 1 is written as the reference restorer gives
-// it back, without the zero before the point (".125", "-.125"), and one that rounds to zero as
-// ".000", never with a sign it could not give back.
-[[gnu::always_inline]] inline char* PutObs305Value(char* out, const std::optional<double>& value,
-                                                   char lossOfLock, char strength) {
-    if (!value || !FormatFixedFieldWithoutZeroWhole<3, kObs305NumberWidth>(*value, out)) {
-        std::memset(out, ' ', kObs305ValueWidth);
-        return out + kObs305ValueWidth;
-    }
-    out[kObs305NumberWidth] = lossOfLock;
-    out[kObs305NumberWidth + 1] = strength;
-    return out + kObs305ValueWidth;
+// A digit 1-9 (of 1..9), or a blank for 0 (none, or not known).
+char Obs305Digit(int value) {
+    static constexpr char kDigits[] = " 123456789";
+    return kDigits[value];
 }
-
-// A digit 1-9, or a blank for 0 (none, or not known).
-char Obs305Digit(int value) { return value > 0 ? char('0' + std::min(value, 9)) : ' '; }
 
 }  // namespace
 
@@ -59,6 +45,7 @@ bool RinexObs305Writer::Finish(FILE*) { return true; }
 
 // The types come by signal, each signal's range first (RinexObs305Types).
 void RinexObs305Writer::TakeTypes(const RinexHeaderInfo& header) {
+    widestRecord_ = 0;
     for (int system = 0; system < kRinexSystemCount; ++system) {
         std::vector<SignalColumns>& signals = signals_[size_t(system)];
         signals.clear();
@@ -71,8 +58,9 @@ void RinexObs305Writer::TakeTypes(const RinexHeaderInfo& header) {
             columns.strength |= type.kind == 'S';
             columns.width += kObs305ValueWidth;
         }
-        recordWidths_[size_t(system)] = 0;
-        for (const SignalColumns& columns : signals) recordWidths_[size_t(system)] += size_t(columns.width);
+        size_t recordWidth = 0;
+        for (const SignalColumns& columns : signals) recordWidth += size_t(columns.width);
+        widestRecord_ = std::max(widestRecord_, recordWidth);
     }
     typesTaken_ = true;
 }
@@ -89,27 +77,35 @@ void RinexObs305Writer::CollectSatellites(const RinexHeaderInfo& header, const R
         const std::set<int>* ephemeris = options.ephemerisOnly ? header.Ephemeris(system) : nullptr;
         if (ephemeris != nullptr && ephemeris->count(key.number) == 0) continue;
         const int number = RinexListedNumber(key);
-        const bool hasSignal = std::any_of(
-            signals.begin(), signals.end(),
-            [&satellite](const SignalColumns& columns) { return satellite.bySlot[columns.slot] != nullptr; });
-        if (number == 0 || !hasSignal) continue;
-        listed_.push_back({&satellite, system, number});
+        if (number == 0) continue;
+        // A plain loop: the system lists a signal or two, too few for a search's set-up to pay.
+        for (const SignalColumns& columns : signals) {
+            if (satellite.bySlot[columns.slot] != nullptr) {
+                listed_.push_back({&satellite, system, number});
+                break;
+            }
+        }
     }
 }
 
-char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) const {
-    RinexCalendar time;
-    RinexGpsToCalendar(epoch.week, epoch.seconds, time);
-    *out++ = '>';
-    *out++ = ' ';
-    out = PutZeroPaddedPair(out, time.year / 100);
-    out = PutZeroPaddedPair(out, time.year % 100);
-    for (const int field : {time.month, time.day, time.hour, time.minute}) {
-        *out++ = ' ';
-        out = PutZeroPaddedPair(out, field);
+char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) {
+    bool minuteChanged = false;
+    const RinexCalendar& time = minutes_.Of(epoch.week, epoch.seconds, minuteChanged);
+    if (minuteChanged) {
+        char* text = minuteText_;
+        *text++ = '>';
+        *text++ = ' ';
+        text = PutZeroPaddedPair(text, time.year / 100);
+        text = PutZeroPaddedPair(text, time.year % 100);
+        for (const int field : {time.month, time.day, time.hour, time.minute}) {
+            *text++ = ' ';
+            text = PutZeroPaddedPair(text, field);
+        }
     }
+    std::memcpy(out, minuteText_, sizeof minuteText_);
+    out += sizeof minuteText_;
     // Seconds of a minute always fit F11.7.
-    if (!FormatFixedField<7, 11>(time.seconds, out)) std::memset(out, ' ', 11);
+    std::memcpy(out, minutes_.SecondsField(), 11);
     out += 11;
     // Epoch flag 0: the epochs hold observations only. No receiver clock offset is known.
     std::memcpy(out, "  0", 3);
@@ -124,12 +120,15 @@ char* RinexObs305Writer::PutEpochLine(char* out, const RinexEpochView& epoch) co
 // A signal's range, phase and Doppler carry its strength digit; its phase the loss-of-lock bits:
 // bit 0 as the RINEX 2 rule sets it, bit 1 when the receiver marks the phase of reduced quality (a
 // half cycle may slip). A listed phase that is not there is forgotten.
-char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases,
-                                      double now, double interval) const {
+// Inlined into the epoch's loop over its satellites: no call per record.
+[[gnu::always_inline]] inline char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry,
+                                                                    RinexPhaseMemory& phases, double now,
+                                                                    double interval) {
     const RinexSatelliteView& sat = *entry.satellite;
     RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
     *out++ = RinexSystemLetter(entry.system);
-    out = PutZeroPaddedPair(out, entry.number);
+    std::memcpy(out, fixed_field::kDigitPairs + 2 * entry.number, 2);  // 1..99
+    out += 2;
     for (const SignalColumns& columns : signals_[size_t(entry.system)]) {
         const SignalMeasurement* signal = sat.bySlot[columns.slot];
         if (signal == nullptr) {
@@ -149,7 +148,7 @@ char* RinexObs305Writer::PutSatellite(char* out, const ListedSatellite& entry, R
             out = PutObs305Value(out, signal->carrierPhaseCycles, Obs305Digit(lost), strength);
         }
         if (columns.doppler) out = PutObs305Value(out, signal->dopplerHz, ' ', strength);
-        if (columns.strength) out = PutObs305Value(out, signal->cn0DbHz, ' ', ' ');
+        if (columns.strength) out = strengthFields_.Put(out, signal->cn0DbHz);
     }
     return EndObs305Line(out);
 }
@@ -160,14 +159,23 @@ bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, con
     CollectSatellites(header, epoch, options);
     if (listed_.empty()) return true;
 
-    // The whole epoch is built first and written at once.
+    // The whole epoch is built at once: in the stream's buffer when it has room, else apart and
+    // handed over.
     size_t bound = kObs305EpochLineLength + 2;
-    for (const ListedSatellite& entry : listed_) bound += 3 + recordWidths_[size_t(entry.system)] + 2;
-    if (text_.size() < bound) text_.resize(bound);
-    char* const begin = text_.data();
+    bound += listed_.size() * (3 + widestRecord_ + 2);
+    char* begin = StreamPutRoom(obs, bound);
+    const bool inPlace = begin != nullptr;
+    if (!inPlace) {
+        if (text_.size() < bound) text_.resize(bound);
+        begin = text_.data();
+    }
     char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
         out = PutSatellite(out, entry, phases, epoch.seconds, header.interval);
+    }
+    if (inPlace) {
+        StreamPutCommit(obs, out);
+        return true;
     }
     const size_t length = size_t(out - begin);
     // Only the writing thread uses the stream: stdio's lock is not taken for each epoch.

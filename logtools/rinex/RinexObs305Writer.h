@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "logtools/rinex/RinexMinuteCalendar.h"
+#include "logtools/rinex/RinexObs305Field.h"
 #include "logtools/rinex/RinexObs305Header.h"
 #include "logtools/rinex/RinexObsFormat.h"
 
@@ -38,15 +40,18 @@ class RinexObs305Writer : public RinexObsFormat {
     void TakeTypes(const RinexHeaderInfo& header);
     void CollectSatellites(const RinexHeaderInfo& header, const RinexEpochView& epoch,
                            const RinexObsOptions& options);
-    char* PutEpochLine(char* out, const RinexEpochView& epoch) const;
+    char* PutEpochLine(char* out, const RinexEpochView& epoch);
     // The satellite's record; phases gives and takes the memory of its phases' loss-of-lock bits.
     char* PutSatellite(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases, double now,
-                       double interval) const;
+                       double interval);
 
     bool typesTaken_ = false;
     // Each system's signals in the order of its types.
     std::array<std::vector<SignalColumns>, kRinexSystemCount> signals_;
-    std::array<size_t, kRinexSystemCount> recordWidths_{};  // the values of a record, in columns
+    size_t widestRecord_ = 0;  // the values of a record, in columns, of the system with the most
     std::vector<ListedSatellite> listed_;
+    Obs305RepeatedValueFields strengthFields_;  // the C/N0 columns' texts
+    RinexMinuteCalendar minutes_;
+    char minuteText_[18] = {};  // "> yyyy mm dd hh mm" of the minute minutes_ last changed to
     std::string text_;
 };

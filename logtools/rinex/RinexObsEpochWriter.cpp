@@ -11,8 +11,8 @@
 #include "logtools/rinex/RinexObsWriter.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/RinexStrength.h"
-#include "logtools/rinex/RinexTime.h"
 #include "logtools/rinex/RinexWrittenTypes.h"
+#include "logtools/rinex/StreamPutArea.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ char* PutBlank(char* out) {
     return out + kValueWidth;
 }
 
-char Digit(int value) { return char('0' + std::clamp(value, 0, 9)); }
+// The digit of 0..9: loss-of-lock digits are 0 or 1, strength digits 0..9 by construction.
+char Digit(int value) { return char('0' + value); }
 
 // How the column of a type is written: the value it reads of its measurement, whether the
 // satellite needs the second frequency and the job Doppler for it, and whose digits follow the
@@ -108,32 +109,39 @@ void RinexObsEpochWriter::CollectSatellites(const RinexHeaderInfo& header, const
     }
 }
 
-char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpochView& epoch) const {
-    RinexCalendar time;
-    RinexGpsToCalendar(epoch.week, epoch.seconds, time);
-    out = PutLineEnd(out);
-    out = PutThreeColumns(out, time.year % 100, true);
-    out = PutThreeColumns(out, time.month);
-    out = PutThreeColumns(out, time.day);
-    out = PutThreeColumns(out, time.hour);
-    out = PutThreeColumns(out, time.minute);
-    if (!FormatFixedField<7, 11>(time.seconds, out)) {
-        // Wider than its field: printf would widen it; seconds of a minute never are.
-        std::memset(out, ' ', 11);
+char* RinexObsEpochWriter::PutEpochLine(char* out, const RinexEpochView& epoch) {
+    bool minuteChanged = false;
+    const RinexCalendar& time = minutes_.Of(epoch.week, epoch.seconds, minuteChanged);
+    if (minuteChanged) {
+        char* text = minuteText_;
+        text = PutThreeColumns(text, time.year % 100, true);
+        text = PutThreeColumns(text, time.month);
+        text = PutThreeColumns(text, time.day);
+        text = PutThreeColumns(text, time.hour);
+        text = PutThreeColumns(text, time.minute);
+        minuteLength_ = size_t(text - minuteText_);
     }
+    out = PutLineEnd(out);
+    std::memcpy(out, minuteText_, minuteLength_);
+    out += minuteLength_;
+    // Blank if wider than its field (printf would widen it); seconds of a minute never are.
+    std::memcpy(out, minutes_.SecondsField(), 11);
     out += 11;
     out = PutThreeColumns(out, 0);
     out = PutThreeColumns(out, int(listed_.size()));
-    for (size_t i = 0; i < listed_.size(); ++i) {
-        if (i > 0 && i % kSatellitesPerLine == 0) {
+    int onLine = 0;
+    for (const ListedSatellite& entry : listed_) {
+        if (onLine == kSatellitesPerLine) {
             out = PutLineEnd(out);
             std::memset(out, ' ', kContinuationIndent);
             out += kContinuationIndent;
+            onLine = 0;
         }
-        const int number = listed_[i].number;
-        *out++ = listed_[i].letter;
-        *out++ = number >= 10 ? char('0' + number / 10) : ' ';
-        *out++ = char('0' + number % 10);
+        ++onLine;
+        out[0] = entry.letter;
+        std::memcpy(out + 1, fixed_field::kDigitPairs + 2 * entry.number, 2);  // 1..99
+        if (entry.number < 10) out[1] = ' ';
+        out += 3;
     }
     return out;
 }
@@ -163,17 +171,19 @@ void RinexObsEpochWriter::TakeTypes(const RinexHeaderInfo& header, bool doppler)
 
 // The loss-of-lock digit of each phase (an SBAS satellite's first only: its second frequency is
 // never written, nor remembered) and the strength digits come first, then the values.
-char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases,
-                                     double now, double interval) const {
+// Inlined into the epoch's loop over its satellites: no call per record.
+[[gnu::always_inline]] inline char* RinexObsEpochWriter::PutRecord(char* out, const ListedSatellite& entry,
+                                                                   RinexPhaseMemory& phases, double now,
+                                                                   double interval) const {
     const RinexSatelliteView& sat = *entry.satellite;
-    int lossOfLock[2] = {};
     RinexPhaseMemory::SatellitePhases memory = phases.PhasesOf(sat.key);
-    for (int frequency = 0; frequency < (entry.dualFrequency ? 2 : 1); ++frequency) {
-        const SignalMeasurement* phase = sat.byType[frequency == 0 ? kObsL1 : kObsL2];
+    const auto phaseLossOfLock = [&](int frequency, const SignalMeasurement* phase) {
         const bool present = phase != nullptr && phase->carrierPhaseCycles.has_value();
-        lossOfLock[frequency] = memory.LossOfLock(
-            frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0, now, interval);
-    }
+        return memory.LossOfLock(frequency, present, present ? static_cast<uint8_t>(phase->slipCount) : 0,
+                                 now, interval);
+    };
+    const int lossOfLock[2] = {phaseLossOfLock(0, sat.byType[kObsL1]),
+                               entry.dualFrequency ? phaseLossOfLock(1, sat.byType[kObsL2]) : 0};
     const char digits[3][2] = {{' ', ' '},
                                {Digit(lossOfLock[0]), Digit(Strength(sat.byType[kObsL1]))},
                                {Digit(lossOfLock[1]), Digit(Strength(sat.byType[kObsL2]))}};
@@ -206,13 +216,22 @@ bool RinexObsEpochWriter::Write(FILE* obs, const RinexHeaderInfo& header, const 
     const size_t recordLines = size_t(typeCount_ + kValuesPerLine - 1) / kValuesPerLine;
     const size_t bound = 2 + kEpochLineHead + listLines * (2 + kContinuationIndent) + satellites * 3 +
                          satellites * (recordLines * 2 + size_t(typeCount_) * kValueWidth);
-    if (text_.size() < bound) text_.resize(bound);
 
-    // The whole epoch is built first and written at once.
-    char* const begin = text_.data();
+    // The whole epoch is built at once: in the stream's buffer when it has room, else apart and
+    // handed over.
+    char* begin = StreamPutRoom(obs, bound);
+    const bool inPlace = begin != nullptr;
+    if (!inPlace) {
+        if (text_.size() < bound) text_.resize(bound);
+        begin = text_.data();
+    }
     char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
         out = PutRecord(out, entry, phases, epoch.seconds, header.interval);
+    }
+    if (inPlace) {
+        StreamPutCommit(obs, out);
+        return true;
     }
     const size_t length = size_t(out - begin);
     // Only the writing thread uses the stream: stdio's lock is not taken for each epoch.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logtools/rinex/RinexEpochView.h"
+#include "logtools/rinex/RinexMinuteCalendar.h"
 #include "logtools/rinex/RinexObsOptions.h"
 #include "logtools/rinex/RinexPhaseMemory.h"
 #include "logtools/rinex/RinexTypes.h"
@@ -42,7 +43,7 @@ class RinexObsEpochWriter {
     void TakeTypes(const RinexHeaderInfo& header, bool doppler);
     void CollectSatellites(const RinexHeaderInfo& header, const RinexEpochView& epoch,
                            const RinexObsOptions& options);
-    char* PutEpochLine(char* out, const RinexEpochView& epoch) const;
+    char* PutEpochLine(char* out, const RinexEpochView& epoch);
     // The satellite's record; phases gives and takes its phases' memory.
     char* PutRecord(char* out, const ListedSatellite& entry, RinexPhaseMemory& phases, double now,
                     double interval) const;
@@ -53,5 +54,9 @@ class RinexObsEpochWriter {
     bool doppler_ = false;
     bool typesTaken_ = false;
     std::vector<RecordColumn> columns_[2];  // for a satellite of one frequency (SBAS), of two
+    RinexMinuteCalendar minutes_;
+    // " yy mm dd hh mm" of the minute minutes_ last changed to (five numbers of up to 11 columns).
+    char minuteText_[5 * 11] = {};
+    size_t minuteLength_ = 0;
     std::string text_;
 };

@@ -54,7 +54,12 @@ void RinexGpsToCalendar(int week, double seconds, RinexCalendar& out) {
     RinexDayOfYearToDate(static_cast<int>(days), out.day, out.month, year);
     out.hour = static_cast<int>((s % 86400) / 3600);
     out.minute = static_cast<int>((s % 3600) / 60);
-    out.seconds = static_cast<double>(s % 60) + (seconds - whole);
+    out.seconds = RinexSecondsOfMinute(seconds);
+}
+
+double RinexSecondsOfMinute(double seconds) {
+    const double whole = std::floor(seconds);
+    return static_cast<double>(static_cast<long long>(whole) % 60) + (seconds - whole);
 }
 
 double RoundHalfAway(double x) { return std::round(x); }

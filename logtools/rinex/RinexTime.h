@@ -5,6 +5,8 @@
 
 // week < 980 is read as the second 1024-week cycle (week + 1024).
 void RinexGpsToCalendar(int week, double seconds, RinexCalendar& out);
+// The seconds of the minute of a time of week, as RinexGpsToCalendar gives them.
+double RinexSecondsOfMinute(double seconds);
 
 // Day of year 1..366; a month outside 1..12 counts as January.
 int RinexDayOfYear(int day, int month, int year);
