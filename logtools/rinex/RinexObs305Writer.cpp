@@ -9,7 +9,6 @@
 #include "logtools/rinex/FixedField.h"
 #include "logtools/rinex/RinexObs305Field.h"
 #include "logtools/rinex/RinexSatelliteListing.h"
-#include "logtools/rinex/StreamPutArea.h"
 #include "message/GnssSignalTable.h"
 
 namespace {
@@ -159,23 +158,14 @@ bool RinexObs305Writer::WriteEpoch(FILE* obs, const RinexHeaderInfo& header, con
     CollectSatellites(header, epoch, options);
     if (listed_.empty()) return true;
 
-    // The whole epoch is built at once: in the stream's buffer when it has room, else apart and
-    // handed over.
+    // The whole epoch is built first and written at once.
     size_t bound = kObs305EpochLineLength + 2;
     bound += listed_.size() * (3 + widestRecord_ + 2);
-    char* begin = StreamPutRoom(obs, bound);
-    const bool inPlace = begin != nullptr;
-    if (!inPlace) {
-        if (text_.size() < bound) text_.resize(bound);
-        begin = text_.data();
-    }
+    if (text_.size() < bound) text_.resize(bound);
+    char* const begin = text_.data();
     char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
         out = PutSatellite(out, entry, phases, epoch.seconds, header.interval);
-    }
-    if (inPlace) {
-        StreamPutCommit(obs, out);
-        return true;
     }
     const size_t length = size_t(out - begin);
     // Only the writing thread uses the stream: stdio's lock is not taken for each epoch.

@@ -12,7 +12,6 @@
 #include "logtools/rinex/RinexSatelliteListing.h"
 #include "logtools/rinex/RinexStrength.h"
 #include "logtools/rinex/RinexWrittenTypes.h"
-#include "logtools/rinex/StreamPutArea.h"
 
 namespace {
 
@@ -216,22 +215,13 @@ bool RinexObsEpochWriter::Write(FILE* obs, const RinexHeaderInfo& header, const 
     const size_t recordLines = size_t(typeCount_ + kValuesPerLine - 1) / kValuesPerLine;
     const size_t bound = 2 + kEpochLineHead + listLines * (2 + kContinuationIndent) + satellites * 3 +
                          satellites * (recordLines * 2 + size_t(typeCount_) * kValueWidth);
+    if (text_.size() < bound) text_.resize(bound);
 
-    // The whole epoch is built at once: in the stream's buffer when it has room, else apart and
-    // handed over.
-    char* begin = StreamPutRoom(obs, bound);
-    const bool inPlace = begin != nullptr;
-    if (!inPlace) {
-        if (text_.size() < bound) text_.resize(bound);
-        begin = text_.data();
-    }
+    // The whole epoch is built first and written at once.
+    char* const begin = text_.data();
     char* out = PutEpochLine(begin, epoch);
     for (const ListedSatellite& entry : listed_) {
         out = PutRecord(out, entry, phases, epoch.seconds, header.interval);
-    }
-    if (inPlace) {
-        StreamPutCommit(obs, out);
-        return true;
     }
     const size_t length = size_t(out - begin);
     // Only the writing thread uses the stream: stdio's lock is not taken for each epoch.
