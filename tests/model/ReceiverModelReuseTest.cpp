@@ -16,6 +16,7 @@
 #include "tests/support/ChnlStatusPayload.h"
 #include "tests/support/CountedOperatorNew.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/PackedMeasPayload.h"
 
 namespace {
 
@@ -110,6 +111,67 @@ TEST(SkyFromChannelStatusReuseTest, ASkyReadAgainHoldsWhatANewOneWouldAndAllocat
         if (!c.allocates) {
             EXPECT_EQ(allocations, 0u) << c.what;
         }
+    }
+}
+
+// Every field of measurements as one text.
+std::string MeasurementsText(const ReceiverMeasurements& measurements) {
+    const auto number = [](const auto& value) {
+        return value ? std::to_string(double(*value)) : std::string("-");
+    };
+    std::string text = "epoch " +
+                       (measurements.epoch ? std::to_string(measurements.epoch->millisecondsOfWeek) : std::string("-")) +
+                       (measurements.observed ? " observed" : "");
+    for (const SignalMeasurement& signal : measurements.bySignal)
+        text += " | " + std::to_string(int(signal.system)) + " " + std::to_string(signal.prn) + " " +
+                signal.SignalCode() + " ch " + std::to_string(signal.channel) + " cn0 " + number(signal.cn0DbHz) +
+                " range " + number(signal.pseudorangeM) + " phase " + number(signal.carrierPhaseCycles) +
+                " doppler " + number(signal.dopplerHz) + " slips " + std::to_string(signal.slipCount);
+    return text;
+}
+
+// A measurement frame at towMs of `satellites` satellites from firstNumber on, two signals each.
+std::string MeasFrame(uint32_t towMs, int satellites, uint8_t firstNumber) {
+    std::vector<PackedSatellite> packed;
+    for (int s = 0; s < satellites; ++s) {
+        PackedSatellite satellite = OneSignal(uint8_t(firstNumber + s), ExtWord(0, 0, 40 + unsigned(s)),
+                                              100000 + uint32_t(s));
+        satellite.signals.push_back({ExtWord(1, 0, 30 + unsigned(s)), uint16_t(s), PhaseDoppler(512, 3)});
+        packed.push_back(satellite);
+    }
+    return BuildFrame("[MEAS1B]", {2300, towMs, 2, 1}, PackedPayload(packed));
+}
+
+TEST(ReceiverStateReaderReuseTest, MeasurementsReadAgainHoldWhatNewOnesWouldAndAllocateNothingWhenNoMore) {
+    const struct {
+        const char* what;
+        std::string before;
+        std::string now;
+    } kCases[] = {
+        {"as many signals", MeasFrame(1000, 10, 1), MeasFrame(1050, 10, 3)},
+        {"fewer signals", MeasFrame(1000, 10, 1), MeasFrame(1050, 4, 7)},
+    };
+    for (const auto& c : kCases) {
+        GlonassChannelTable channels;
+        ReceiverStateReader fresh(channels);
+        const ReceiverStateReader::Taken now = fresh.Decode("[MEAS1B]", c.now.data(), int(c.now.size()));
+        fresh.Apply(now, c.now.data(), int(c.now.size()));
+
+        // The reader has read frames before: the decoder's two buffers have their room.
+        ReceiverStateReader reused(channels);
+        for (int frame = 0; frame < 2; ++frame) {
+            const ReceiverStateReader::Taken before =
+                reused.Decode("[MEAS1B]", c.before.data(), int(c.before.size()));
+            reused.Apply(before, c.before.data(), int(c.before.size()));
+        }
+        const ReceiverStateReader::Taken again = reused.Decode("[MEAS1B]", c.now.data(), int(c.now.size()));
+        const uint64_t allocationsBefore = gProgramAllocations;
+        reused.Apply(again, c.now.data(), int(c.now.size()));
+        const uint64_t allocations = gProgramAllocations - allocationsBefore;
+        EXPECT_EQ(allocations, 0u) << c.what;
+        EXPECT_EQ(MeasurementsText(reused.State().measurements), MeasurementsText(fresh.State().measurements))
+            << c.what;
+        EXPECT_FALSE(reused.State().measurements.bySignal.empty()) << c.what;
     }
 }
 
