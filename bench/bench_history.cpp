@@ -259,7 +259,9 @@ void RecordEpochsOf40Signals(benchmark::State& state, bool cacheCold) {
 void BM_HistoryRecorderEpochOf40Signals(benchmark::State& state) { RecordEpochsOf40Signals(state, false); }
 BENCHMARK(BM_HistoryRecorderEpochOf40Signals)->Unit(benchmark::kMicrosecond);
 
-void BM_HistoryRecorderEpochOf40SignalsCacheCold(benchmark::State& state) { RecordEpochsOf40Signals(state, true); }
+void BM_HistoryRecorderEpochOf40SignalsCacheCold(benchmark::State& state) {
+    RecordEpochsOf40Signals(state, true);
+}
 // A fixed count: the eviction between epochs is not timed, so the library would run it for long.
 BENCHMARK(BM_HistoryRecorderEpochOf40SignalsCacheCold)->Unit(benchmark::kMicrosecond)->Iterations(300);
 

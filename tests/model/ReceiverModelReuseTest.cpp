@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "message/CZephCHNLSTATUS1B.h"
+#include "message/CZephHRSATLIST1B.h"
 #include "model/ReceiverModel.h"
 #include "model/ReceiverStateReader.h"
 #include "model/SkyFromChannelStatus.h"
@@ -17,6 +19,7 @@
 #include "tests/support/CountedOperatorNew.h"
 #include "tests/support/FrameWriter.h"
 #include "tests/support/PackedMeasPayload.h"
+#include "tests/support/ServiceSatelliteListPayload.h"
 
 namespace {
 
@@ -119,9 +122,10 @@ std::string MeasurementsText(const ReceiverMeasurements& measurements) {
     const auto number = [](const auto& value) {
         return value ? std::to_string(double(*value)) : std::string("-");
     };
-    std::string text = "epoch " +
-                       (measurements.epoch ? std::to_string(measurements.epoch->millisecondsOfWeek) : std::string("-")) +
-                       (measurements.observed ? " observed" : "");
+    std::string text =
+        "epoch " +
+        (measurements.epoch ? std::to_string(measurements.epoch->millisecondsOfWeek) : std::string("-")) +
+        (measurements.observed ? " observed" : "");
     for (const SignalMeasurement& signal : measurements.bySignal)
         text += " | " + std::to_string(int(signal.system)) + " " + std::to_string(signal.prn) + " " +
                 signal.SignalCode() + " ch " + std::to_string(signal.channel) + " cn0 " + number(signal.cn0DbHz) +
@@ -194,6 +198,34 @@ TEST(ReceiverStateReaderReuseTest, AChannelStatusGivenBackDecodesTheNextWithoutA
     ASSERT_EQ(status->GetNumBlk(), 10);
     EXPECT_EQ(status->GetSatBlock(0).GetPRN(), 3);
     EXPECT_EQ(status->GetSatBlock(9).GetChnlBlock(1).GetChNum(), 19);
+}
+
+TEST(ReceiverStateReaderReuseTest, ACorrectionSatelliteListGivenBackDecodesTheNextWithoutAllocating) {
+    GlonassChannelTable channels;
+    ReceiverStateReader reader(channels);
+    const std::string first = BuildFrame(
+        "[HRSATLIST1B]", {2300, 1000, 0, 7},
+        ServiceSatelliteListPayload({{400, 25.0, 35}, {563, -15.5, 30}, {620, 143.5, 9}, {700, 1.0, 2}}));
+    const std::string second =
+        BuildFrame("[HRSATLIST1B]", {2300, 1050, 0, 7},
+                   ServiceSatelliteListPayload({{563, -15.5, 31, 0x11}, {620, 143.5, 9}}));
+    ReceiverStateReader::Taken taken = reader.Decode("[HRSATLIST1B]", first.data(), int(first.size()));
+    ASSERT_NE(taken.message, nullptr);
+    reader.Recycle(MessageId::kCorrectionSatelliteList1b, std::move(taken.message));
+
+    const uint64_t before = gProgramAllocations;
+    taken = reader.Decode("[HRSATLIST1B]", second.data(), int(second.size()));
+    const uint64_t allocations = gProgramAllocations - before;
+    EXPECT_EQ(allocations, 0u);
+    const auto* list = dynamic_cast<const CZephHRSATLIST1B*>(taken.message.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetTowMs(), 1050u);
+    ASSERT_EQ(list->GetNumSatBlocks(), 2);
+    EXPECT_EQ(list->GetSatBlock(0).GetSatId(), 563u);
+    EXPECT_EQ(list->GetSatBlock(0).GetLook(), 31);
+    EXPECT_EQ(list->GetSatBlock(0).GetMode(), 0x11);
+    EXPECT_EQ(list->GetSatBlock(1).GetLongitude(), 143.5);
+    EXPECT_THROW(list->GetSatBlock(2), std::invalid_argument);
 }
 
 TEST(ReceiverStateReaderReuseTest, AMessageGivenBackDecodesNoFrameOfAnotherForm) {
