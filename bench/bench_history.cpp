@@ -184,9 +184,19 @@ void BM_HistoryQueryDayTracksAndScatter(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryQueryDayTracksAndScatter)->Unit(benchmark::kMillisecond);
 
+// Writes over more memory than the processor's caches hold, as the rest of the program does
+// between two epochs of the history.
+void EvictCaches() {
+    static std::vector<uint64_t> other(size_t(64) * 1024 * 1024 / sizeof(uint64_t));
+    for (size_t i = 0; i < other.size(); i += 8) ++other[i];
+    benchmark::DoNotOptimize(other.data());
+}
+
 // The live recorder's part of each epoch at full rate: the model's state after a 20 Hz epoch of
-// twenty satellites on two signals each, their channel status and a fix, taken into the history.
-void BM_HistoryRecorderEpochOf40Signals(benchmark::State& state) {
+// twenty satellites on two signals each, their channel status and a fix, taken into the history;
+// with cacheCold, the history is out of the caches as each epoch comes (as in the program, whose
+// other work between epochs pushes it out).
+void RecordEpochsOf40Signals(benchmark::State& state, bool cacheCold) {
     ReceiverState receiver;
     receiver.fix.dimension = FixDimension::k3D;
     receiver.fix.kind = SolutionKind::kAutonomous;
@@ -226,6 +236,11 @@ void BM_HistoryRecorderEpochOf40Signals(benchmark::State& state) {
     GpsTime time{345'600'000, 2300};
     const uint64_t allocationsBefore = gProgramAllocations;
     for (auto _ : state) {
+        if (cacheCold) {
+            state.PauseTiming();
+            EvictCaches();
+            state.ResumeTiming();
+        }
         time.millisecondsOfWeek += 50;
         if (time.millisecondsOfWeek >= 604'800'000) {
             time.millisecondsOfWeek -= 604'800'000;
@@ -241,7 +256,14 @@ void BM_HistoryRecorderEpochOf40Signals(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()));
     state.SetLabel("items: epochs");
 }
+void BM_HistoryRecorderEpochOf40Signals(benchmark::State& state) { RecordEpochsOf40Signals(state, false); }
 BENCHMARK(BM_HistoryRecorderEpochOf40Signals)->Unit(benchmark::kMicrosecond);
+
+void BM_HistoryRecorderEpochOf40SignalsCacheCold(benchmark::State& state) {
+    RecordEpochsOf40Signals(state, true);
+}
+// A fixed count: the eviction between epochs is not timed, so the library would run it for long.
+BENCHMARK(BM_HistoryRecorderEpochOf40SignalsCacheCold)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // Opening a day's log for charts: the real hour's epochs cycled over 24 h at 1 Hz (8 satellites on
 // two signals, their ephemerides, no channel status, so each epoch's sky comes from the orbits).

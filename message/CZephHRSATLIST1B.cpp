@@ -1,7 +1,6 @@
 #include "message/CZephHRSATLIST1B.h"
 
 #include <stdexcept>
-#include <utility>
 
 namespace {
 
@@ -32,17 +31,16 @@ bool CZephHRSATLIST1B::Decode(const char* frame, int length) {
         const uint8_t count = payload.U8();
         // Refuse a count whose records run past the payload before reading any of them.
         if (!payload.Ok() || !payload.Need(count * kSatBlockSize)) return false;
-        std::vector<HrSatBlock> blocks(count);
-        for (HrSatBlock& block : blocks) {
+        // Read into the blocks of the list before, whose room a message decoding frame after frame
+        // keeps; the records were found whole above.
+        satBlocks_.resize(count);
+        for (HrSatBlock& block : satBlocks_) {
             block.satId_ = payload.U16();
             block.longitude_ = payload.F64();
             block.look_ = payload.U8();
             block.mode_ = payload.U8();
         }
-        if (!payload.Ok()) return false;
-
         numSatBlocks_ = count;
-        satBlocks_ = std::move(blocks);
         return true;
     } catch (...) {
         // Only allocation can throw here; a frame we cannot hold is a frame we refuse.

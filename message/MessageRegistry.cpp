@@ -1,6 +1,9 @@
 #include "message/MessageRegistry.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 #include "message/CZephALM1B.h"
@@ -83,10 +86,37 @@ constexpr auto kEntries = std::to_array<Entry>({
     {"[PANICA]", Id::kPanicAlert, T::kReply, nullptr},
 });
 
+// The entries by the length of their names, each length's in the table's order: a name is compared
+// with those of its own length only.
+constexpr size_t kLongestName = [] {
+    size_t longest = 0;
+    for (const Entry& entry : kEntries) longest = std::max(longest, entry.name.size());
+    return longest;
+}();
+static_assert(kEntries.size() <= UINT8_MAX);
+struct LengthIndex {
+    std::array<uint8_t, kEntries.size()> order{};
+    // The entries of length n are order[start[n]] up to order[start[n + 1]].
+    std::array<uint8_t, kLongestName + 2> start{};
+};
+constexpr LengthIndex kByLength = [] {
+    LengthIndex index;
+    size_t next = 0;
+    for (size_t length = 0; length <= kLongestName; ++length) {
+        index.start[length] = uint8_t(next);
+        for (size_t i = 0; i < kEntries.size(); ++i)
+            if (kEntries[i].name.size() == length) index.order[next++] = uint8_t(i);
+    }
+    index.start[kLongestName + 1] = uint8_t(next);
+    return index;
+}();
+
 }  // namespace
 
 const MessageRegistry::Entry* MessageRegistry::Find(std::string_view name) {
-    for (const Entry& entry : kEntries) {
+    if (name.size() > kLongestName) return nullptr;
+    for (size_t k = kByLength.start[name.size()]; k < kByLength.start[name.size() + 1]; ++k) {
+        const Entry& entry = kEntries[kByLength.order[k]];
         if (entry.name == name) return &entry;
     }
     return nullptr;

@@ -1,6 +1,8 @@
 #include "model/ReceiverModel.h"
 
+#include <cstddef>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "message/MessageRegistry.h"
@@ -40,7 +42,10 @@ void ReceiverModel::Take(std::string_view name, int sourceId, int type, const ch
 
     // A damaged frame leaves the last good one held.
     if (entry->makeDecoder != nullptr && entry->topic != ReceiverTopic::kOther && message == nullptr) return;
-    Held& held = latest_[entry->id];
+    const size_t index = size_t(entry->id);
+    if (index >= latest_.size()) latest_.resize(index + 1);
+    if (!latest_[index]) latest_[index] = std::make_unique<Held>();
+    Held& held = *latest_[index];
     held.bytes.assign(data, size_t(length));
     // The message held before decodes the next frame of its id.
     if (held.message) reader_.Recycle(entry->id, std::move(held.message));
@@ -72,8 +77,8 @@ void ReceiverModel::InputOpened() {
 }
 
 const ReceiverUpdate* ReceiverModel::Latest(MessageId id) const {
-    const auto found = latest_.find(id);
-    return found != latest_.end() ? &found->second.update : nullptr;
+    const size_t index = size_t(id);
+    return index < latest_.size() && latest_[index] ? &latest_[index]->update : nullptr;
 }
 
 namespace {

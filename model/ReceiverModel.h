@@ -2,10 +2,10 @@
 
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "message/GlonassChannelTable.h"
 #include "model/ReceiverEpochCycle.h"
@@ -79,5 +79,6 @@ class ReceiverModel {
     ObserverList<ReceiverObserver> observers_;
     ObserverList<ReceiverStateObserver> stateObservers_;
     std::function<void()> followOpenInputs_;
-    std::map<MessageId, Held> latest_;
+    // By id, made as each id first comes: a packet finds its place without a search.
+    std::vector<std::unique_ptr<Held>> latest_;
 };

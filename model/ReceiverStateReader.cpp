@@ -120,7 +120,7 @@ ReceiverStateMask ReceiverStateReader::ApplyFrame(const MessageRegistry::Entry& 
         changes |= Change::kSky;
     } else if (const auto* meas = dynamic_cast<const CZephMEAS1B*>(&message);
                meas != nullptr && entry.id != MessageId::kMeas1b) {
-        state_.measurements = MeasurementsFromMeas(*meas);
+        MeasurementsFromMeas(*meas, state_.measurements);
         changes |= Change::kMeasurements;
     } else {
         changes |= ApplyLeapSeconds(message);
@@ -133,7 +133,7 @@ ReceiverStateMask ReceiverStateReader::ApplyFrame(const MessageRegistry::Entry& 
 ReceiverStateMask ReceiverStateReader::ApplyMultiSystem(MessageId id, const char* data, int length) {
     if (id == MessageId::kMeas1b) {
         if (!multiSystemMeas_.Decode(data, length)) return Change::kNone;
-        state_.measurements = MeasurementsFromMeas(multiSystemMeas_);
+        MeasurementsFromMeas(multiSystemMeas_, state_.measurements);
         return Change::kMeasurements;
     }
     if (id == MessageId::kEphemeris1b) {

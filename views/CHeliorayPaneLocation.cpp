@@ -120,10 +120,8 @@ CHeliorayPaneLocation::CHeliorayPaneLocation(Sender send, Prompter& prompter, QW
 uint32_t CHeliorayPaneLocation::UpdateSatelliteTable(const CZephHRSATLIST1B& list,
                                                      uint32_t statusSatelliteId) {
     // The same list again changes no cell.
-    const std::vector<CorrectionSatelliteTable::Row> before = model_.Rows();
-    const bool autoBefore = model_.IsAutoSelected();
     const uint32_t shown = model_.Update(list, statusSatelliteId);
-    if (model_.Rows() != before || model_.IsAutoSelected() != autoBefore) Populate();
+    if (model_.Changed()) Populate();
     return shown;
 }
 

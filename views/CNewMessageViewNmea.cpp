@@ -1,6 +1,8 @@
 #include "views/CNewMessageViewNmea.h"
 
 #include <QMenu>
+#include <string>
+#include <string_view>
 
 #include "flexio/FlexIOTypes.h"
 #include "views/NmeaRateReport.h"
@@ -118,12 +120,12 @@ void CNewMessageViewNmea::OnTabActivated() { SendCommand(kListingRequest); }
 
 void CNewMessageViewNmea::OnUpdate(const ReceiverUpdate& update) {
     ExceptionReport().Guard(41, [&] {
-        const std::string text(update.data, size_t(update.length));
+        const std::string_view text(update.data, size_t(update.length));
         bool changed = false;
         if (update.type == PACKET_NMEA)
             changed = model_.TakeSentence(text);
         else if (update.id == MessageId::kOutput)
-            changed = model_.TakeListingLine(text);
+            changed = model_.TakeListingLine(std::string(text));
         if (changed) refresh_.Request();
     });
 }

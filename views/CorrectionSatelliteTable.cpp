@@ -19,31 +19,36 @@ uint32_t CorrectionSatelliteTable::Update(const CZephHRSATLIST1B& list, uint32_t
         ids_[size_t(i)] = block.GetSatId();
     }
 
-    std::vector<Row> previous = std::move(rows_);
-    rows_.clear();
+    // The rows are rewritten in place, keeping their texts' room: a list like the one before
+    // changes nothing and allocates nothing.
+    const size_t before = rows_.size();
+    changed_ = autoSelected_ || before != size_t(count_);
+    rows_.resize(size_t(count_));
     figures_.resize(size_t(count_));
+    const auto show = [&](std::string& shown, const std::string& text) {
+        if (shown == text) return;
+        shown = text;
+        changed_ = true;
+    };
     for (int i = 0; i < count_; ++i) {
         const HrSatBlock& block = list.GetSatBlock(i);
         const Figures figures{block.GetSatId(), block.GetLook(), block.GetLongitude()};
-        Row row;
-        if (size_t(i) < previous.size() && figures_[size_t(i)] == figures) {
-            row.id = std::move(previous[size_t(i)].id);
-            row.angle = std::move(previous[size_t(i)].angle);
-            row.longitude = std::move(previous[size_t(i)].longitude);
-        } else {
+        Row& row = rows_[size_t(i)];
+        if (size_t(i) >= before || !(figures_[size_t(i)] == figures)) {
             figures_[size_t(i)] = figures;
-            row.id = FormatString("%3d", int(block.GetSatId()));
-            row.angle = "<" + FormatString("%3d", int(block.GetLook()));
-            row.longitude = FormatString("%4.1f", block.GetLongitude());
+            show(row.id, FormatString("%3d", int(block.GetSatId())));
+            show(row.angle, "<" + FormatString("%3d", int(block.GetLook())));
+            show(row.longitude, FormatString("%4.1f", block.GetLongitude()));
         }
-        if (i == inUseIndex) {
-            row.inUse = kIconOrange;
-            row.selected = true;
-        } else if (i == statusIndex && inUseIndex < 0) {
-            row.inUse = kIconGreen;
-            row.selected = true;
-        }
-        rows_.push_back(row);
+        Icon inUse = kIconGrey;
+        if (i == inUseIndex)
+            inUse = kIconOrange;
+        else if (i == statusIndex && inUseIndex < 0)
+            inUse = kIconGreen;
+        const bool selected = inUse != kIconGrey;
+        if (row.inUse != inUse || row.selected != selected) changed_ = true;
+        row.inUse = inUse;
+        row.selected = selected;
     }
     autoSelected_ = false;
 

@@ -29,6 +29,8 @@ class CorrectionSatelliteTable {
     // (mode bit 0x10) is marked orange; without one, the satellite statusSatelliteId names (the
     // last signal status) is marked green. Returns the satellite to show: the marked one, else 0.
     uint32_t Update(const CZephHRSATLIST1B& list, uint32_t statusSatelliteId);
+    // Whether the last Update changed a row or the "Auto" choice.
+    bool Changed() const { return changed_; }
 
     // A click in row (the "Auto" row is the one after the satellites) and column. Returns the
     // command to send, "" when the click chooses nothing.
@@ -44,6 +46,7 @@ class CorrectionSatelliteTable {
     int count_ = 0;
     std::vector<Row> rows_;
     bool autoSelected_ = false;
+    bool changed_ = false;
     // The figures each row's texts were made from, so a satellite that did not move keeps them.
     struct Figures {
         uint16_t id = 0;

@@ -14,7 +14,7 @@ constexpr size_t kListingPrefixLength = 8;  // "[OUTPUT]"
 NmeaRateModel::NmeaRateModel()
     : almanac_(NmeaRateTable::Kind::Almanac), regular_(NmeaRateTable::Kind::Regular) {}
 
-bool NmeaRateModel::TakeSentence(const std::string& sentence) {
+bool NmeaRateModel::TakeSentence(std::string_view sentence) {
     for (NmeaRateTable* table : {&almanac_, &regular_}) {
         const int row = table->FindSentenceRow(sentence);
         if (row < 0) continue;

@@ -4,6 +4,7 @@
 // the rates. While a rate is being edited the contents stay as they are.
 
 #include <string>
+#include <string_view>
 
 #include "views/NmeaRateTable.h"
 
@@ -17,7 +18,7 @@ class NmeaRateModel {
     const NmeaRateTable& Regular() const { return regular_; }
 
     // A sentence for the first table with a row for its address; true when a row's contents changed.
-    bool TakeSentence(const std::string& sentence);
+    bool TakeSentence(std::string_view sentence);
     // One line of the listing, "[OUTPUT]" included; true when it named a command of a table.
     bool TakeListingLine(const std::string& line);
 

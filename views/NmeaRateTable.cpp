@@ -87,7 +87,7 @@ std::string NmeaRateTable::RateCaption(OutputRate rate) const {
     return "??";
 }
 
-int NmeaRateTable::FindSentenceRow(const std::string& sentence) const {
+int NmeaRateTable::FindSentenceRow(std::string_view sentence) const {
     for (size_t i = 0; i < rows_.size(); ++i) {
         const std::string& id = rows_[i].sentenceId;
         if (id.size() > 1 && id[1] == 'P') {
@@ -101,11 +101,12 @@ int NmeaRateTable::FindSentenceRow(const std::string& sentence) const {
     return -1;
 }
 
-bool NmeaRateTable::ShowSentence(int row, const std::string& sentence) {
+bool NmeaRateTable::ShowSentence(int row, std::string_view sentence) {
     if (row < 0 || size_t(row) >= rows_.size()) return false;
     Row& target = rows_[size_t(row)];
     if (target.paused) return false;
-    target.contents = sentence.substr(0, sentence.find_first_of("\r\n"));
+    // Into the row's own text, which keeps its room from one sentence to the next.
+    target.contents.assign(sentence.substr(0, sentence.find_first_of("\r\n")));
     return true;
 }
 

@@ -4,6 +4,7 @@
 // Two tables exist: the almanac sentences, which take only Off, Once and OnChange, and the rest.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Output rates as the rate lists carry them.
@@ -46,9 +47,9 @@ class NmeaRateTable {
     // The first row whose address a sentence carries, or -1. An address of the receiver's own
     // ("$PQZT...") must be the whole text before the first ','; a standard one ("$GPGGA") is
     // matched from its fourth character on, whatever the talker.
-    int FindSentenceRow(const std::string& sentence) const;
+    int FindSentenceRow(std::string_view sentence) const;
     // Shows a sentence (line end cut) in its row unless the row is paused; false when no row takes it.
-    bool ShowSentence(int row, const std::string& sentence);
+    bool ShowSentence(int row, std::string_view sentence);
 
     // "[OUTPUT]" + command name + the rate's suffix + CR LF; "" for a rate the table does not offer.
     std::string Command(int row, OutputRate rate) const;

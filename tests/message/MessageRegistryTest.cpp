@@ -85,7 +85,9 @@ TEST(MessageRegistryTest, UnknownNamesHaveNoEntryAndNoDecode) {
     GlonassChannelTable channels;
     const std::string frame =
         BuildFrame("[PVT1B]", {2200, 1000, 0, 5}, PvtFullPayload(SamplePvtFullValues()));
-    for (const char* name : {"$GPGGA", "00", "", "[PVT1]", "[pvt1b]", "ALL"}) {
+    // Names of a listed one's length, and longer than any.
+    for (const char* name :
+         {"$GPGGA", "00", "", "[PVT1]", "[pvt1b]", "ALL", "[PVT1B]x", "[CHNLSTATUS1B][PHASENAVSTATUS1B]"}) {
         EXPECT_EQ(MessageRegistry::Find(name), nullptr) << name;
         EXPECT_EQ(MessageRegistry::IdOf(name), MessageId::kUnknown) << name;
         EXPECT_EQ(MessageRegistry::TopicOf(name), ReceiverTopic::kOther) << name;

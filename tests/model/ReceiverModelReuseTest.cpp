@@ -6,16 +6,20 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "message/CZephCHNLSTATUS1B.h"
+#include "message/CZephHRSATLIST1B.h"
 #include "model/ReceiverModel.h"
 #include "model/ReceiverStateReader.h"
 #include "model/SkyFromChannelStatus.h"
 #include "tests/support/ChnlStatusPayload.h"
 #include "tests/support/CountedOperatorNew.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/PackedMeasPayload.h"
+#include "tests/support/ServiceSatelliteListPayload.h"
 
 namespace {
 
@@ -113,6 +117,68 @@ TEST(SkyFromChannelStatusReuseTest, ASkyReadAgainHoldsWhatANewOneWouldAndAllocat
     }
 }
 
+// Every field of measurements as one text.
+std::string MeasurementsText(const ReceiverMeasurements& measurements) {
+    const auto number = [](const auto& value) {
+        return value ? std::to_string(double(*value)) : std::string("-");
+    };
+    std::string text =
+        "epoch " +
+        (measurements.epoch ? std::to_string(measurements.epoch->millisecondsOfWeek) : std::string("-")) +
+        (measurements.observed ? " observed" : "");
+    for (const SignalMeasurement& signal : measurements.bySignal)
+        text += " | " + std::to_string(int(signal.system)) + " " + std::to_string(signal.prn) + " " +
+                signal.SignalCode() + " ch " + std::to_string(signal.channel) + " cn0 " + number(signal.cn0DbHz) +
+                " range " + number(signal.pseudorangeM) + " phase " + number(signal.carrierPhaseCycles) +
+                " doppler " + number(signal.dopplerHz) + " slips " + std::to_string(signal.slipCount);
+    return text;
+}
+
+// A measurement frame at towMs of `satellites` satellites from firstNumber on, two signals each.
+std::string MeasFrame(uint32_t towMs, int satellites, uint8_t firstNumber) {
+    std::vector<PackedSatellite> packed;
+    for (int s = 0; s < satellites; ++s) {
+        PackedSatellite satellite = OneSignal(uint8_t(firstNumber + s), ExtWord(0, 0, 40 + unsigned(s)),
+                                              100000 + uint32_t(s));
+        satellite.signals.push_back({ExtWord(1, 0, 30 + unsigned(s)), uint16_t(s), PhaseDoppler(512, 3)});
+        packed.push_back(satellite);
+    }
+    return BuildFrame("[MEAS1B]", {2300, towMs, 2, 1}, PackedPayload(packed));
+}
+
+TEST(ReceiverStateReaderReuseTest, MeasurementsReadAgainHoldWhatNewOnesWouldAndAllocateNothingWhenNoMore) {
+    const struct {
+        const char* what;
+        std::string before;
+        std::string now;
+    } kCases[] = {
+        {"as many signals", MeasFrame(1000, 10, 1), MeasFrame(1050, 10, 3)},
+        {"fewer signals", MeasFrame(1000, 10, 1), MeasFrame(1050, 4, 7)},
+    };
+    for (const auto& c : kCases) {
+        GlonassChannelTable channels;
+        ReceiverStateReader fresh(channels);
+        const ReceiverStateReader::Taken now = fresh.Decode("[MEAS1B]", c.now.data(), int(c.now.size()));
+        fresh.Apply(now, c.now.data(), int(c.now.size()));
+
+        // The reader has read frames before: the decoder's two buffers have their room.
+        ReceiverStateReader reused(channels);
+        for (int frame = 0; frame < 2; ++frame) {
+            const ReceiverStateReader::Taken before =
+                reused.Decode("[MEAS1B]", c.before.data(), int(c.before.size()));
+            reused.Apply(before, c.before.data(), int(c.before.size()));
+        }
+        const ReceiverStateReader::Taken again = reused.Decode("[MEAS1B]", c.now.data(), int(c.now.size()));
+        const uint64_t allocationsBefore = gProgramAllocations;
+        reused.Apply(again, c.now.data(), int(c.now.size()));
+        const uint64_t allocations = gProgramAllocations - allocationsBefore;
+        EXPECT_EQ(allocations, 0u) << c.what;
+        EXPECT_EQ(MeasurementsText(reused.State().measurements), MeasurementsText(fresh.State().measurements))
+            << c.what;
+        EXPECT_FALSE(reused.State().measurements.bySignal.empty()) << c.what;
+    }
+}
+
 TEST(ReceiverStateReaderReuseTest, AChannelStatusGivenBackDecodesTheNextWithoutAllocating) {
     GlonassChannelTable channels;
     ReceiverStateReader reader(channels);
@@ -132,6 +198,34 @@ TEST(ReceiverStateReaderReuseTest, AChannelStatusGivenBackDecodesTheNextWithoutA
     ASSERT_EQ(status->GetNumBlk(), 10);
     EXPECT_EQ(status->GetSatBlock(0).GetPRN(), 3);
     EXPECT_EQ(status->GetSatBlock(9).GetChnlBlock(1).GetChNum(), 19);
+}
+
+TEST(ReceiverStateReaderReuseTest, ACorrectionSatelliteListGivenBackDecodesTheNextWithoutAllocating) {
+    GlonassChannelTable channels;
+    ReceiverStateReader reader(channels);
+    const std::string first = BuildFrame(
+        "[HRSATLIST1B]", {2300, 1000, 0, 7},
+        ServiceSatelliteListPayload({{400, 25.0, 35}, {563, -15.5, 30}, {620, 143.5, 9}, {700, 1.0, 2}}));
+    const std::string second =
+        BuildFrame("[HRSATLIST1B]", {2300, 1050, 0, 7},
+                   ServiceSatelliteListPayload({{563, -15.5, 31, 0x11}, {620, 143.5, 9}}));
+    ReceiverStateReader::Taken taken = reader.Decode("[HRSATLIST1B]", first.data(), int(first.size()));
+    ASSERT_NE(taken.message, nullptr);
+    reader.Recycle(MessageId::kCorrectionSatelliteList1b, std::move(taken.message));
+
+    const uint64_t before = gProgramAllocations;
+    taken = reader.Decode("[HRSATLIST1B]", second.data(), int(second.size()));
+    const uint64_t allocations = gProgramAllocations - before;
+    EXPECT_EQ(allocations, 0u);
+    const auto* list = dynamic_cast<const CZephHRSATLIST1B*>(taken.message.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetTowMs(), 1050u);
+    ASSERT_EQ(list->GetNumSatBlocks(), 2);
+    EXPECT_EQ(list->GetSatBlock(0).GetSatId(), 563u);
+    EXPECT_EQ(list->GetSatBlock(0).GetLook(), 31);
+    EXPECT_EQ(list->GetSatBlock(0).GetMode(), 0x11);
+    EXPECT_EQ(list->GetSatBlock(1).GetLongitude(), 143.5);
+    EXPECT_THROW(list->GetSatBlock(2), std::invalid_argument);
 }
 
 TEST(ReceiverStateReaderReuseTest, AMessageGivenBackDecodesNoFrameOfAnotherForm) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "tests/support/ProgramAllocations.h"
+
 std::atomic<uint64_t> gProgramAllocations{0};
 
 void* operator new(size_t size) {

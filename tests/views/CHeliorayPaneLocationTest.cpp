@@ -142,6 +142,15 @@ TEST(CHeliorayPaneLocationTest, AClickChangesOnlyTheSelectCellsItMoves) {
     EXPECT_EQ(signalled, Differing(before, after));
     EXPECT_EQ(table.item(2, CorrectionSatelliteTable::kColumnSelect)->checkState(), Qt::Checked);
     EXPECT_EQ(table.item(1, CorrectionSatelliteTable::kColumnSelect)->checkState(), Qt::Unchecked);
+
+    // The next list, the same as the one before the click, marks the tracked satellite again.
+    const CZephHRSATLIST1B list = DecodedServiceSatelliteList(kLocationSteps[0].satellites);
+    pane.UpdateSatelliteTable(list, 600);
+    CHeliorayPaneLocation fresh([](const std::string&) {}, prompter);
+    fresh.UpdateSatelliteTable(list, 600);
+    EXPECT_TRUE(Shown(table) == Shown(*fresh.Table()));
+    EXPECT_EQ(table.item(1, CorrectionSatelliteTable::kColumnSelect)->checkState(), Qt::Checked);
+    EXPECT_EQ(table.item(2, CorrectionSatelliteTable::kColumnSelect)->checkState(), Qt::Unchecked);
 }
 
 }  // namespace

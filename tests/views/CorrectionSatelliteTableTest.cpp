@@ -5,6 +5,7 @@
 
 #include "message/CZephHRSATLIST1B.h"
 #include "tests/support/FrameWriter.h"
+#include "tests/support/ProgramAllocations.h"
 #include "tests/support/ServiceSatelliteListPayload.h"
 #include "views/CorrectionSatelliteTable.h"
 
@@ -115,6 +116,55 @@ TEST(CorrectionSatelliteTableTest, AutoWithAnEmptyTableAndASatelliteWithIdZero) 
     table.Update(DecodedServiceSatelliteList({{0, 5.0, 10, 0x10}, {500, 6.0, 10, 0}}), 0);
     EXPECT_EQ(table.Click(0, CorrectionSatelliteTable::kColumnSelect), "");
     EXPECT_EQ(Selected(table), (std::vector<bool>{false, false}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CorrectionSatelliteTableTest, ChangedTellsWhetherTheLastListChangedARowOrTheAutoChoice) {
+    const std::vector<ListedSatellite> plain = {{400, 25.0, 35, 1}, {620, 143.5, 9, 0}};
+    const std::vector<ListedSatellite> moved = {{400, 25.0, 35, 1}, {620, 143.6, 9, 0}};
+    const std::vector<ListedSatellite> one = {{400, 25.0, 35, 1}};
+    CorrectionSatelliteTable table;
+    const struct {
+        const char* what;
+        const std::vector<ListedSatellite>* list;
+        uint32_t status;
+        bool clickAutoFirst;
+        bool changed;
+    } kSteps[] = {
+        {"the first list", &plain, 0, false, true},
+        {"the same list again", &plain, 0, false, false},
+        {"the tracked satellite marked", &plain, 620, false, true},
+        {"still marked", &plain, 620, false, false},
+        {"a longitude moved", &moved, 620, false, true},
+        {"the same after Auto was clicked", &moved, 620, true, true},
+        {"a satellite gone", &one, 620, false, true},
+        {"the satellite back", &moved, 620, false, true},
+    };
+    for (const auto& step : kSteps) {
+        if (step.clickAutoFirst) table.Click(table.SatelliteCount(), CorrectionSatelliteTable::kColumnSelect);
+        table.Update(DecodedServiceSatelliteList(*step.list), step.status);
+        EXPECT_EQ(table.Changed(), step.changed) << step.what;
+        CorrectionSatelliteTable fresh;
+        fresh.Update(DecodedServiceSatelliteList(*step.list), step.status);
+        EXPECT_TRUE(table.Rows() == fresh.Rows()) << step.what;
+        EXPECT_FALSE(table.IsAutoSelected()) << step.what;
+    }
+}
+
+TEST(CorrectionSatelliteTableTest, AListLikeTheOneBeforeAllocatesNothing) {
+    CorrectionSatelliteTable table;
+    const CZephHRSATLIST1B list = DecodedServiceSatelliteList(kThree);
+    table.Update(list, 620);
+    const uint64_t before = gProgramAllocations;
+    table.Update(list, 620);
+    const uint64_t allocations = gProgramAllocations - before;
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_FALSE(table.Changed());
+    ASSERT_EQ(table.Rows().size(), 3u);
+    EXPECT_EQ(table.Rows()[1].inUse, CorrectionSatelliteTable::kIconOrange);
 }
 
 }  // namespace

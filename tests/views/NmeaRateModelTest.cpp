@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CountedOperatorNew.h"
 #include "tests/views/NmeaRateTableRow.h"
 #include "views/NmeaRateModel.h"
 
@@ -150,6 +151,23 @@ TEST(NmeaRateModelTest, MenuCommandsSkipPausedRows) {
     for (const auto& row : regular.Rows()) {
         EXPECT_FALSE(row.paused) << row.sentenceId;
         EXPECT_TRUE(row.contents.empty()) << row.sentenceId;
+    }
+}
+
+TEST(NmeaRateModelTest, ASentenceInPlaceOfOneAsLongIsShownWithoutAllocating) {
+    NmeaRateModel model;
+    const std::string first = "$GPGGA,092750.000,5321.6802,N,00630.3372,W,1,8,1.03,61.7,M,55.2,M,,*76\r\n";
+    const std::string second = "$GPGGA,092751.000,5321.6803,N,00630.3371,W,1,9,1.02,61.8,M,55.2,M,,*75\r\n";
+    const std::string shorter = "$GPGGA,092752.000,,,,,0,0,,,M,,M,,*4A\r\n";
+    ASSERT_TRUE(model.TakeSentence(first));
+    const int gga = RowOf(model.Regular(), "$GPGGA");
+    for (const std::string* sentence : {&second, &shorter}) {
+        const uint64_t before = gProgramAllocations;
+        const bool shown = model.TakeSentence(*sentence);
+        const uint64_t allocations = gProgramAllocations - before;
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(allocations, 0u) << *sentence;
+        EXPECT_EQ(model.Regular().Rows()[size_t(gga)].contents, sentence->substr(0, sentence->size() - 2));
     }
 }
 
