@@ -7,9 +7,14 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPointF>
+#include <QRect>
 #include <QScreen>
 #include <QScrollBar>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "tests/supportqt/PumpEvents.h"
@@ -248,6 +253,73 @@ TEST(LiveLogView, LinesAddedAtTheEndShowAsTheWholeTextPaintedAfreshWould) {
     const QImage shown = OnScreen(live);
     ASSERT_FALSE(shown.isNull());
     EXPECT_TRUE(shown == OnScreen(fresh));
+}
+
+// The box's text area as it would look with each line on screen drawn on its own by the painter's
+// text drawing: the rows from the top line the scroll bar shows, shifted by the one across.
+QImage DrawnLineByLine(const LiveLogView& view, const QStringList& lines) {
+    const QWidget& area = *view.viewport();
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(view.palette().color(QPalette::Base));
+    QPainter painter(&picture);
+    painter.setFont(view.font());
+    painter.setPen(view.palette().color(QPalette::Text));
+    const QFontMetricsF metrics(view.font());
+    const int height = QFontMetrics(view.font()).lineSpacing();
+    const int left = LiveLogView::kMargin - view.horizontalScrollBar()->value();
+    for (int row = 0; view.verticalScrollBar()->value() + row < lines.size(); ++row) {
+        const int top = LiveLogView::kMargin + row * height;
+        if (top > area.height()) break;
+        painter.drawText(QPointF(left, top + metrics.ascent()), lines[view.verticalScrollBar()->value() + row]);
+    }
+    return picture;
+}
+
+// The box's text area as its window has it on screen.
+QImage TextAreaOnScreen(LiveLogView& view) {
+    const QImage window = OnScreen(view).convertToFormat(QImage::Format_RGB32);
+    return window.copy(QRect(view.viewport()->mapTo(&view, QPoint(0, 0)), view.viewport()->size()));
+}
+
+TEST(LiveLogView, EachLineShowsWhereTheTextDrawnLineByLineWouldBeHoweverOftenItRepeats) {
+    // A receiver's stream repeats some lines exactly, others differ in one character.
+    const QStringList stream = {
+        QStringLiteral("$GNGGA,120000.00,4656.8800,N,00726.8440,E,1,11,0.9,560.0,M,49.5,M,,*79"),
+        QStringLiteral("[HRSTATUS1B]... Len63"),
+        QStringLiteral("$GPGSV,1,1,03,05,60,045,46,12,25,300,35,29,10,170,32*46"),
+        QStringLiteral("[HRSTATUS1B]... Len63"),
+        QStringLiteral("[HRSTATUS1B]... Len64"),
+        QStringLiteral("[MEAS1B]... Len445"),
+        QStringLiteral("$GNGGA,120000.05,4656.8800,N,00726.8440,E,1,11,0.9,560.0,M,49.5,M,,*78"),
+        QStringLiteral(""),
+        QStringLiteral("$GNGGA,120000.00,4656.8800,N,00726.8440,E,1,11,0.9,560.0,M,49.5,M,,*79"),
+    };
+    LiveLogView view;
+    view.SetFont(QStringLiteral("Monospace"), 12);
+    view.resize(360, 180);
+    view.show();
+    QStringList kept;
+    // Lines come a few at a time, painted after each, so that rows move up, lines shown before come
+    // again, and the top row is a different line each time.
+    for (int i = 0; i < 23; ++i) {
+        QString text;
+        for (int j = 0; j <= i % 4; ++j) {
+            const QString& line = stream[(i * 3 + j) % stream.size()];
+            text += line + QStringLiteral("\r\n");
+            kept.append(line);
+        }
+        view.AddText(text, true);
+        OnScreen(view);
+    }
+    kept.append(QString());
+    ASSERT_EQ(view.toPlainText(), kept.join(QLatin1Char('\n')));
+    ASSERT_GT(view.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(TextAreaOnScreen(view) == DrawnLineByLine(view, kept));
+    // Scrolled back and across.
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() - 5);
+    view.horizontalScrollBar()->setValue(3 * QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('M')) + 1);
+    ASSERT_GT(view.horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(TextAreaOnScreen(view) == DrawnLineByLine(view, kept));
 }
 
 TEST(LiveLogView, TheMouseSelectsAndTheKeysCopy) {
