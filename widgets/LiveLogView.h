@@ -5,11 +5,13 @@
 // again that did not change. Queued text waits (ScrollEditBatch) and goes in together a few times a
 // second while the box is shown (FlushPacer), at once when it is shown or takes a key. The end of
 // the text is always scrolled into view; lines added at the end move the pixels of the lines on screen
-// up and paint only the rows that changed. The user selects with the mouse and copies with the keys
-// or the context menu.
+// up and paint only the rows that changed. A line that comes again is painted from a picture of its
+// row made the second time it is painted (RepeatedLinePictures), one copy of pixels in place of
+// drawing its glyphs. The user selects with the mouse and copies with the keys or the context menu.
 
 #include <QAbstractScrollArea>
 #include <QGlyphRun>
+#include <QImage>
 #include <QRawFont>
 #include <QStaticText>
 #include <QString>
@@ -19,6 +21,7 @@
 
 #include "widgets/LogLineRing.h"
 #include "widgets/PacedFlushTimer.h"
+#include "widgets/RepeatedLinePictures.h"
 #include "widgets/ScrollEditBatch.h"
 #include "widgets/ScrollEditText.h"
 #include "widgets/WidestLine.h"
@@ -91,6 +94,14 @@ class LiveLogView : public QAbstractScrollArea {
     LineCache& Cached(uint64_t serial, const std::u16string& line);
     void DrawLine(QPainter& painter, LineCache& cache, const std::u16string& line, qreal left, qreal baseline,
                   qreal top);
+    // The glyphs of a Latin line's characters whose cells reach between from and to.
+    QGlyphRun GlyphsBetween(const std::u16string& line, qreal from, qreal to) const;
+    // The line's row as painted on the base colour, from pad to the left of its start; false when
+    // its glyphs reach beyond the picture, above or below its row.
+    bool MakePicture(LineCache& cache, const std::u16string& line, QImage::Format format, QImage& picture) const;
+    // The pixel format of the pictures painter can copy as they are, or Format_Invalid.
+    QImage::Format PictureFormat(QPainter& painter) const;
+    int PicturePad() const;
     // x of a column from the line's start.
     qreal ColumnX(const LineCache& cache, const std::u16string& line, size_t column) const;
     size_t ColumnAt(const LineCache& cache, const std::u16string& line, qreal x) const;
@@ -115,6 +126,8 @@ class LiveLogView : public QAbstractScrollArea {
     QRawFont rawFont_;
     std::array<quint32, 256> glyphs_{};
     std::array<qreal, 256> advances_{};
+    RepeatedLinePictures<QImage> pictures_{256, 48};
+    QImage::Format pictureFormat_ = QImage::Format_Invalid;
     LogLineRing::Place anchor_;
     LogLineRing::Place cursor_;
     bool selecting_ = false;

@@ -20,6 +20,7 @@
 #include "tests/supportqt/PumpEvents.h"
 #include "widgets/LiveLogView.h"
 #include "widgets/LogLineRing.h"
+#include "widgets/RepeatedLinePictures.h"
 #include "widgets/WidestLine.h"
 #include "widgets/ScrollEditText.h"
 
@@ -120,6 +121,49 @@ TEST(WidestLine, KnowsTheWidestOfTheKeptLines) {
     }
     widest.Clear();
     EXPECT_EQ(widest.Widest(), 0.0);
+}
+
+TEST(RepeatedLinePictures, MakesAPictureFromALinesSecondShowingAndKeepsTheRecentOnes) {
+    RepeatedLinePictures<std::string> pictures(4, 2);
+    int made = 0;
+    // The picture of a line is its text with the count of pictures made so far; "bad" has none.
+    const auto make = [&made](const std::u16string& line, std::string& picture) {
+        if (line == u"bad") return false;
+        picture = std::string(line.begin(), line.end()) + "#" + std::to_string(++made);
+        return true;
+    };
+    const auto find = [&](const std::u16string& line) {
+        const std::string* picture = pictures.Find(line, make);
+        return picture != nullptr ? *picture : std::string("-");
+    };
+    // First showings are only remembered; the second makes the picture, the third reuses it.
+    EXPECT_EQ(find(u"a"), "-");
+    EXPECT_EQ(find(u"a"), "a#1");
+    EXPECT_EQ(find(u"a"), "a#1");
+    EXPECT_EQ(find(u"b"), "-");
+    EXPECT_EQ(find(u"b"), "b#2");
+    // A third picture pushes out the least recently used one: "a" is used after "b", so "b" goes.
+    EXPECT_EQ(find(u"a"), "a#1");
+    EXPECT_EQ(find(u"c"), "-");
+    EXPECT_EQ(find(u"c"), "c#3");
+    EXPECT_EQ(pictures.PictureCount(), 2u);
+    EXPECT_EQ(find(u"a"), "a#1");
+    EXPECT_EQ(find(u"b"), "b#4");
+    // A line whose picture cannot be made is not tried again.
+    EXPECT_EQ(find(u"bad"), "-");
+    EXPECT_EQ(find(u"bad"), "-");
+    EXPECT_EQ(find(u"bad"), "-");
+    EXPECT_EQ(made, 4);
+    // Beyond four lines the least recently asked-for is forgotten, picture and all.
+    EXPECT_EQ(find(u"d"), "-");
+    EXPECT_EQ(find(u"e"), "-");
+    EXPECT_EQ(find(u"b"), "b#4");
+    EXPECT_EQ(find(u"a"), "-");
+    EXPECT_EQ(pictures.PictureCount(), 1u);
+    EXPECT_EQ(find(u"a"), "a#5");
+    pictures.Clear();
+    EXPECT_EQ(pictures.PictureCount(), 0u);
+    EXPECT_EQ(find(u"b"), "-");
 }
 
 TEST(LiveLogView, TheTextCanBeScrolledAcrossToTheWidestLineItKeeps) {
