@@ -190,6 +190,16 @@ QGlyphRun LiveLogView::GlyphsBetween(const std::u16string& line, qreal from, qre
     return run;
 }
 
+qreal LiveLogView::LineWidth(uint64_t serial, const std::u16string& line) {
+    // A line of Latin characters is measured without keeping anything for it.
+    qreal width = 0;
+    for (char16_t c : line) {
+        if (c >= 0x100 || glyphs_[c] == 0) return Cached(serial, line).width;
+        width += advances_[c];
+    }
+    return width;
+}
+
 void LiveLogView::DrawLine(QPainter& painter, LineCache& cache, const std::u16string& line, qreal left,
                            qreal baseline, qreal top) {
     if (!cache.latin) {
@@ -296,7 +306,7 @@ void LiveLogView::SyncScrollBars(bool toEnd) {
     // Each line is measured once; the last one again, as it may have grown.
     widest_.DropBefore(lines_.FirstSerial());
     for (uint64_t serial = std::max(measuredFrom_, lines_.FirstSerial()); serial <= lines_.LastSerial(); ++serial)
-        widest_.Set(serial, Cached(serial, lines_.Line(int(serial - lines_.FirstSerial()))).width);
+        widest_.Set(serial, LineWidth(serial, lines_.Line(int(serial - lines_.FirstSerial()))));
     measuredFrom_ = lines_.LastSerial();
     const qreal widest = widest_.Widest();
     QScrollBar* horizontal = horizontalScrollBar();

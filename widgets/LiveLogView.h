@@ -92,6 +92,7 @@ class LiveLogView : public QAbstractScrollArea {
     // The glyph and advance of each Latin-1 character in the current font; 0 where it has none.
     void MakeGlyphTable();
     LineCache& Cached(uint64_t serial, const std::u16string& line);
+    qreal LineWidth(uint64_t serial, const std::u16string& line);
     void DrawLine(QPainter& painter, LineCache& cache, const std::u16string& line, qreal left, qreal baseline,
                   qreal top);
     // The glyphs of a Latin line's characters whose cells reach between from and to.
