@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -76,12 +77,13 @@ void LiveLogView::FlushQueuedText() {
 }
 
 void LiveLogView::Changed(bool appended) {
-    std::erase_if(cache_, [this](const auto& entry) { return lines_.LineBySerial(entry.first) == nullptr; });
     const int horizontal = horizontalScrollBar()->value();
     scrollingWithText_ = true;
     SyncScrollBars(true);
     scrollingWithText_ = false;
     const uint64_t first = lines_.FirstSerial() + uint64_t(verticalScrollBar()->value());
+    // The lines above the screen are painted again only when scrolled back to.
+    std::erase_if(cache_, [first](const auto& entry) { return entry.first < first; });
     // Rows partly in the box count.
     const uint64_t rows = uint64_t(VisibleLines()) + 1;
     if (!appended || horizontalScrollBar()->value() != horizontal || first < shownFirst_ ||
@@ -159,11 +161,12 @@ LiveLogView::LineCache& LiveLogView::Cached(uint64_t serial, const std::u16strin
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         option.setTabStopDistance(kTabStopPixels);
-        cache.shaped.setTextFormat(Qt::PlainText);
-        cache.shaped.setTextOption(option);
-        cache.shaped.setText(ToQString(line));
-        cache.shaped.prepare(QTransform(), font());
-        cache.width = cache.shaped.size().width();
+        QStaticText& shaped = cache.shaped.emplace();
+        shaped.setTextFormat(Qt::PlainText);
+        shaped.setTextOption(option);
+        shaped.setText(ToQString(line));
+        shaped.prepare(QTransform(), font());
+        cache.width = shaped.size().width();
     }
     return cache;
 }
@@ -203,19 +206,18 @@ qreal LiveLogView::LineWidth(uint64_t serial, const std::u16string& line) {
 void LiveLogView::DrawLine(QPainter& painter, LineCache& cache, const std::u16string& line, qreal left,
                            qreal baseline, qreal top) {
     if (!cache.latin) {
-        painter.drawStaticText(QPointF(left, top), cache.shaped);
+        painter.drawStaticText(QPointF(left, top), *cache.shaped);
         return;
     }
     // Only the characters that fall in the box have glyphs made.
     const qreal from = -left;
     const qreal to = from + viewport()->width();
-    if (!cache.runMade || cache.runFrom > from || cache.runTo < to) {
+    if (!cache.run || cache.runFrom > from || cache.runTo < to) {
         cache.run = GlyphsBetween(line, from, to);
-        cache.runMade = true;
         cache.runFrom = from;
         cache.runTo = to;
     }
-    if (!cache.run.glyphIndexes().isEmpty()) painter.drawGlyphRun(QPointF(left, baseline), cache.run);
+    if (!cache.run->glyphIndexes().isEmpty()) painter.drawGlyphRun(QPointF(left, baseline), *cache.run);
 }
 
 int LiveLogView::PicturePad() const { return LineHeight(); }
@@ -400,7 +402,7 @@ void LiveLogView::paintEvent(QPaintEvent* event) {
 
 void LiveLogView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    for (auto& entry : cache_) entry.second.runMade = false;
+    for (auto& entry : cache_) entry.second.run.reset();
     SyncScrollBars(false);
 }
 

@@ -17,6 +17,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "widgets/LogLineRing.h"
@@ -75,16 +76,15 @@ class LiveLogView : public QAbstractScrollArea {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    // What painting a line needs, kept while it is in the box.
+    // What painting a line needs, kept while it is on screen or below.
     struct LineCache {
         bool made = false;
         size_t length = 0;  // the line's length when this was made; the last line can grow
         bool latin = false;  // every character has a glyph in the table
         qreal width = 0;
-        QStaticText shaped;  // the other lines, laid out once
+        std::optional<QStaticText> shaped;  // the other lines, laid out once
         // The glyphs of the characters between runFrom and runTo (x from the line's start).
-        QGlyphRun run;
-        bool runMade = false;
+        std::optional<QGlyphRun> run;
         qreal runFrom = 0;
         qreal runTo = 0;
     };
