@@ -366,6 +366,49 @@ TEST(LiveLogView, EachLineShowsWhereTheTextDrawnLineByLineWouldBeHoweverOftenItR
     EXPECT_TRUE(TextAreaOnScreen(view) == DrawnLineByLine(view, kept));
 }
 
+TEST(LiveLogView, ASelectionShowsOverLinesThatCameAgainAndGoesWithoutATrace) {
+    LiveLogView view;
+    view.SetFont(QStringLiteral("Monospace"), 12);
+    view.resize(360, 180);
+    view.show();
+    const QString line = QStringLiteral("[HRSTATUS1B]... Len63");
+    QStringList kept;
+    // The same line again and again, painted after each, so that it is shown from a kept picture.
+    for (int i = 0; i < 6; ++i) {
+        view.AddText(line + QStringLiteral("\r\n"), true);
+        kept.append(line);
+        OnScreen(view);
+    }
+    kept.append(QString());
+    const QImage plain = TextAreaOnScreen(view);
+    ASSERT_TRUE(plain == DrawnLineByLine(view, kept));
+    const QRgb highlight = view.palette().color(QPalette::Highlight).rgb();
+    const auto highlightedRows = [&](const QImage& picture) {
+        const int height = QFontMetrics(view.font()).lineSpacing();
+        int rows = 0;
+        for (int row = 0; row < kept.size(); ++row) {
+            const int y = LiveLogView::kMargin + row * height + height / 2;
+            bool lit = false;
+            for (int x = 0; x < picture.width() && !lit; ++x) lit = (picture.pixel(x, y) | 0xFF000000u) == highlight;
+            rows += lit ? 1 : 0;
+        }
+        return rows;
+    };
+    ASSERT_EQ(highlightedRows(plain), 0);
+    // Every line with text is shown selected, then none once the selection is gone.
+    view.SelectAll();
+    EXPECT_EQ(highlightedRows(TextAreaOnScreen(view)), 6);
+    const QPointF below(LiveLogView::kMargin, view.viewport()->height() - 2);
+    QMouseEvent press(QEvent::MouseButtonPress, below, view.viewport()->mapToGlobal(below), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, below, view.viewport()->mapToGlobal(below), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &release);
+    ASSERT_EQ(view.SelectedText(), QString());
+    EXPECT_TRUE(TextAreaOnScreen(view) == plain);
+}
+
 TEST(LiveLogView, TheMouseSelectsAndTheKeysCopy) {
     LiveLogView view;
     view.SetFont(QStringLiteral("Monospace"), 16);
