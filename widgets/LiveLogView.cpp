@@ -1,6 +1,7 @@
 #include "widgets/LiveLogView.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -9,11 +10,12 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QList>
-#include <QPaintEngine>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPointF>
 #include <QRect>
 #include <QScrollBar>
