@@ -1,6 +1,7 @@
 #include "widgets/LiveLogView.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -11,16 +12,22 @@
 #include <QList>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPointF>
 #include <QRect>
 #include <QScrollBar>
 #include <QTextOption>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "widgets/LogBoxFont.h"
 
@@ -42,7 +49,7 @@ LiveLogView::LiveLogView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
-    viewport()->setAutoFillBackground(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     MakeGlyphTable();
 }
 
@@ -72,12 +79,13 @@ void LiveLogView::FlushQueuedText() {
 }
 
 void LiveLogView::Changed(bool appended) {
-    std::erase_if(cache_, [this](const auto& entry) { return lines_.LineBySerial(entry.first) == nullptr; });
     const int horizontal = horizontalScrollBar()->value();
     scrollingWithText_ = true;
     SyncScrollBars(true);
     scrollingWithText_ = false;
     const uint64_t first = lines_.FirstSerial() + uint64_t(verticalScrollBar()->value());
+    // The lines above the screen are painted again only when scrolled back to.
+    std::erase_if(cache_, [first](const auto& entry) { return entry.first < first; });
     // Rows partly in the box count.
     const uint64_t rows = uint64_t(VisibleLines()) + 1;
     if (!appended || horizontalScrollBar()->value() != horizontal || first < shownFirst_ ||
@@ -155,48 +163,110 @@ LiveLogView::LineCache& LiveLogView::Cached(uint64_t serial, const std::u16strin
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         option.setTabStopDistance(kTabStopPixels);
-        cache.shaped.setTextFormat(Qt::PlainText);
-        cache.shaped.setTextOption(option);
-        cache.shaped.setText(ToQString(line));
-        cache.shaped.prepare(QTransform(), font());
-        cache.width = cache.shaped.size().width();
+        QStaticText& shaped = cache.shaped.emplace();
+        shaped.setTextFormat(Qt::PlainText);
+        shaped.setTextOption(option);
+        shaped.setText(ToQString(line));
+        shaped.prepare(QTransform(), font());
+        cache.width = shaped.size().width();
     }
     return cache;
+}
+
+QGlyphRun LiveLogView::GlyphsBetween(const std::u16string& line, qreal from, qreal to) const {
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(qsizetype(line.size()));
+    positions.reserve(qsizetype(line.size()));
+    qreal x = 0;
+    for (char16_t c : line) {
+        const qreal advance = advances_[c];
+        if (x + advance >= from && x <= to) {
+            glyphs.push_back(glyphs_[c]);
+            positions.push_back(QPointF(x, 0));
+        }
+        x += advance;
+        if (x > to) break;
+    }
+    QGlyphRun run;
+    run.setRawFont(rawFont_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return run;
+}
+
+qreal LiveLogView::LineWidth(uint64_t serial, const std::u16string& line) {
+    // A line of Latin characters is measured without keeping anything for it.
+    qreal width = 0;
+    for (char16_t c : line) {
+        if (c >= 0x100 || glyphs_[c] == 0) return Cached(serial, line).width;
+        width += advances_[c];
+    }
+    return width;
 }
 
 void LiveLogView::DrawLine(QPainter& painter, LineCache& cache, const std::u16string& line, qreal left,
                            qreal baseline, qreal top) {
     if (!cache.latin) {
-        painter.drawStaticText(QPointF(left, top), cache.shaped);
+        painter.drawStaticText(QPointF(left, top), *cache.shaped);
         return;
     }
     // Only the characters that fall in the box have glyphs made.
     const qreal from = -left;
     const qreal to = from + viewport()->width();
-    if (!cache.runMade || cache.runFrom > from || cache.runTo < to) {
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        glyphs.reserve(qsizetype(line.size()));
-        positions.reserve(qsizetype(line.size()));
-        qreal x = 0;
-        for (char16_t c : line) {
-            const qreal advance = advances_[c];
-            if (x + advance >= from && x <= to) {
-                glyphs.push_back(glyphs_[c]);
-                positions.push_back(QPointF(x, 0));
-            }
-            x += advance;
-            if (x > to) break;
-        }
-        cache.run = QGlyphRun();
-        cache.run.setRawFont(rawFont_);
-        cache.run.setGlyphIndexes(glyphs);
-        cache.run.setPositions(positions);
-        cache.runMade = true;
+    if (!cache.run || cache.runFrom > from || cache.runTo < to) {
+        cache.run = GlyphsBetween(line, from, to);
         cache.runFrom = from;
         cache.runTo = to;
     }
-    if (!cache.run.glyphIndexes().isEmpty()) painter.drawGlyphRun(QPointF(left, baseline), cache.run);
+    if (!cache.run->glyphIndexes().isEmpty()) painter.drawGlyphRun(QPointF(left, baseline), *cache.run);
+}
+
+int LiveLogView::PicturePad() const { return LineHeight(); }
+
+QImage::Format LiveLogView::PictureFormat(QPainter& painter) const {
+    const QBrush& base = palette().brush(QPalette::Base);
+    if (base.style() != Qt::SolidPattern || base.color().alpha() != 255) return QImage::Format_Invalid;
+    const QTransform& shift = painter.deviceTransform();
+    if (shift.type() > QTransform::TxTranslate || shift.dx() != std::round(shift.dx()) ||
+        shift.dy() != std::round(shift.dy()) || painter.opacity() != 1.0)
+        return QImage::Format_Invalid;
+    // The pixels painter paints into: a picture in their format is copied as it is.
+    const QPaintEngine* engine = painter.paintEngine();
+    const QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image) return QImage::Format_Invalid;
+    const QImage& target = *static_cast<const QImage*>(device);
+    if (target.depth() != 32 || target.devicePixelRatio() != 1.0) return QImage::Format_Invalid;
+    return target.format();
+}
+
+bool LiveLogView::MakePicture(LineCache& cache, const std::u16string& line, QImage::Format format,
+                              QImage& picture) const {
+    constexpr int kWidestPicture = 2048;
+    const int pad = PicturePad();
+    const int lineHeight = LineHeight();
+    const int width = int(std::ceil(cache.width)) + 2 * pad;
+    if (!cache.latin || width > kWidestPicture) return false;
+    QImage canvas(width, lineHeight + 2 * pad, format);
+    canvas.fill(palette().color(QPalette::Base));
+    const quint32 background = *reinterpret_cast<const quint32*>(canvas.constScanLine(0));
+    {
+        QPainter painter(&canvas);
+        painter.setPen(palette().color(QPalette::Text));
+        const QGlyphRun run = GlyphsBetween(line, std::numeric_limits<qreal>::lowest(), std::numeric_limits<qreal>::max());
+        painter.drawGlyphRun(QPointF(pad, pad + QFontMetricsF(font()).ascent()), run);
+    }
+    // Glyphs that reach into the next row or past the picture's sides are painted as they are.
+    for (int y = 0; y < canvas.height(); ++y) {
+        const quint32* pixels = reinterpret_cast<const quint32*>(canvas.constScanLine(y));
+        if (y >= pad && y < pad + lineHeight) {
+            if (pixels[0] != background || pixels[width - 1] != background) return false;
+        } else if (std::any_of(pixels, pixels + width, [background](quint32 pixel) { return pixel != background; })) {
+            return false;
+        }
+    }
+    picture = canvas.copy(0, pad, width, lineHeight);
+    return true;
 }
 
 qreal LiveLogView::ColumnX(const LineCache& cache, const std::u16string& line, size_t column) const {
@@ -240,7 +310,7 @@ void LiveLogView::SyncScrollBars(bool toEnd) {
     // Each line is measured once; the last one again, as it may have grown.
     widest_.DropBefore(lines_.FirstSerial());
     for (uint64_t serial = std::max(measuredFrom_, lines_.FirstSerial()); serial <= lines_.LastSerial(); ++serial)
-        widest_.Set(serial, Cached(serial, lines_.Line(int(serial - lines_.FirstSerial()))).width);
+        widest_.Set(serial, LineWidth(serial, lines_.Line(int(serial - lines_.FirstSerial()))));
     measuredFrom_ = lines_.LastSerial();
     const qreal widest = widest_.Widest();
     QScrollBar* horizontal = horizontalScrollBar();
@@ -253,44 +323,88 @@ void LiveLogView::SyncScrollBars(bool toEnd) {
 void LiveLogView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect dirty = event->rect();
+    const int width = viewport()->width();
+    const int height = viewport()->height();
     painter.setFont(font());
     const QPalette& colors = palette();
+    const QBrush& base = colors.brush(QPalette::Base);
     const QFontMetricsF metrics(font());
     const int lineHeight = LineHeight();
-    const qreal left = kMargin - horizontalScrollBar()->value();
+    const int left = kMargin - horizontalScrollBar()->value();
     const int first = verticalScrollBar()->value();
     const bool selection = HasSelection();
     const LogLineRing::Place begin = std::min(anchor_, cursor_);
     const LogLineRing::Place end = std::max(anchor_, cursor_);
+    const QImage::Format format = PictureFormat(painter);
+    if (format != pictureFormat_) {
+        pictures_.Clear();
+        pictureFormat_ = format;
+    }
+    const auto makePicture = [this, format](LineCache& cache) {
+        return [this, format, &cache](const std::u16string& line, QImage& picture) {
+            return MakePicture(cache, line, format, picture);
+        };
+    };
+    // The viewport is opaque: every pixel is painted here. Rows with a picture are copied first, the
+    // others filled; their glyphs go on after, over the rows around as well.
+    painter.fillRect(QRect(0, 0, width, kMargin), base);
+    const int textBottom = kMargin + (lines_.LineCount() - first) * lineHeight;
+    if (textBottom < height) painter.fillRect(QRect(0, textBottom, width, height - textBottom), base);
+    struct Drawn {
+        int top;
+        uint64_t serial;
+        LineCache* cache;
+    };
+    std::vector<Drawn> drawn;
     for (int row = 0; first + row < lines_.LineCount(); ++row) {
-        const qreal top = kMargin + row * lineHeight;
-        if (top > viewport()->height() || top > dirty.bottom()) break;
+        const int top = kMargin + row * lineHeight;
+        if (top > height || top > dirty.bottom()) break;
         if (top + lineHeight <= dirty.top()) continue;
         const uint64_t serial = lines_.FirstSerial() + uint64_t(first + row);
         const std::u16string& line = lines_.Line(first + row);
         LineCache& cache = Cached(serial, line);
-        const qreal baseline = top + metrics.ascent();
+        const bool selected = selection && serial >= begin.serial && serial <= end.serial;
+        const QImage* picture = format != QImage::Format_Invalid && !selected && !line.empty()
+                                    ? pictures_.Find(line, makePicture(cache))
+                                    : nullptr;
+        if (picture == nullptr) {
+            painter.fillRect(QRect(0, top, width, lineHeight), base);
+            drawn.push_back({top, serial, &cache});
+            continue;
+        }
+        const int pictureLeft = left - PicturePad();
+        const int pictureRight = pictureLeft + picture->width();
+        if (pictureLeft > 0) painter.fillRect(QRect(0, top, pictureLeft, lineHeight), base);
+        if (pictureRight < width) painter.fillRect(QRect(pictureRight, top, width - pictureRight, lineHeight), base);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(pictureLeft, top), *picture);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    for (const Drawn& row : drawn) {
+        const std::u16string& line = *lines_.LineBySerial(row.serial);
+        LineCache& cache = *row.cache;
+        const qreal baseline = row.top + metrics.ascent();
         painter.setPen(colors.color(QPalette::Text));
-        DrawLine(painter, cache, line, left, baseline, top);
-        if (!selection || serial < begin.serial || serial > end.serial) continue;
+        DrawLine(painter, cache, line, left, baseline, row.top);
+        if (!selection || row.serial < begin.serial || row.serial > end.serial) continue;
         // The selected part again, in the selection's colours.
-        const qreal from = ColumnX(cache, line, serial == begin.serial ? begin.column : 0);
-        qreal to = ColumnX(cache, line, serial == end.serial ? end.column : line.size());
-        if (serial != end.serial) to += metrics.horizontalAdvance(QLatin1Char(' '));
+        const qreal from = ColumnX(cache, line, row.serial == begin.serial ? begin.column : 0);
+        qreal to = ColumnX(cache, line, row.serial == end.serial ? end.column : line.size());
+        if (row.serial != end.serial) to += metrics.horizontalAdvance(QLatin1Char(' '));
         if (to <= from) continue;
-        const QRectF selected(left + from, top, to - from, lineHeight);
+        const QRectF selected(left + from, row.top, to - from, lineHeight);
         painter.save();
         painter.setClipRect(selected);
         painter.fillRect(selected, colors.brush(QPalette::Highlight));
         painter.setPen(colors.color(QPalette::HighlightedText));
-        DrawLine(painter, cache, line, left, baseline, top);
+        DrawLine(painter, cache, line, left, baseline, row.top);
         painter.restore();
     }
 }
 
 void LiveLogView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    for (auto& entry : cache_) entry.second.runMade = false;
+    for (auto& entry : cache_) entry.second.run.reset();
     SyncScrollBars(false);
 }
 
@@ -302,9 +416,11 @@ void LiveLogView::showEvent(QShowEvent* event) {
 
 void LiveLogView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) pictures_.Clear();
     if (event->type() != QEvent::FontChange) return;
     MakeGlyphTable();
     cache_.clear();
+    pictures_.Clear();
     widest_.Clear();
     measuredFrom_ = 0;
     SyncScrollBars(false);

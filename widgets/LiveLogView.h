@@ -5,20 +5,24 @@
 // again that did not change. Queued text waits (ScrollEditBatch) and goes in together a few times a
 // second while the box is shown (FlushPacer), at once when it is shown or takes a key. The end of
 // the text is always scrolled into view; lines added at the end move the pixels of the lines on screen
-// up and paint only the rows that changed. The user selects with the mouse and copies with the keys
-// or the context menu.
+// up and paint only the rows that changed. A line that comes again is painted from a picture of its
+// row made the second time it is painted (RepeatedLinePictures), one copy of pixels in place of
+// drawing its glyphs. The user selects with the mouse and copies with the keys or the context menu.
 
 #include <QAbstractScrollArea>
 #include <QGlyphRun>
+#include <QImage>
 #include <QRawFont>
 #include <QStaticText>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include "widgets/LogLineRing.h"
 #include "widgets/PacedFlushTimer.h"
+#include "widgets/RepeatedLinePictures.h"
 #include "widgets/ScrollEditBatch.h"
 #include "widgets/ScrollEditText.h"
 #include "widgets/WidestLine.h"
@@ -72,16 +76,15 @@ class LiveLogView : public QAbstractScrollArea {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    // What painting a line needs, kept while it is in the box.
+    // What painting a line needs, kept while it is on screen or below.
     struct LineCache {
         bool made = false;
         size_t length = 0;  // the line's length when this was made; the last line can grow
         bool latin = false;  // every character has a glyph in the table
         qreal width = 0;
-        QStaticText shaped;  // the other lines, laid out once
+        std::optional<QStaticText> shaped;  // the other lines, laid out once
         // The glyphs of the characters between runFrom and runTo (x from the line's start).
-        QGlyphRun run;
-        bool runMade = false;
+        std::optional<QGlyphRun> run;
         qreal runFrom = 0;
         qreal runTo = 0;
     };
@@ -89,8 +92,17 @@ class LiveLogView : public QAbstractScrollArea {
     // The glyph and advance of each Latin-1 character in the current font; 0 where it has none.
     void MakeGlyphTable();
     LineCache& Cached(uint64_t serial, const std::u16string& line);
+    qreal LineWidth(uint64_t serial, const std::u16string& line);
     void DrawLine(QPainter& painter, LineCache& cache, const std::u16string& line, qreal left, qreal baseline,
                   qreal top);
+    // The glyphs of a Latin line's characters whose cells reach between from and to.
+    QGlyphRun GlyphsBetween(const std::u16string& line, qreal from, qreal to) const;
+    // The line's row as painted on the base colour, from pad to the left of its start; false when
+    // its glyphs reach beyond the picture, above or below its row.
+    bool MakePicture(LineCache& cache, const std::u16string& line, QImage::Format format, QImage& picture) const;
+    // The pixel format of the pictures painter can copy as they are, or Format_Invalid.
+    QImage::Format PictureFormat(QPainter& painter) const;
+    int PicturePad() const;
     // x of a column from the line's start.
     qreal ColumnX(const LineCache& cache, const std::u16string& line, size_t column) const;
     size_t ColumnAt(const LineCache& cache, const std::u16string& line, qreal x) const;
@@ -115,6 +127,8 @@ class LiveLogView : public QAbstractScrollArea {
     QRawFont rawFont_;
     std::array<quint32, 256> glyphs_{};
     std::array<qreal, 256> advances_{};
+    RepeatedLinePictures<QImage> pictures_{256, 48};
+    QImage::Format pictureFormat_ = QImage::Format_Invalid;
     LogLineRing::Place anchor_;
     LogLineRing::Place cursor_;
     bool selecting_ = false;

@@ -7,14 +7,20 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPointF>
+#include <QRect>
 #include <QScreen>
 #include <QScrollBar>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "tests/supportqt/PumpEvents.h"
 #include "widgets/LiveLogView.h"
 #include "widgets/LogLineRing.h"
+#include "widgets/RepeatedLinePictures.h"
 #include "widgets/WidestLine.h"
 #include "widgets/ScrollEditText.h"
 
@@ -115,6 +121,49 @@ TEST(WidestLine, KnowsTheWidestOfTheKeptLines) {
     }
     widest.Clear();
     EXPECT_EQ(widest.Widest(), 0.0);
+}
+
+TEST(RepeatedLinePictures, MakesAPictureFromALinesSecondShowingAndKeepsTheRecentOnes) {
+    RepeatedLinePictures<std::string> pictures(4, 2);
+    int made = 0;
+    // The picture of a line is its text with the count of pictures made so far; "bad" has none.
+    const auto make = [&made](const std::u16string& line, std::string& picture) {
+        if (line == u"bad") return false;
+        picture = std::string(line.begin(), line.end()) + "#" + std::to_string(++made);
+        return true;
+    };
+    const auto find = [&](const std::u16string& line) {
+        const std::string* picture = pictures.Find(line, make);
+        return picture != nullptr ? *picture : std::string("-");
+    };
+    // First showings are only remembered; the second makes the picture, the third reuses it.
+    EXPECT_EQ(find(u"a"), "-");
+    EXPECT_EQ(find(u"a"), "a#1");
+    EXPECT_EQ(find(u"a"), "a#1");
+    EXPECT_EQ(find(u"b"), "-");
+    EXPECT_EQ(find(u"b"), "b#2");
+    // A third picture pushes out the least recently used one: "a" is used after "b", so "b" goes.
+    EXPECT_EQ(find(u"a"), "a#1");
+    EXPECT_EQ(find(u"c"), "-");
+    EXPECT_EQ(find(u"c"), "c#3");
+    EXPECT_EQ(pictures.PictureCount(), 2u);
+    EXPECT_EQ(find(u"a"), "a#1");
+    EXPECT_EQ(find(u"b"), "b#4");
+    // A line whose picture cannot be made is not tried again.
+    EXPECT_EQ(find(u"bad"), "-");
+    EXPECT_EQ(find(u"bad"), "-");
+    EXPECT_EQ(find(u"bad"), "-");
+    EXPECT_EQ(made, 4);
+    // Beyond four lines the least recently asked-for is forgotten, picture and all.
+    EXPECT_EQ(find(u"d"), "-");
+    EXPECT_EQ(find(u"e"), "-");
+    EXPECT_EQ(find(u"b"), "b#4");
+    EXPECT_EQ(find(u"a"), "-");
+    EXPECT_EQ(pictures.PictureCount(), 1u);
+    EXPECT_EQ(find(u"a"), "a#5");
+    pictures.Clear();
+    EXPECT_EQ(pictures.PictureCount(), 0u);
+    EXPECT_EQ(find(u"b"), "-");
 }
 
 TEST(LiveLogView, TheTextCanBeScrolledAcrossToTheWidestLineItKeeps) {
@@ -248,6 +297,116 @@ TEST(LiveLogView, LinesAddedAtTheEndShowAsTheWholeTextPaintedAfreshWould) {
     const QImage shown = OnScreen(live);
     ASSERT_FALSE(shown.isNull());
     EXPECT_TRUE(shown == OnScreen(fresh));
+}
+
+// The box's text area as it would look with each line on screen drawn on its own by the painter's
+// text drawing: the rows from the top line the scroll bar shows, shifted by the one across.
+QImage DrawnLineByLine(const LiveLogView& view, const QStringList& lines) {
+    const QWidget& area = *view.viewport();
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(view.palette().color(QPalette::Base));
+    QPainter painter(&picture);
+    painter.setFont(view.font());
+    painter.setPen(view.palette().color(QPalette::Text));
+    const QFontMetricsF metrics(view.font());
+    const int height = QFontMetrics(view.font()).lineSpacing();
+    const int left = LiveLogView::kMargin - view.horizontalScrollBar()->value();
+    for (int row = 0; view.verticalScrollBar()->value() + row < lines.size(); ++row) {
+        const int top = LiveLogView::kMargin + row * height;
+        if (top > area.height()) break;
+        painter.drawText(QPointF(left, top + metrics.ascent()), lines[view.verticalScrollBar()->value() + row]);
+    }
+    return picture;
+}
+
+// The box's text area as its window has it on screen.
+QImage TextAreaOnScreen(LiveLogView& view) {
+    const QImage window = OnScreen(view).convertToFormat(QImage::Format_RGB32);
+    return window.copy(QRect(view.viewport()->mapTo(&view, QPoint(0, 0)), view.viewport()->size()));
+}
+
+TEST(LiveLogView, EachLineShowsWhereTheTextDrawnLineByLineWouldBeHoweverOftenItRepeats) {
+    // A receiver's stream repeats some lines exactly, others differ in one character.
+    const QStringList stream = {
+        QStringLiteral("$GNGGA,120000.00,4656.8800,N,00726.8440,E,1,11,0.9,560.0,M,49.5,M,,*79"),
+        QStringLiteral("[HRSTATUS1B]... Len63"),
+        QStringLiteral("$GPGSV,1,1,03,05,60,045,46,12,25,300,35,29,10,170,32*46"),
+        QStringLiteral("[HRSTATUS1B]... Len63"),
+        QStringLiteral("[HRSTATUS1B]... Len64"),
+        QStringLiteral("[MEAS1B]... Len445"),
+        QStringLiteral("$GNGGA,120000.05,4656.8800,N,00726.8440,E,1,11,0.9,560.0,M,49.5,M,,*78"),
+        QStringLiteral(""),
+        QStringLiteral("$GNGGA,120000.00,4656.8800,N,00726.8440,E,1,11,0.9,560.0,M,49.5,M,,*79"),
+    };
+    LiveLogView view;
+    view.SetFont(QStringLiteral("Monospace"), 12);
+    view.resize(360, 180);
+    view.show();
+    QStringList kept;
+    // Lines come a few at a time, painted after each, so that rows move up, lines shown before come
+    // again, and the top row is a different line each time.
+    for (int i = 0; i < 23; ++i) {
+        QString text;
+        for (int j = 0; j <= i % 4; ++j) {
+            const QString& line = stream[(i * 3 + j) % stream.size()];
+            text += line + QStringLiteral("\r\n");
+            kept.append(line);
+        }
+        view.AddText(text, true);
+        OnScreen(view);
+    }
+    kept.append(QString());
+    ASSERT_EQ(view.toPlainText(), kept.join(QLatin1Char('\n')));
+    ASSERT_GT(view.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(TextAreaOnScreen(view) == DrawnLineByLine(view, kept));
+    // Scrolled back and across.
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->value() - 5);
+    view.horizontalScrollBar()->setValue(3 * QFontMetrics(view.font()).horizontalAdvance(QLatin1Char('M')) + 1);
+    ASSERT_GT(view.horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(TextAreaOnScreen(view) == DrawnLineByLine(view, kept));
+}
+
+TEST(LiveLogView, ASelectionShowsOverLinesThatCameAgainAndGoesWithoutATrace) {
+    LiveLogView view;
+    view.SetFont(QStringLiteral("Monospace"), 12);
+    view.resize(360, 180);
+    view.show();
+    const QString line = QStringLiteral("[HRSTATUS1B]... Len63");
+    QStringList kept;
+    // The same line again and again, painted after each, so that it is shown from a kept picture.
+    for (int i = 0; i < 6; ++i) {
+        view.AddText(line + QStringLiteral("\r\n"), true);
+        kept.append(line);
+        OnScreen(view);
+    }
+    kept.append(QString());
+    const QImage plain = TextAreaOnScreen(view);
+    ASSERT_TRUE(plain == DrawnLineByLine(view, kept));
+    const QRgb highlight = view.palette().color(QPalette::Highlight).rgb();
+    const auto highlightedRows = [&](const QImage& picture) {
+        const int height = QFontMetrics(view.font()).lineSpacing();
+        int rows = 0;
+        for (int row = 0; row < kept.size(); ++row) {
+            const int y = LiveLogView::kMargin + row * height + height / 2;
+            bool lit = false;
+            for (int x = 0; x < picture.width() && !lit; ++x) lit = (picture.pixel(x, y) | 0xFF000000u) == highlight;
+            rows += lit ? 1 : 0;
+        }
+        return rows;
+    };
+    ASSERT_EQ(highlightedRows(plain), 0);
+    // Every line with text is shown selected, then none once the selection is gone.
+    view.SelectAll();
+    EXPECT_EQ(highlightedRows(TextAreaOnScreen(view)), 6);
+    const QPointF below(LiveLogView::kMargin, view.viewport()->height() - 2);
+    QMouseEvent press(QEvent::MouseButtonPress, below, view.viewport()->mapToGlobal(below), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, below, view.viewport()->mapToGlobal(below), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &release);
+    ASSERT_EQ(view.SelectedText(), QString());
+    EXPECT_TRUE(TextAreaOnScreen(view) == plain);
 }
 
 TEST(LiveLogView, TheMouseSelectsAndTheKeysCopy) {
