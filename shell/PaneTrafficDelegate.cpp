@@ -5,12 +5,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QTextLayout>
-#include <QTextOption>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -72,19 +69,10 @@ void PaneTrafficDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     const Places& places = PlacesFor(row);
     const QPoint origin = row.rect.topLeft() + places.text;
-    // Laid out once; the style lays a row out three or four times.
-    QTextLayout text(row.text, row.font);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    text.setTextOption(textOption);
-    // Kept through endLayout, so drawing does not shape the text again.
-    text.setCacheEnabled(true);
-    text.beginLayout();
-    QTextLine line = text.createLine();
-    line.setLineWidth(std::numeric_limits<int>::max() / 256);
-    text.endLayout();
+    // Laid out once per text; the style lays a row out three or four times at every paint.
+    const ShapedLineCache::Line& text = lines_.Get(row.text, row.font);
     // A text the row is too narrow for the style cuts; it paints that row itself.
-    if (origin.x() + line.naturalTextWidth() + TextMargin(row) > row.rect.right() + 1) {
+    if (origin.x() + text.naturalWidth + TextMargin(row) > row.rect.right() + 1) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
@@ -96,6 +84,6 @@ void PaneTrafficDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QIcon::State state = (row.state & QStyle::State_Open) ? QIcon::On : QIcon::Off;
     row.icon.paint(painter, places.icon.translated(row.rect.topLeft()), row.decorationAlignment, mode, state);
     painter->setPen(row.palette.color(group, QPalette::Text));
-    text.draw(painter, origin);
+    text.layout->draw(painter, origin);
     painter->restore();
 }

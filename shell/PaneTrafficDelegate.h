@@ -2,14 +2,17 @@
 // Paints a traffic pane's rows (CPaneTrafficList). A plain row (not selected, without the keyboard
 // focus or the pointer, its text printable ASCII) is drawn as the style draws it, icon and text at
 // the places the style gives a row of that size, which are asked once per size, its text laid out
-// once. Any other row the style paints itself. Laying a row out through the style shapes its text
-// three or four times at every paint, which a fast stream cannot afford.
+// once and kept while it is painted again. Any other row the style paints itself. Laying a row out
+// through the style shapes its text three or four times at every paint, which a fast stream cannot
+// afford.
 
 #include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QStyledItemDelegate>
+
+#include "shell/ShapedLineCache.h"
 
 class PaneTrafficDelegate : public QStyledItemDelegate {
   public:
@@ -33,4 +36,5 @@ class PaneTrafficDelegate : public QStyledItemDelegate {
     const Places& PlacesFor(const QStyleOptionViewItem& option) const;
 
     mutable Places places_;
+    mutable ShapedLineCache lines_;
 };

@@ -244,6 +244,38 @@ TEST_F(CPaneTrafficListPainting, RowsLookExactlyAsTheStyleDrawsThem) {
     }
 }
 
+// Rows keep their look as the list goes on: texts painted before, new texts, another font.
+TEST_F(CPaneTrafficListPainting, RowsPaintedAgainLookAsTheStyleDrawsThem) {
+    const auto matchesTheStyle = [this](const char* when) {
+        const QImage light = Drawn();
+        QAbstractItemDelegate* own = list.itemDelegate();
+        QStyledItemDelegate styled;
+        list.setItemDelegate(&styled);
+        const QImage byStyle = Drawn();
+        list.setItemDelegate(own);
+        EXPECT_EQ(light, byStyle) << when;
+    };
+    const auto add = [this](int from, int count) {
+        for (int i = from; i < from + count; ++i)
+            list.Follow(journal.Add({i % 3, i % 3, "$GPGSV, " + std::to_string(30 + i) + " bytes - 10:33:07"}));
+        list.CatchUp();
+    };
+    list.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    add(0, 8);
+    matchesTheStyle("first rows");
+    // The same texts again, among new ones, one below the other in other places.
+    add(4, 8);
+    matchesTheStyle("texts painted before, moved");
+    add(100, 8);
+    matchesTheStyle("new texts");
+    QFont larger = list.font();
+    larger.setPointSize(larger.pointSize() + 5);
+    list.setFont(larger);
+    matchesTheStyle("a larger font");
+    add(4, 8);
+    matchesTheStyle("texts painted before in the smaller font");
+}
+
 TEST_F(CPaneTrafficListPainting, PlainRowsAreNotLaidOutByTheStyleAtEachPaint) {
     for (int i = 0; i < 12; ++i) list.Follow(journal.Add({0, 0, "$GPGGA line " + std::to_string(i)}));
     list.CatchUp();
