@@ -1,10 +1,11 @@
 #pragma once
 // The list of a traffic pane (the communication pane, the input terminal), kept in step with its
 // journal: lines trimmed from the front and appended at the end, each with its arrow image, shown
-// as plain text (PaneTrafficModel). It catches up with the journal a few times a second, at once
-// when it takes a key or its owner asks: laying out for each packet of a fast stream costs too
-// much. A list scrolled to its newest line stays there as lines come; one the user scrolled back
-// keeps its lines in view.
+// as plain text (PaneTrafficModel). It catches up with the journal a few times a second (a steady
+// stream by the packet that finds the catch-up due, so its timer sleeps), at once when it takes a
+// key or its owner asks: laying out for each packet of a fast stream costs too much. A list
+// scrolled to its newest line stays there as lines come; one the user scrolled back keeps its
+// lines in view.
 
 #include <QListView>
 #include <QString>
@@ -52,5 +53,5 @@ class CPaneTrafficList : public QListView {
     PaneTrafficModel rows_;
     PaneTrafficDelegate delegate_;
     PaneJournalBacklog backlog_;
-    PacedFlushTimer catchUpTimer_{[this] { CatchUp(); }};
+    PacedFlushTimer catchUpTimer_{[this] { CatchUp(); }, PacedFlushTimer::Flush::ByArrivals};
 };
