@@ -11,7 +11,7 @@ PacedFlushTimer::PacedFlushTimer(std::function<void()> flush, Flush mode, const 
 void PacedFlushTimer::Arrived(bool schedule) {
     pacer_.Arrived();
     if (!schedule) return;
-    if (mode_ == Flush::ByArrivals && pacer_.DueIn().count() == 0) {
+    if (mode_ == Flush::ByArrivals && pacer_.DueForArrival()) {
         flush_();
         return;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The timer of a widget that shows a fast stream in batches: it calls the flush when the pacer
 // lets the backlog go on screen. Flushed by arrivals, a steady stream is put on screen by the first
-// arrival that finds its backlog due (at most one frame interval later than on time), and the timer
-// wakes the thread only once the stream stops.
+// arrival that finds its backlog due or all but (FlushPacer::DueForArrival; at most one frame
+// interval later than on time), and the timer wakes the thread only once the stream stops.
 
 #include <QTimer>
 #include <chrono>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -71,7 +72,7 @@ struct LookingTimer {
 
     void Arrive() {
         pacer.Arrived();
-        if (byArrivals && pacer.DueIn().count() == 0) {
+        if (byArrivals && pacer.DueForArrival()) {
             Flush();
             return;
         }
@@ -137,21 +138,26 @@ TEST(FlushPacer, ASteadyStreamWakesTheTimerAboutOncePerFlushAndIsShownWithinTheL
     EXPECT_LE(timer.firings, int(timer.flushTimes.size()) + 1);
 }
 
-// A receiver's epochs: a burst of packets every 50 ms, then silence. Flushed by its own arrivals,
-// the stream leaves the timer asleep while it flows, and each packet is on screen at most one frame
-// interval later than the latency, the last ones too once the stream stops.
+// A receiver's epochs: a burst of packets every 50 ms, a few ms early or late, then silence.
+// Flushed by its own arrivals, the stream leaves the timer asleep while it flows, and each packet
+// is on screen at most one frame interval later than the latency, the last ones too once the
+// stream stops.
 TEST(FlushPacer, ASteadyStreamFlushedByItsArrivalsLeavesTheTimerAsleep) {
+    const int jittersMs[] = {0, 3, -2, 1, -3, 2, 0, -1};
     for (const int packetsPerEpoch : {1, 11}) {
         FakeClock clock;
         LookingTimer timer(clock, true);
         const FakeClock::TimePoint start = clock.Now();
         std::vector<FakeClock::TimePoint> arrivals;
+        int jitterBefore = 0;
         for (int epoch = 0; epoch < 120; ++epoch) {
             for (int packet = 0; packet < packetsPerEpoch; ++packet) {
                 arrivals.push_back(clock.Now());
                 timer.Arrive();
             }
-            timer.Pass(50);
+            const int jitter = jittersMs[epoch % std::size(jittersMs)];
+            timer.Pass(50 - jitterBefore + jitter);
+            jitterBefore = jitter;
         }
         const int firingsWhileArriving = timer.firings;
         const size_t flushesWhileArriving = timer.flushTimes.size();
@@ -170,7 +176,8 @@ TEST(FlushPacer, ASteadyStreamFlushedByItsArrivalsLeavesTheTimerAsleep) {
                 << std::chrono::duration_cast<milliseconds>(arrival - start).count() << " ms";
         }
         for (size_t i = 1; i < timer.flushTimes.size(); ++i)
-            EXPECT_GE(timer.flushTimes[i] - timer.flushTimes[i - 1], FlushPacer::kMinSpacing) << packetsPerEpoch;
+            EXPECT_GE(timer.flushTimes[i] - timer.flushTimes[i - 1], FlushPacer::kMinSpacing - FlushPacer::kArrivalEarly)
+                << packetsPerEpoch;
     }
 }
 
