@@ -3,7 +3,6 @@
 #include <QTextLine>
 #include <QTextOption>
 #include <limits>
-#include <utility>
 
 ShapedLineCache::Line ShapedLineCache::LayOut(const QString& text, const QFont& font) {
     Line shaped;
@@ -23,21 +22,8 @@ ShapedLineCache::Line ShapedLineCache::LayOut(const QString& text, const QFont& 
 
 const ShapedLineCache::Line& ShapedLineCache::Get(const QString& text, const QFont& font) {
     if (font != font_) {
-        recent_.clear();
-        older_.clear();
+        lines_.Clear();
         font_ = font;
     }
-    const auto found = recent_.find(text);
-    if (found != recent_.end()) return found->second;
-    if (recent_.size() >= kKept) {
-        older_ = std::move(recent_);
-        recent_.clear();
-    }
-    const auto old = older_.find(text);
-    if (old != older_.end()) {
-        Line kept = std::move(old->second);
-        older_.erase(old);
-        return recent_.emplace(text, std::move(kept)).first->second;
-    }
-    return recent_.emplace(text, LayOut(text, font)).first->second;
+    return lines_.Get(text, [&] { return LayOut(text, font); });
 }

@@ -8,9 +8,9 @@
 #include <QString>
 #include <QTextLayout>
 #include <cstddef>
-#include <functional>
 #include <memory>
-#include <unordered_map>
+
+#include "shell/RecentlyUsedMap.h"
 
 class ShapedLineCache {
   public:
@@ -26,12 +26,8 @@ class ShapedLineCache {
     const Line& Get(const QString& text, const QFont& font);
 
   private:
-    using Lines = std::unordered_map<QString, Line>;
-
     static Line LayOut(const QString& text, const QFont& font);
 
     QFont font_;
-    // Lines looked up since the last turn, and before it.
-    Lines recent_;
-    Lines older_;
+    RecentlyUsedMap<QString, Line> lines_{kKept};
 };
