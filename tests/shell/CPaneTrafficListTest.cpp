@@ -1,12 +1,14 @@
 // The traffic list catching up with its journal.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
@@ -248,6 +250,11 @@ TEST_F(CPaneTrafficListPainting, RowsLookExactlyAsTheStyleDrawsThem) {
 TEST_F(CPaneTrafficListPainting, RowsPaintedAgainLookAsTheStyleDrawsThem) {
     const auto matchesTheStyle = [this](const char* when) {
         const QImage light = Drawn();
+        // Rows are drawn: their text stands out from the background right of them.
+        int marked = 0;
+        for (int y = 0; y < light.height(); ++y)
+            for (int x = 0; x < light.width() / 2; ++x) marked += light.pixel(x, y) != light.pixel(light.width() - 1, y);
+        EXPECT_GT(marked, 200) << when;
         QAbstractItemDelegate* own = list.itemDelegate();
         QStyledItemDelegate styled;
         list.setItemDelegate(&styled);
@@ -271,9 +278,18 @@ TEST_F(CPaneTrafficListPainting, RowsPaintedAgainLookAsTheStyleDrawsThem) {
     QFont larger = list.font();
     larger.setPointSize(larger.pointSize() + 5);
     list.setFont(larger);
+    // Taller rows leave the list short of its end.
+    list.scrollToBottom();
     matchesTheStyle("a larger font");
     add(4, 8);
     matchesTheStyle("texts painted before in the smaller font");
+    QPalette colours = list.palette();
+    colours.setColor(QPalette::Base, QColor(0xFF, 0xF0, 0xC0));
+    colours.setColor(QPalette::Text, QColor(0x20, 0x30, 0x90));
+    list.setPalette(colours);
+    matchesTheStyle("other colours");
+    list.setEnabled(false);
+    matchesTheStyle("disabled");
 }
 
 TEST_F(CPaneTrafficListPainting, PlainRowsAreNotLaidOutByTheStyleAtEachPaint) {
