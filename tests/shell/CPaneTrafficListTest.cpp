@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QProxyStyle>
@@ -183,6 +184,60 @@ TEST_F(CPaneTrafficListScrolling, ALongLineIsShownWholeWhereverItIs) {
               QFontMetrics(list.font()).horizontalAdvance(QString::fromStdString(longLine)) + list.iconSize().width());
     // The list scrolls across to the line's end.
     EXPECT_GT(list.horizontalScrollBar()->maximum(), 0);
+}
+
+// A full list following its newest line: as many lines come as go, and its rows grow and shrink
+// with the widest line kept while it stays at the end.
+TEST_F(CPaneTrafficListScrolling, AFullListFollowingTheNewestLineSizesItsRowsToTheWidestKept) {
+    AddMany(250, "line ");
+    list.CatchUp();
+    QScrollBar* bar = list.verticalScrollBar();
+    ASSERT_EQ(bar->value(), bar->maximum());
+    const int rowsBefore = list.RowCount();
+    const int narrowWidth = list.visualRect(list.model()->index(0, 0)).width();
+    const std::string longLine(120, 'W');
+    Add(longLine);
+    AddMany(4, "line ");
+    list.CatchUp();
+    ASSERT_EQ(ListedLines(list), JournalLines(journal));
+    EXPECT_EQ(list.RowCount(), rowsBefore);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QModelIndex newest = list.model()->index(list.RowCount() - 1, 0);
+    EXPECT_TRUE(list.viewport()->rect().intersects(list.visualRect(newest)));
+    EXPECT_GE(list.visualRect(newest).width(),
+              QFontMetrics(list.font()).horizontalAdvance(QString::fromStdString(longLine)) + list.iconSize().width());
+    EXPECT_GT(list.horizontalScrollBar()->maximum(), 0);
+    // The long line goes: the rows are as narrow as before.
+    AddMany(220, "line ");
+    list.CatchUp();
+    ASSERT_EQ(ListedLines(list), JournalLines(journal));
+    EXPECT_EQ(list.visualRect(list.model()->index(0, 0)).width(), narrowWidth);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// The row the user selected, and the one with the keyboard focus, keep their lines as lines come
+// and go.
+TEST_F(CPaneTrafficListScrolling, MarkedRowsKeepTheirLinesAsTheListFollows) {
+    AddMany(250, "line ");
+    list.CatchUp();
+    const QModelIndex selected = list.model()->index(150, 0);
+    for (const bool current : {false, true}) {
+        if (current)
+            list.selectionModel()->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
+        else
+            list.selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
+        const QString text = list.selectionModel()->selectedIndexes().value(0).data().toString();
+        ASSERT_FALSE(text.isEmpty());
+        AddMany(10, "line ");
+        list.CatchUp();
+        ASSERT_EQ(ListedLines(list), JournalLines(journal));
+        const QModelIndexList marked = list.selectionModel()->selectedIndexes();
+        ASSERT_EQ(marked.size(), 1) << current;
+        EXPECT_EQ(marked[0].data().toString(), text) << current;
+        if (current) {
+            EXPECT_EQ(list.CurrentText(), text);
+        }
+    }
 }
 
 // Counts the item rows the style is asked to paint.
