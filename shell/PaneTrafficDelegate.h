@@ -65,7 +65,7 @@ class PaneTrafficDelegate : public QStyledItemDelegate {
         bool enabled = true;
         bool operator==(const PictureLook&) const = default;
     };
-    static constexpr size_t kPicturesKept = 16;
+    static constexpr size_t kPicturesKept = 8;
 
     static bool IsPlain(const QStyleOptionViewItem& option);
     const Places& PlacesFor(const QStyleOptionViewItem& option) const;

@@ -14,7 +14,7 @@
 
 class ShapedLineCache {
   public:
-    static constexpr size_t kKept = 16;
+    static constexpr size_t kKept = 8;
 
     struct Line {
         // Laid out as one line without wrapping, its glyphs kept for drawing.
