@@ -43,7 +43,10 @@ void CPaneTrafficList::CatchUp() {
     // and nothing is laid out again unless the rows' size changed.
     if (atEnd && plan.removeFromFront == plan.appendFromBack && !selectionModel()->hasSelection() &&
         !currentIndex().isValid()) {
-        if (!rows_.Shift(appended, lines.end())) {
+        shifting_ = true;
+        const bool sameSize = rows_.Shift(appended, lines.end());
+        shifting_ = false;
+        if (!sameSize) {
             doItemsLayout();
             scrollToBottom();
         }
@@ -76,6 +79,16 @@ void CPaneTrafficList::doItemsLayout() {
         rows_.SetRowChrome(QSize(std::max(0, laidOut.width() - textWidth), laidOut.height()));
     }
     QListView::doItemsLayout();
+}
+
+void CPaneTrafficList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                   const QList<int>& roles) {
+    // Rows of unchanged size need only be painted again: the list view would lay them all out.
+    if (shifting_) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QListView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void CPaneTrafficList::changeEvent(QEvent* event) {

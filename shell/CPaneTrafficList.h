@@ -7,7 +7,9 @@
 // scrolled to its newest line stays there as lines come; one the user scrolled back keeps its
 // lines in view.
 
+#include <QList>
 #include <QListView>
+#include <QModelIndex>
 #include <QString>
 
 #include "shell/PaneJournal.h"
@@ -45,8 +47,12 @@ class CPaneTrafficList : public QListView {
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void doItemsLayout() override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
   private:
+    // While the rows shift: their size is known unchanged.
+    bool shifting_ = false;
     const PaneJournal& journal_;
     CImageListEx images_;
     CharacterAdvances advances_;
