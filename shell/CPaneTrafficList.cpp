@@ -1,6 +1,7 @@
 #include "shell/CPaneTrafficList.h"
 
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <algorithm>
@@ -37,7 +38,21 @@ void CPaneTrafficList::CatchUp() {
     const int shownFrom = bar->value();
     const auto& lines = journal_.Lines();
     const PaneJournalBacklog::Plan plan = backlog_.Take(size_t(rows_.rowCount()), lines.size());
-    rows_.Update(int(plan.removeFromFront), lines.end() - std::ptrdiff_t(plan.appendFromBack), lines.end());
+    const auto appended = lines.end() - std::ptrdiff_t(plan.appendFromBack);
+    // A full list following the newest line, nothing in it marked: each row shows another line,
+    // and nothing is laid out again unless the rows' size changed.
+    if (atEnd && plan.removeFromFront == plan.appendFromBack && !selectionModel()->hasSelection() &&
+        !currentIndex().isValid()) {
+        shifting_ = true;
+        const bool sameSize = rows_.Shift(appended, lines.end());
+        shifting_ = false;
+        if (!sameSize) {
+            doItemsLayout();
+            scrollToBottom();
+        }
+        return;
+    }
+    rows_.Update(int(plan.removeFromFront), appended, lines.end());
     if (atEnd) {
         scrollToBottom();
     } else if (verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
@@ -64,6 +79,16 @@ void CPaneTrafficList::doItemsLayout() {
         rows_.SetRowChrome(QSize(std::max(0, laidOut.width() - textWidth), laidOut.height()));
     }
     QListView::doItemsLayout();
+}
+
+void CPaneTrafficList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                   const QList<int>& roles) {
+    // Rows of unchanged size need only be painted again: the list view would lay them all out.
+    if (shifting_) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QListView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void CPaneTrafficList::changeEvent(QEvent* event) {

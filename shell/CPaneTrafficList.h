@@ -1,12 +1,15 @@
 #pragma once
 // The list of a traffic pane (the communication pane, the input terminal), kept in step with its
 // journal: lines trimmed from the front and appended at the end, each with its arrow image, shown
-// as plain text (PaneTrafficModel). It catches up with the journal a few times a second, at once
-// when it takes a key or its owner asks: laying out for each packet of a fast stream costs too
-// much. A list scrolled to its newest line stays there as lines come; one the user scrolled back
-// keeps its lines in view.
+// as plain text (PaneTrafficModel). It catches up with the journal a few times a second (a steady
+// stream by the packet that finds the catch-up due, so its timer sleeps), at once when it takes a
+// key or its owner asks: laying out for each packet of a fast stream costs too much. A list
+// scrolled to its newest line stays there as lines come; one the user scrolled back keeps its
+// lines in view.
 
+#include <QList>
 #include <QListView>
+#include <QModelIndex>
 #include <QString>
 
 #include "shell/PaneJournal.h"
@@ -44,13 +47,17 @@ class CPaneTrafficList : public QListView {
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void doItemsLayout() override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
   private:
+    // While the rows shift: their size is known unchanged.
+    bool shifting_ = false;
     const PaneJournal& journal_;
     CImageListEx images_;
     CharacterAdvances advances_;
     PaneTrafficModel rows_;
     PaneTrafficDelegate delegate_;
     PaneJournalBacklog backlog_;
-    PacedFlushTimer catchUpTimer_{[this] { CatchUp(); }};
+    PacedFlushTimer catchUpTimer_{[this] { CatchUp(); }, PacedFlushTimer::Flush::ByArrivals};
 };

@@ -2,15 +2,18 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QBrush>
 #include <QPainter>
+#include <QPaintDevice>
+#include <QPalette>
+#include <QRectF>
+#include <QSizeF>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QTextLayout>
-#include <QTextOption>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <functional>
 
 namespace {
 
@@ -62,40 +65,63 @@ const PaneTrafficDelegate::Places& PaneTrafficDelegate::PlacesFor(const QStyleOp
     return places_;
 }
 
+size_t PaneTrafficDelegate::PictureKeyHash::operator()(const PictureKey& key) const {
+    return size_t(qHash(key.text)) ^ (std::hash<qint64>()(key.icon) * 31);
+}
+
+PaneTrafficDelegate::Picture PaneTrafficDelegate::Paint(const QStyleOptionViewItem& row,
+                                                        const PictureLook& look) const {
+    // Laid out once per text; the style lays a row out three or four times at every paint.
+    const ShapedLineCache::Line& text = lines_.Get(row.text, row.font);
+    // Room beyond the text's advance for glyphs that reach past it; the row cuts the picture.
+    const int width = look.text.x() + int(std::ceil(text.naturalWidth)) + look.height;
+    Picture picture{QPixmap(QSize(width, look.height) * look.pixelRatio), text.naturalWidth};
+    picture.pixmap.setDevicePixelRatio(look.pixelRatio);
+    picture.pixmap.fill(look.background);
+    QPainter painter(&picture.pixmap);
+    const QIcon::Mode mode = look.enabled ? QIcon::Normal : QIcon::Disabled;
+    row.icon.paint(&painter, look.icon, row.decorationAlignment, mode, QIcon::Off);
+    painter.setPen(look.pen);
+    text.layout->draw(&painter, look.text);
+    return picture;
+}
+
 void PaneTrafficDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     QStyleOptionViewItem row = option;
     initStyleOption(&row, index);
-    if (!IsPlain(row) || row.direction != Qt::LeftToRight) {
+    // Painted on the view's plain background, which the picture's own background then matches.
+    const QBrush& background = row.palette.brush(QPalette::Base);
+    if (!IsPlain(row) || row.direction != Qt::LeftToRight || (row.state & QStyle::State_Open) ||
+        background.style() != Qt::SolidPattern || !background.isOpaque()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
     const Places& places = PlacesFor(row);
-    const QPoint origin = row.rect.topLeft() + places.text;
-    // Laid out once; the style lays a row out three or four times.
-    QTextLayout text(row.text, row.font);
-    QTextOption textOption;
-    textOption.setWrapMode(QTextOption::ManualWrap);
-    text.setTextOption(textOption);
-    // Kept through endLayout, so drawing does not shape the text again.
-    text.setCacheEnabled(true);
-    text.beginLayout();
-    QTextLine line = text.createLine();
-    line.setLineWidth(std::numeric_limits<int>::max() / 256);
-    text.endLayout();
+    const bool enabled = (row.state & QStyle::State_Enabled) != 0;
+    QPalette::ColorGroup group = enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(row.state & QStyle::State_Active)) group = QPalette::Inactive;
+    const PictureLook look{row.font,
+                           places.icon,
+                           places.text,
+                           row.rect.height(),
+                           row.palette.color(group, QPalette::Text),
+                           row.palette.color(group, QPalette::Base),
+                           painter->device()->devicePixelRatioF(),
+                           enabled};
+    if (!(look == look_)) {
+        pictures_.Clear();
+        look_ = look;
+    }
+    const Picture& picture =
+        pictures_.Get(PictureKey{row.text, row.icon.cacheKey()}, [&] { return Paint(row, look); });
     // A text the row is too narrow for the style cuts; it paints that row itself.
-    if (origin.x() + line.naturalTextWidth() + TextMargin(row) > row.rect.right() + 1) {
+    const QPoint origin = row.rect.topLeft() + places.text;
+    if (origin.x() + picture.textWidth + TextMargin(row) > row.rect.right() + 1) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QPalette::ColorGroup group = (row.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    if (group == QPalette::Normal && !(row.state & QStyle::State_Active)) group = QPalette::Inactive;
-    painter->save();
-    painter->setClipRect(row.rect);
-    const QIcon::Mode mode = (row.state & QStyle::State_Enabled) ? QIcon::Normal : QIcon::Disabled;
-    const QIcon::State state = (row.state & QStyle::State_Open) ? QIcon::On : QIcon::Off;
-    row.icon.paint(painter, places.icon.translated(row.rect.topLeft()), row.decorationAlignment, mode, state);
-    painter->setPen(row.palette.color(group, QPalette::Text));
-    text.draw(painter, origin);
-    painter->restore();
+    const int shownWidth = std::min(row.rect.width(), int(picture.pixmap.deviceIndependentSize().width()));
+    painter->drawPixmap(QRectF(row.rect.topLeft(), QSizeF(shownWidth, look.height)), picture.pixmap,
+                        QRectF(0, 0, shownWidth * look.pixelRatio, look.height * look.pixelRatio));
 }

@@ -1,6 +1,7 @@
 #include "shell/PaneTrafficModel.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <utility>
 
@@ -11,10 +12,15 @@ void PaneTrafficModel::RemoveFromFront(int count) {
     count = std::min(count, int(rows_.size()));
     if (count <= 0) return;
     beginRemoveRows(QModelIndex(), 0, count - 1);
-    rows_.erase(rows_.begin(), rows_.begin() + count);
+    DropFront(size_t(count));
+    endRemoveRows();
+}
+
+void PaneTrafficModel::DropFront(size_t count) {
+    count = std::min(count, rows_.size());
+    rows_.erase(rows_.begin(), rows_.begin() + std::ptrdiff_t(count));
     firstSerial_ += uint64_t(count);
     widest_.DropBefore(firstSerial_);
-    endRemoveRows();
 }
 
 void PaneTrafficModel::Append(const PaneJournal::Line& line) {

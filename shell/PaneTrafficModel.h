@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -31,6 +32,11 @@ class PaneTrafficModel : public QAbstractListModel {
     // Removes that many rows from the front, then appends the lines, oldest first.
     template <typename LineIterator>
     void Update(int removeFromFront, LineIterator first, LineIterator last);
+    // As Update with as many rows removed as lines appended (no more than there are rows), told
+    // to the views as every row showing another line: the rows stay as many, laid out as they
+    // were. False when the rows' size changed with their lines (the views must lay them out).
+    template <typename LineIterator>
+    bool Shift(LineIterator first, LineIterator last);
     void Clear();
     // What a row takes beside its text, and its height; until set, rows have no size of their own.
     // (The list lays its rows out again when they change size: it is told by rows coming and going,
@@ -53,6 +59,8 @@ class PaneTrafficModel : public QAbstractListModel {
     };
 
     void RemoveFromFront(int count);
+    // Drops rows from the front without telling the views.
+    void DropFront(size_t count);
     void Append(const PaneJournal::Line& line);
     const QIcon& IconFor(int image, int selectedImage) const;
     QSize RowSize() const;
@@ -77,4 +85,15 @@ void PaneTrafficModel::Update(int removeFromFront, LineIterator first, LineItera
         for (; first != last; ++first) Append(*first);
         endInsertRows();
     }
+}
+
+template <typename LineIterator>
+bool PaneTrafficModel::Shift(LineIterator first, LineIterator last) {
+    const auto count = std::distance(first, last);
+    if (count <= 0) return true;
+    const QSize before = RowSize();
+    DropFront(size_t(count));
+    for (; first != last; ++first) Append(*first);
+    emit dataChanged(index(0), index(int(rows_.size()) - 1), {Qt::DisplayRole, Qt::DecorationRole});
+    return RowSize() == before;
 }

@@ -21,12 +21,20 @@ std::chrono::milliseconds FlushPacer::DueIn() const {
     return std::max(left, std::chrono::milliseconds(0));
 }
 
+bool FlushPacer::SteadyStreamArriving() const {
+    return clock_.Now() - lastArrival_ < kQuiet * 3 / 4 && lastGap_ && *lastGap_ < kQuiet;
+}
+
 std::chrono::milliseconds FlushPacer::NextLookIn() const {
     const std::chrono::milliseconds due = DueIn();
     // A stream still arriving at its pace will not fall quiet before the latency runs out: no point
     // in looking at each arrival's quiet.
-    const bool arriving = clock_.Now() - lastArrival_ < kQuiet * 3 / 4 && lastGap_ && *lastGap_ < kQuiet;
-    return due.count() > 0 && arriving ? LatestDueIn() : due;
+    return due.count() > 0 && SteadyStreamArriving() ? LatestDueIn() : due;
+}
+
+std::chrono::milliseconds FlushPacer::NextLookInAfterArrivals() const {
+    const std::chrono::milliseconds due = DueIn();
+    return due.count() > 0 && SteadyStreamArriving() ? LatestDueIn() + kArrivalWait : due;
 }
 
 std::chrono::milliseconds FlushPacer::LatestDueIn() const {

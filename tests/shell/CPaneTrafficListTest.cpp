@@ -1,12 +1,15 @@
 // The traffic list catching up with its journal.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
@@ -183,6 +186,60 @@ TEST_F(CPaneTrafficListScrolling, ALongLineIsShownWholeWhereverItIs) {
     EXPECT_GT(list.horizontalScrollBar()->maximum(), 0);
 }
 
+// A full list following its newest line: as many lines come as go, and its rows grow and shrink
+// with the widest line kept while it stays at the end.
+TEST_F(CPaneTrafficListScrolling, AFullListFollowingTheNewestLineSizesItsRowsToTheWidestKept) {
+    AddMany(250, "line ");
+    list.CatchUp();
+    QScrollBar* bar = list.verticalScrollBar();
+    ASSERT_EQ(bar->value(), bar->maximum());
+    const int rowsBefore = list.RowCount();
+    const int narrowWidth = list.visualRect(list.model()->index(0, 0)).width();
+    const std::string longLine(120, 'W');
+    Add(longLine);
+    AddMany(4, "line ");
+    list.CatchUp();
+    ASSERT_EQ(ListedLines(list), JournalLines(journal));
+    EXPECT_EQ(list.RowCount(), rowsBefore);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QModelIndex newest = list.model()->index(list.RowCount() - 1, 0);
+    EXPECT_TRUE(list.viewport()->rect().intersects(list.visualRect(newest)));
+    EXPECT_GE(list.visualRect(newest).width(),
+              QFontMetrics(list.font()).horizontalAdvance(QString::fromStdString(longLine)) + list.iconSize().width());
+    EXPECT_GT(list.horizontalScrollBar()->maximum(), 0);
+    // The long line goes: the rows are as narrow as before.
+    AddMany(220, "line ");
+    list.CatchUp();
+    ASSERT_EQ(ListedLines(list), JournalLines(journal));
+    EXPECT_EQ(list.visualRect(list.model()->index(0, 0)).width(), narrowWidth);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// The row the user selected, and the one with the keyboard focus, keep their lines as lines come
+// and go.
+TEST_F(CPaneTrafficListScrolling, MarkedRowsKeepTheirLinesAsTheListFollows) {
+    AddMany(250, "line ");
+    list.CatchUp();
+    const QModelIndex selected = list.model()->index(150, 0);
+    for (const bool current : {false, true}) {
+        if (current)
+            list.selectionModel()->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
+        else
+            list.selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
+        const QString text = list.selectionModel()->selectedIndexes().value(0).data().toString();
+        ASSERT_FALSE(text.isEmpty());
+        AddMany(10, "line ");
+        list.CatchUp();
+        ASSERT_EQ(ListedLines(list), JournalLines(journal));
+        const QModelIndexList marked = list.selectionModel()->selectedIndexes();
+        ASSERT_EQ(marked.size(), 1) << current;
+        EXPECT_EQ(marked[0].data().toString(), text) << current;
+        if (current) {
+            EXPECT_EQ(list.CurrentText(), text);
+        }
+    }
+}
+
 // Counts the item rows the style is asked to paint.
 class ItemPaintCountingStyle : public QProxyStyle {
   public:
@@ -242,6 +299,52 @@ TEST_F(CPaneTrafficListPainting, RowsLookExactlyAsTheStyleDrawsThem) {
         list.setItemDelegate(own);
         EXPECT_EQ(light, byStyle) << "selected " << selected;
     }
+}
+
+// Rows keep their look as the list goes on: texts painted before, new texts, another font.
+TEST_F(CPaneTrafficListPainting, RowsPaintedAgainLookAsTheStyleDrawsThem) {
+    const auto matchesTheStyle = [this](const char* when) {
+        const QImage light = Drawn();
+        // Rows are drawn: their text stands out from the background right of them.
+        int marked = 0;
+        for (int y = 0; y < light.height(); ++y)
+            for (int x = 0; x < light.width() / 2; ++x) marked += light.pixel(x, y) != light.pixel(light.width() - 1, y);
+        EXPECT_GT(marked, 200) << when;
+        QAbstractItemDelegate* own = list.itemDelegate();
+        QStyledItemDelegate styled;
+        list.setItemDelegate(&styled);
+        const QImage byStyle = Drawn();
+        list.setItemDelegate(own);
+        EXPECT_EQ(light, byStyle) << when;
+    };
+    const auto add = [this](int from, int count) {
+        for (int i = from; i < from + count; ++i)
+            list.Follow(journal.Add({i % 3, i % 3, "$GPGSV, " + std::to_string(30 + i) + " bytes - 10:33:07"}));
+        list.CatchUp();
+    };
+    list.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    add(0, 8);
+    matchesTheStyle("first rows");
+    // The same texts again, among new ones, one below the other in other places.
+    add(4, 8);
+    matchesTheStyle("texts painted before, moved");
+    add(100, 8);
+    matchesTheStyle("new texts");
+    QFont larger = list.font();
+    larger.setPointSize(larger.pointSize() + 5);
+    list.setFont(larger);
+    // Taller rows leave the list short of its end.
+    list.scrollToBottom();
+    matchesTheStyle("a larger font");
+    add(4, 8);
+    matchesTheStyle("texts painted before in the smaller font");
+    QPalette colours = list.palette();
+    colours.setColor(QPalette::Base, QColor(0xFF, 0xF0, 0xC0));
+    colours.setColor(QPalette::Text, QColor(0x20, 0x30, 0x90));
+    list.setPalette(colours);
+    matchesTheStyle("other colours");
+    list.setEnabled(false);
+    matchesTheStyle("disabled");
 }
 
 TEST_F(CPaneTrafficListPainting, PlainRowsAreNotLaidOutByTheStyleAtEachPaint) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -63,12 +64,18 @@ TEST(FlushPacer, AQuietStreamsLastArrivalIsDueWithinTheLatency) {
 }
 
 // A timer driven as PacedFlushTimer drives it: started at an arrival when idle, looking again when
-// it fires, flushing when a look finds the backlog due.
+// it fires, flushing when a look finds the backlog due; flushed by arrivals, also flushing at an
+// arrival that finds the backlog due.
 struct LookingTimer {
-    explicit LookingTimer(FakeClock& clock) : clock(clock), pacer(clock) {}
+    explicit LookingTimer(FakeClock& clock, bool byArrivals = false)
+        : clock(clock), pacer(clock), byArrivals(byArrivals) {}
 
     void Arrive() {
         pacer.Arrived();
+        if (byArrivals && pacer.DueForArrival()) {
+            Flush();
+            return;
+        }
         if (!firesAt) Look();
     }
     // Moves the clock on by ms, firing the timer whenever it is due on the way.
@@ -83,17 +90,22 @@ struct LookingTimer {
         clock.Advance(end - clock.Now());
     }
     void Look() {
-        const milliseconds left = pacer.NextLookIn();
+        const milliseconds left = byArrivals ? pacer.NextLookInAfterArrivals() : pacer.NextLookIn();
         if (left.count() > 0) {
             firesAt = clock.Now() + left;
             return;
         }
+        Flush();
+    }
+    void Flush() {
+        firesAt.reset();
         pacer.Flushed();
         flushTimes.push_back(clock.Now());
     }
 
     FakeClock& clock;
     FlushPacer pacer;
+    bool byArrivals;
     std::optional<FakeClock::TimePoint> firesAt;
     int firings = 0;
     std::vector<FakeClock::TimePoint> flushTimes;
@@ -124,6 +136,62 @@ TEST(FlushPacer, ASteadyStreamWakesTheTimerAboutOncePerFlushAndIsShownWithinTheL
         EXPECT_GE(timer.flushTimes[i] - timer.flushTimes[i - 1], FlushPacer::kMinSpacing);
     // Only the first flush waits for a quiet that does not come.
     EXPECT_LE(timer.firings, int(timer.flushTimes.size()) + 1);
+}
+
+// A receiver's epochs: a burst of packets every 50 ms, a few ms early or late, then silence.
+// Flushed by its own arrivals, the stream leaves the timer asleep while it flows, and each packet
+// is on screen at most one frame interval later than the latency, the last ones too once the
+// stream stops.
+TEST(FlushPacer, ASteadyStreamFlushedByItsArrivalsLeavesTheTimerAsleep) {
+    const int jittersMs[] = {0, 3, -2, 1, -3, 2, 0, -1};
+    for (const int packetsPerEpoch : {1, 11}) {
+        FakeClock clock;
+        LookingTimer timer(clock, true);
+        const FakeClock::TimePoint start = clock.Now();
+        std::vector<FakeClock::TimePoint> arrivals;
+        int jitterBefore = 0;
+        for (int epoch = 0; epoch < 120; ++epoch) {
+            for (int packet = 0; packet < packetsPerEpoch; ++packet) {
+                arrivals.push_back(clock.Now());
+                timer.Arrive();
+            }
+            const int jitter = jittersMs[epoch % std::size(jittersMs)];
+            timer.Pass(50 - jitterBefore + jitter);
+            jitterBefore = jitter;
+        }
+        const int firingsWhileArriving = timer.firings;
+        const size_t flushesWhileArriving = timer.flushTimes.size();
+        timer.Pass(1000);
+        ASSERT_FALSE(timer.pacer.HasBacklog()) << packetsPerEpoch;
+        // Only the stream's start, before it is known to be steady, may wake it.
+        EXPECT_LE(firingsWhileArriving, 1) << packetsPerEpoch;
+        // Six seconds shown a few times a second, not once at the end.
+        EXPECT_GE(flushesWhileArriving, size_t(6000 / (FlushPacer::kLatency + FlushPacer::kArrivalWait).count()))
+            << packetsPerEpoch;
+        size_t flush = 0;
+        for (const FakeClock::TimePoint arrival : arrivals) {
+            while (timer.flushTimes[flush] < arrival) ++flush;
+            EXPECT_LE(timer.flushTimes[flush] - arrival, FlushPacer::kLatency + FlushPacer::kArrivalWait)
+                << packetsPerEpoch << " packets an epoch, arrival at "
+                << std::chrono::duration_cast<milliseconds>(arrival - start).count() << " ms";
+        }
+        for (size_t i = 1; i < timer.flushTimes.size(); ++i)
+            EXPECT_GE(timer.flushTimes[i] - timer.flushTimes[i - 1], FlushPacer::kMinSpacing - FlushPacer::kArrivalEarly)
+                << packetsPerEpoch;
+    }
+}
+
+// A stream too slow to be steady gains no wait: each packet is shown once quiet, as on time.
+TEST(FlushPacer, ASlowStreamFlushedByArrivalsIsShownOnceQuiet) {
+    FakeClock clock;
+    LookingTimer timer(clock, true);
+    for (int i = 0; i < 5; ++i) {
+        const FakeClock::TimePoint arrival = clock.Now();
+        timer.Arrive();
+        timer.Pass(1000);
+        ASSERT_EQ(timer.flushTimes.size(), size_t(i + 1));
+        EXPECT_EQ(timer.flushTimes.back() - arrival, FlushPacer::kQuiet);
+    }
 }
 
 TEST(FlushPacer, ALoneBurstIsShownOnceQuiet) {
