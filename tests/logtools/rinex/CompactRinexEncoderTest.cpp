@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,58 @@ TEST(DifferenceArc, WritesTheStartThenDifferencesOfRisingOrder) {
                 EXPECT_EQ(decoder.Decode(std::stoll(text)), c.values[i]);
             }
         }
+    }
+}
+
+// Long arcs of every order with slips among smooth values: each text decodes back to its value,
+// and a start is written exactly where the difference leaves the limit.
+TEST(DifferenceArc, LongArcsWithSlipsComeBackValueForValue) {
+    std::mt19937_64 random(5);
+    for (int order = 1; order <= 4; ++order) {
+        DifferenceArc encoder;
+        DifferenceArc decoder;
+        int64_t value = 20'000'000'000;
+        int64_t rate = 700'000;
+        std::vector<int64_t> history;
+        for (int n = 0; n < 20000; ++n) {
+            rate += int64_t(random() % 2001) - 1000;
+            value += rate;
+            if (random() % 97 == 0) value += (random() % 2 == 0 ? 1 : -1) * int64_t(random() % 40'000'000'000);
+            std::string text;
+            encoder.Encode(value, order, text);
+            const size_t start = text.find('&');
+            if (start != std::string::npos) {
+                ASSERT_EQ(text.substr(0, start), std::to_string(order));
+                ASSERT_EQ(std::stoll(text.substr(start + 1)), value) << "epoch " << n;
+                decoder.Start(value, order);
+            } else {
+                const int64_t difference = std::stoll(text);
+                ASSERT_LE(difference, DifferenceArc::kRestartLimit) << "epoch " << n;
+                ASSERT_GE(difference, -DifferenceArc::kRestartLimit) << "epoch " << n;
+                ASSERT_EQ(decoder.Decode(difference), value) << "order " << order << " epoch " << n;
+            }
+        }
+    }
+}
+
+// Whole numbers are written as to_chars writes them, at every change of the digit count and
+// its neighbours, both signs, the extremes and random magnitudes.
+TEST(PutInteger, WritesWhatToCharsWrites) {
+    std::vector<int64_t> values = {0, 1, -1, 9, -9, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+    for (int64_t power = 1; power <= INT64_MAX / 10; power *= 10) {
+        for (const int64_t near : {power * 10 - 1, power * 10, power * 10 + 1, power * 2, power * 5 - 1}) {
+            values.push_back(near);
+            values.push_back(-near);
+        }
+    }
+    std::mt19937_64 random(9);
+    for (int n = 0; n < 100000; ++n) values.push_back(int64_t(random() >> (random() % 64)) * (n % 2 ? 1 : -1));
+    for (const int64_t value : values) {
+        char expected[24];
+        const char* const expectedEnd = std::to_chars(expected, expected + sizeof expected, value).ptr;
+        char written[24];
+        const char* const end = PutInteger(value, written);
+        EXPECT_EQ(std::string(written, size_t(end - written)), std::string(expected, size_t(expectedEnd - expected)));
     }
 }
 
