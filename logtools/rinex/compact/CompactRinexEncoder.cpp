@@ -1,6 +1,7 @@
 #include "logtools/rinex/compact/CompactRinexEncoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -347,7 +348,7 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     if (!appeared && satellite.lastEpoch == epochNumber_)
         return Fail("satellite " + std::string(id) +
                     " listed twice in one epoch: " + std::string(record_[0]));
-    if (satellite.arcs.size() != fields.size()) satellite.arcs.resize(fields.size());
+    if (satellite.observables.size() != fields.size()) satellite.observables.resize(fields.size());
 
     // The flags are a text difference against the satellite's last ones. Version 1.0 knows blank
     // flags for a blank value and compares with blanks when the satellite appears; version 3.0
@@ -365,10 +366,25 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     char* text = begin;
     for (size_t k = 0; k < fields.size(); ++k) {
         if (k > 0) *text++ = ' ';
-        int64_t units = 0;
-        switch (ReadFixedField<kValueWidth, kValueDecimals>(fields[k].value, units)) {
+        Observable& observable = satellite.observables[k];
+        const std::string_view value = fields[k].value;
+        FixedRead read = FixedRead::kValue;
+        uint64_t head = 0;
+        uint64_t tail = 0;
+        if (value.size() == kValueWidth) {
+            std::memcpy(&head, value.data(), 8);
+            std::memcpy(&tail, value.data() + kValueWidth - 8, 8);
+        }
+        if (!observable.lastKnown || head != observable.lastHead || tail != observable.lastTail ||
+            value.size() != kValueWidth) {
+            read = ReadFixedField<kValueWidth, kValueDecimals>(value, observable.lastUnits);
+            observable.lastKnown = read == FixedRead::kValue && value.size() == kValueWidth;
+            observable.lastHead = head;
+            observable.lastTail = tail;
+        }
+        switch (read) {
             case FixedRead::kBlank:
-                satellite.arcs[k].Reset();
+                observable.arc.Reset();
                 if (!v3) {
                     if (fields[k].lossOfLock != ' ' || fields[k].strength != ' ') {
                         out.resize(size_t(text - out.data()));
@@ -379,7 +395,7 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
                 }
                 break;
             case FixedRead::kValue:
-                text = satellite.arcs[k].Encode(units, kObservableOrder, text);
+                text = observable.arc.Encode(observable.lastUnits, kObservableOrder, text);
                 break;
             case FixedRead::kUnrestorable:
                 out.resize(size_t(text - out.data()));
@@ -402,7 +418,8 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
         while (text > begin && text[-1] == ' ') --text;
     }
     out.resize(size_t(text - out.data()));
-    satellite.flags.swap(flags_);
+    // Mostly the same flags as the epoch before: a copy only when one changed.
+    if (satellite.flags != flags_) satellite.flags.assign(flags_);
     satellite.lastEpoch = epochNumber_;
     return true;
 }

@@ -29,8 +29,17 @@ class CompactRinexEncoder {
     const std::string& Error() const { return error_; }
 
   private:
+    // An observable's arc, and the last field read into it: a value written as the epoch before
+    // (a signal strength, mostly) is not read again.
+    struct Observable {
+        DifferenceArc arc;
+        uint64_t lastHead = 0;  // the field's first 8 characters, then its last 8
+        uint64_t lastTail = 0;
+        int64_t lastUnits = 0;
+        bool lastKnown = false;
+    };
     struct SatelliteState {
-        std::vector<DifferenceArc> arcs;  // by observable
+        std::vector<Observable> observables;
         std::string flags;                // loss-of-lock and strength digits, two per observable
         uint64_t lastEpoch = 0;
     };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -154,6 +155,32 @@ TEST(TextDifference, MarksChangedAndBlankedCharactersAndDropsTrailingBlanks) {
         restored.erase(restored.find_last_not_of(' ') + 1);
         line.erase(line.find_last_not_of(' ') + 1);
         EXPECT_EQ(restored, line);
+    }
+}
+
+// Random lines of every length up to three words, of blanks, letters and bytes with the high
+// bit set, differing in few or many places: marked as the rule says character by character.
+TEST(TextDifference, AgreesWithTheRuleTakenOneCharacterAtATime) {
+    const char kCharacters[] = {' ', ' ', ' ', 'G', '7', '&', '\0', char(0x80), char(0xA0), char(0xFF)};
+    std::mt19937 random(3);
+    for (int n = 0; n < 50000; ++n) {
+        std::string previous(random() % 25, ' ');
+        for (char& c : previous) c = kCharacters[random() % sizeof kCharacters];
+        std::string line = previous.substr(0, random() % (previous.size() + 1));
+        line.resize(line.size() + random() % 4, ' ');
+        const unsigned changes = random() % 4 == 0 ? 25 : random() % 3;
+        for (unsigned k = 0; k < changes && !line.empty(); ++k)
+            line[random() % line.size()] = kCharacters[random() % sizeof kCharacters];
+        std::string expected;
+        for (size_t i = 0; i < std::max(previous.size(), line.size()); ++i) {
+            const char now = i < line.size() ? line[i] : ' ';
+            const char before = i < previous.size() ? previous[i] : ' ';
+            expected += now == before ? ' ' : (now == ' ' ? '&' : now);
+        }
+        expected.erase(expected.find_last_not_of(' ') + 1);
+        std::string out = "kept";
+        AppendTextDifference(previous, line, out);
+        ASSERT_EQ(out, "kept" + expected) << '"' << previous << "\" -> \"" << line << '"';
     }
 }
 
@@ -330,6 +357,45 @@ TEST(CompactRinexEncoder, Rinex2RefusesWhatVersion1CannotCarry) {
             EXPECT_TRUE(ok) << c.what << ", the value there";
         }
     }
+}
+
+// The same text epoch after epoch, gone blank, back, changed and back again: every field's
+// difference is taken from its value, however often it repeats.
+TEST(CompactRinexEncoder, RepeatedBlankedAndChangedValuesKeepTheirDifferences) {
+    const std::vector<std::string> strengths = {"45.000", "45.000", "45.000", "",      "45.000",
+                                                "45.500", "45.500", "45.000", "-.500", "-.500"};
+    std::vector<std::string> rinex = {
+        RinexLabelledLine("     3.05           OBSERVATION DATA    M", "RINEX VERSION / TYPE"),
+        RinexLabelledLine("G    3 C1C L1C S1C", "SYS / # / OBS TYPES"),
+        RinexLabelledLine("", "END OF HEADER"),
+    };
+    for (size_t i = 0; i < strengths.size(); ++i) {
+        rinex.push_back(Epoch3(std::to_string(i) + ".0000000", 0, 1));
+        rinex.push_back("G01" + RinexObsField("20000000.000") + RinexObsField("100.000", ' ', '7') +
+                        RinexObsField(strengths[i]));
+    }
+    const std::string file = RinexJoinedLines(rinex);
+    const std::string compact = Compressed(file);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < compact.size();) {
+        const size_t end = compact.find('\n', at);
+        lines.push_back(compact.substr(at, end - at));
+        at = end + 1;
+    }
+    const std::vector<std::string> expected = {"3&20000000000 3&100000 3&45000 &&&7&&",
+                                               "0 0 0",
+                                               "0 0 0",
+                                               "0 0",
+                                               "0 0 3&45000",
+                                               "0 0 500",
+                                               "0 0 -500",
+                                               "0 0 0",
+                                               "0 0 -44500",
+                                               "0 0 90500"};
+    // The header's five lines, then an epoch line, a clock line and a satellite line each epoch.
+    ASSERT_EQ(lines.size(), 5 + 3 * expected.size()) << compact;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[5 + 3 * i + 2], expected[i]) << "epoch " << i;
+    EXPECT_EQ(RestoredCompactRinex(compact), file);
 }
 
 TEST(CompactRinexEncoder, StreamsEachRecordAsSoonAsItIsComplete) {
