@@ -1,7 +1,6 @@
 #include "logtools/rinex/compact/CompactDifference.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 void DifferenceArc::Encode(int64_t value, int order, std::string& out) {
@@ -9,20 +8,8 @@ void DifferenceArc::Encode(int64_t value, int order, std::string& out) {
     out.append(text, size_t(Encode(value, order, text) - text));
 }
 
-char* DifferenceArc::Encode(int64_t value, int order, char* out) {
-    // The usual case, an arc of the third order that has reached it: its differences unrolled.
-    if (levels_ > 3 && order_ == 3) {
-        const int64_t first = value - history_[0];
-        const int64_t second = first - history_[1];
-        const int64_t third = second - history_[2];
-        if (third <= kRestartLimit && third >= -kRestartLimit) {
-            history_[0] = value;
-            history_[1] = first;
-            history_[2] = second;
-            history_[3] = third;
-            return PutInteger(third, out);
-        }
-    } else if (levels_ > 0) {
+char* DifferenceArc::EncodeOther(int64_t value, int order, char* out) {
+    if (levels_ > 0) {
         // The difference of the order reached, against the last epoch's differences.
         const int reached = std::min(levels_, order_);
         int64_t difference = value;
@@ -128,57 +115,4 @@ void AppendInteger(int64_t value, std::string& out) {
     char digits[20];
     // By length: the overload taking two pointers goes the long way, through replace().
     out.append(digits, size_t(PutInteger(value, digits) - digits));
-}
-
-char* PutInteger(int64_t value, char* out) {
-    uint64_t magnitude = uint64_t(value);
-    if (value < 0) {
-        *out++ = '-';
-        magnitude = 0 - magnitude;
-    }
-    if (magnitude < 10) {
-        *out = char('0' + magnitude);
-        return out + 1;
-    }
-    // The digits counted from the magnitude's bits, then written two at a time from the last.
-    static constexpr uint64_t kPowers[] = {1,
-                                           10,
-                                           100,
-                                           1000,
-                                           10000,
-                                           100000,
-                                           1000000,
-                                           10000000,
-                                           100000000,
-                                           1000000000,
-                                           10000000000,
-                                           100000000000,
-                                           1000000000000,
-                                           10000000000000,
-                                           100000000000000,
-                                           1000000000000000,
-                                           10000000000000000,
-                                           100000000000000000,
-                                           1000000000000000000,
-                                           10000000000000000000U};
-    const int estimate = (std::bit_width(magnitude) * 1233) >> 12;
-    const int digits = estimate - (magnitude < kPowers[estimate] ? 1 : 0) + 1;
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char* end = out + digits;
-    char* at = end;
-    while (magnitude >= 100) {
-        const size_t pair = size_t(magnitude % 100) * 2;
-        magnitude /= 100;
-        at -= 2;
-        std::memcpy(at, kPairs + pair, 2);
-    }
-    if (magnitude >= 10) {
-        std::memcpy(at - 2, kPairs + magnitude * 2, 2);
-    } else {
-        at[-1] = char('0' + magnitude);
-    }
-    return end;
 }
