@@ -83,11 +83,12 @@ bool CompactRinexEncoder::Put(std::string_view bytes, std::string& out) {
         const size_t end = bytes.find('\n');
         if (end == std::string_view::npos) {
             partial_.append(bytes);
-            return true;
+            break;
         }
         std::string_view line = bytes.substr(0, end);
         bytes.remove_prefix(end + 1);
-        if (!partial_.empty()) {
+        const bool transient = !partial_.empty();
+        if (transient) {
             partial_.append(line);
             line = partial_;
         }
@@ -100,18 +101,27 @@ bool CompactRinexEncoder::Put(std::string_view bytes, std::string& out) {
         } else if (lineEnd_ != ending) {
             return Fail("the file mixes line ends");
         }
-        const bool taken = TakeLine(line, out);
+        const bool taken = TakeLine(line, transient, out);
         partial_.clear();
         if (!taken) return false;
     }
+    KeepRecordLines();
     return true;
+}
+
+void CompactRinexEncoder::KeepRecordLines() {
+    for (size_t i = 0; i < recordSize_; ++i) {
+        if (record_[i].data() == keptLines_[i].data()) continue;
+        keptLines_[i].assign(record_[i]);
+        record_[i] = keptLines_[i];
+    }
 }
 
 bool CompactRinexEncoder::Finish(std::string& out) {
     if (!error_.empty()) return false;
     const bool endsWithLineEnd = partial_.empty();
     if (!partial_.empty()) {
-        if (!TakeLine(partial_, out)) return false;
+        if (!TakeLine(partial_, true, out)) return false;
         partial_.clear();
     }
     if (recordSize_ != 0) return Fail("the file ends inside an epoch");
@@ -119,12 +129,19 @@ bool CompactRinexEncoder::Finish(std::string& out) {
     return true;
 }
 
-bool CompactRinexEncoder::TakeLine(std::string_view line, std::string& out) {
+bool CompactRinexEncoder::TakeLine(std::string_view line, bool transient, std::string& out) {
     if (!headerDone_) return TakeHeaderLine(line, out);
     if (recordSize_ == 0 && !TakeEpochStart(line)) return false;
-    // The lines' buffers are kept from epoch to epoch.
-    if (recordSize_ == record_.size()) record_.emplace_back();
-    record_[recordSize_++].assign(line);
+    // The kept lines' buffers stay from epoch to epoch.
+    if (recordSize_ == record_.size()) {
+        record_.emplace_back();
+        keptLines_.emplace_back();
+    }
+    if (transient) {
+        keptLines_[recordSize_].assign(line);
+        line = keptLines_[recordSize_];
+    }
+    record_[recordSize_++] = line;
     if (recordSize_ < recordLines_) return true;
     const bool encoded = EncodeRecord(out);
     recordSize_ = 0;
@@ -182,16 +199,16 @@ bool CompactRinexEncoder::EncodeRecord(std::string& out) {
 // cycle-slip records (flag 6). The next epoch line is whole again, and every satellite and the
 // clock offset start their arcs again after it.
 bool CompactRinexEncoder::EncodeEvent(std::string& out) {
-    const std::string& line = record_[0];
+    const std::string_view line = record_[0];
     // The reader takes as many lines as the count says: RINEX 2 cycle-slip records of more than
     // twelve satellites or five observables cannot be carried.
     if (recordSize_ != 1 + size_t(recordCount_))
-        return Fail("cycle-slip records of more than one line a satellite: " + line);
+        return Fail("cycle-slip records of more than one line a satellite: " + std::string(line));
     BeginLine(out);
     if (layout_.IsVersion3()) {
         out += line;
     } else {
-        if (line[0] != ' ') return Fail("unreadable epoch line: " + line);
+        if (line[0] != ' ') return Fail("unreadable epoch line: " + std::string(line));
         out += '&';
         out.append(line, 1);
     }

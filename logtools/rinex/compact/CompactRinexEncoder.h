@@ -50,7 +50,10 @@ class CompactRinexEncoder {
     };
 
     static Field SplitField(std::string_view field);
-    bool TakeLine(std::string_view line, std::string& out);
+    // transient: the line's bytes do not outlive the call (else they last until Put returns).
+    bool TakeLine(std::string_view line, bool transient, std::string& out);
+    // Copies the lines of the unfinished record out of the bytes Put was given.
+    void KeepRecordLines();
     bool TakeHeaderLine(std::string_view line, std::string& out);
     bool TakeEpochStart(std::string_view line);
     bool EncodeRecord(std::string& out);
@@ -74,8 +77,10 @@ class CompactRinexEncoder {
     bool headerDone_ = false;
     RinexObsLayout layout_;
 
-    // The record being gathered: its lines, how many it has in all, its epoch flag.
-    std::vector<std::string> record_;
+    // The record being gathered: its lines, how many it has in all, its epoch flag. The lines are
+    // read where Put was given them; those of a record that a Put leaves unfinished are kept.
+    std::vector<std::string_view> record_;
+    std::vector<std::string> keptLines_;
     size_t recordSize_ = 0;
     size_t recordLines_ = 0;
     int recordFlag_ = 0;

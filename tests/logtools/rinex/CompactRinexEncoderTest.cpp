@@ -325,6 +325,40 @@ TEST(CompactRinexEncoder, Rinex2ClockOffsetAndContinuationLinesComeBack) {
     EXPECT_EQ(RestoredCompactRinex(compact), RinexJoinedLines(rinex));
 }
 
+// Records of many lines (two satellite list lines, two lines a satellite) cut anywhere by the
+// pieces the bytes arrive in: each line is read where it arrived or from what was kept of it.
+TEST(CompactRinexEncoder, RecordsOfManyLinesComeBackWhereverTheirBytesAreCut) {
+    std::vector<std::string> rinex = {
+        RinexLabelledLine("     2.11           OBSERVATION DATA    M (MIXED)", "RINEX VERSION / TYPE"),
+        RinexLabelledLine("     7    C1    L1    D1    S1    C2    L2    S2", "# / TYPES OF OBSERV"),
+        RinexLabelledLine("", "END OF HEADER"),
+    };
+    for (int epoch = 0; epoch < 3; ++epoch) {
+        rinex.push_back(" 26 12 15  0  0  " + std::to_string(epoch) +
+                        ".0000000  0 14G01G02G03G04G05G06G07G08G09G10G11G12");
+        rinex.push_back("                                R01R02");
+        for (int sat = 0; sat < 14; ++sat) {
+            std::string first;
+            for (int type = 0; type < 5; ++type)
+                first += RinexObsField(std::to_string(20000000 + 1000 * sat + 7 * epoch * epoch + type) + ".125",
+                                       type == 1 ? char('0' + epoch) : ' ', '7');
+            rinex.push_back(first);
+            rinex.push_back(RinexObsField(std::to_string(21000000 + sat * epoch) + ".500") +
+                            RinexObsField(std::to_string(40 + epoch) + ".250"));
+        }
+    }
+    const std::string file = RinexJoinedLines(rinex);
+    const std::string whole = Compressed(file);
+    for (size_t piece : {1u, 3u, 17u, 80u, 1000u}) {
+        CompactRinexEncoder encoder("RINEX Version 3.9.1", "15-Dec-26 23:35");
+        std::string out;
+        for (size_t at = 0; at < file.size(); at += piece) ASSERT_TRUE(encoder.Put(file.substr(at, piece), out));
+        ASSERT_TRUE(encoder.Finish(out));
+        EXPECT_EQ(out, whole) << "pieces of " << piece;
+    }
+    EXPECT_EQ(RestoredCompactRinex(whole), file);
+}
+
 // Version 1.0 restores a blank value with blank flags, and takes as many lines after an event line
 // as its count says.
 TEST(CompactRinexEncoder, Rinex2RefusesWhatVersion1CannotCarry) {
