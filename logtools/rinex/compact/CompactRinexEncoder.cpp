@@ -392,10 +392,10 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
             std::memcpy(&head, value.data(), 8);
             std::memcpy(&tail, value.data() + kValueWidth - 8, 8);
         }
-        if (!observable.lastKnown || head != observable.lastHead || tail != observable.lastTail ||
-            value.size() != kValueWidth) {
+        // A field of another width never matches: its words stay zero, which no value's text is.
+        if (!observable.lastKnown || head != observable.lastHead || tail != observable.lastTail) {
             read = ReadFixedField<kValueWidth, kValueDecimals>(value, observable.lastUnits);
-            observable.lastKnown = read == FixedRead::kValue && value.size() == kValueWidth;
+            observable.lastKnown = read == FixedRead::kValue;
             observable.lastHead = head;
             observable.lastTail = tail;
         }

@@ -40,7 +40,7 @@ inline uint32_t EightDigits(uint64_t word) {
 // characters is blank when all blanks, else refused. The field stays in registers: two loads, the
 // text right-aligned in 16 columns behind blanks as one 128-bit word, the first column lowest.
 template <size_t Width, int Decimals>
-FixedRead ReadFixedField(std::string_view field, int64_t& units) {
+[[gnu::always_inline]] inline FixedRead ReadFixedField(std::string_view field, int64_t& units) {
     static_assert(Width > 8 && Width <= 16 && Decimals >= 0 && size_t(Decimals) < Width);
     using namespace fixed_field_read;
     using Word = unsigned __int128;
