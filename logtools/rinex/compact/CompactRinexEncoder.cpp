@@ -370,9 +370,13 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     // The flags are a text difference against the satellite's last ones. Version 1.0 knows blank
     // flags for a blank value and compares with blanks when the satellite appears; version 3.0
     // writes the flags of a satellite that appears whole, a blank as '&'.
-    std::string& reference = reference_;
-    reference.assign(satellite.flags);
-    reference.resize(fields.size() * 2, ' ');
+    // The satellite's own flags, or a copy to fill out or to blank.
+    std::string_view reference = satellite.flags;
+    if (!v3 || reference.size() != fields.size() * 2) {
+        reference_.assign(satellite.flags);
+        reference_.resize(fields.size() * 2, ' ');
+        reference = reference_;
+    }
     flags_.resize(fields.size() * 2);
 
     BeginLine(out);
@@ -381,10 +385,15 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     out.resize(lineStart + fields.size() * (1 + DifferenceArc::kMaxEncodedChars) + 1 + 2 * fields.size());
     char* const begin = out.data() + lineStart;
     char* text = begin;
-    for (size_t k = 0; k < fields.size(); ++k) {
+    // Held in locals: the characters written could alias the vectors' own pointers.
+    const size_t count = fields.size();
+    const Field* const field = fields.data();
+    Observable* const observables = satellite.observables.data();
+    char* const flags = flags_.data();
+    for (size_t k = 0; k < count; ++k) {
         if (k > 0) *text++ = ' ';
-        Observable& observable = satellite.observables[k];
-        const std::string_view value = fields[k].value;
+        Observable& observable = observables[k];
+        const std::string_view value = field[k].value;
         FixedRead read = FixedRead::kValue;
         uint64_t head = 0;
         uint64_t tail = 0;
@@ -403,12 +412,12 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
             case FixedRead::kBlank:
                 observable.arc.Reset();
                 if (!v3) {
-                    if (fields[k].lossOfLock != ' ' || fields[k].strength != ' ') {
+                    if (field[k].lossOfLock != ' ' || field[k].strength != ' ') {
                         out.resize(size_t(text - out.data()));
                         return Fail("flags of a blank observation of " + std::string(id));
                     }
-                    reference[2 * k] = ' ';
-                    reference[2 * k + 1] = ' ';
+                    reference_[2 * k] = ' ';
+                    reference_[2 * k + 1] = ' ';
                 }
                 break;
             case FixedRead::kValue:
@@ -417,10 +426,10 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
             case FixedRead::kUnrestorable:
                 out.resize(size_t(text - out.data()));
                 return Fail("unrestorable observation of " + std::string(id) + ": " +
-                            std::string(fields[k].value));
+                            std::string(value));
         }
-        flags_[2 * k] = fields[k].lossOfLock;
-        flags_[2 * k + 1] = fields[k].strength;
+        flags[2 * k] = field[k].lossOfLock;
+        flags[2 * k + 1] = field[k].strength;
     }
     char* const flagsAt = text;
     *text++ = ' ';
