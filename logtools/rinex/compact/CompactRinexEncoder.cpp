@@ -438,14 +438,17 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     } else {
         text = PutTextDifference(reference, flags_, text);
     }
-    if (text == flagsAt + 1) {
+    const bool noneMarked = text == flagsAt + 1;
+    if (noneMarked) {
         // No flag changed: the line ends with its last number.
         text = flagsAt;
         while (text > begin && text[-1] == ' ') --text;
     }
     out.resize(size_t(text - out.data()));
-    // Mostly the same flags as the epoch before: a copy only when one changed.
-    if (satellite.flags != flags_) satellite.flags.assign(flags_);
+    // Mostly the same flags as the epoch before: none marked against the satellite's own flags
+    // leaves them as they are; else a copy when one changed.
+    const bool unchanged = noneMarked && reference.data() == satellite.flags.data();
+    if (!unchanged && satellite.flags != flags_) satellite.flags.assign(flags_);
     satellite.lastEpoch = epochNumber_;
     return true;
 }
