@@ -274,7 +274,9 @@ bool CompactRinexEncoder::EncodeEpoch(std::string& out) {
 
     for (size_t i = 0; i < count; ++i) {
         std::string_view id;
-        if (!SatelliteFields(i, id, fields_) || !EncodeSatellite(id, fields_, out)) return false;
+        const char* whole = nullptr;
+        size_t fields = 0;
+        if (!SatelliteFields(i, id, whole, fields) || !EncodeSatellite(id, whole, fields, out)) return false;
     }
     // A satellite missing from an epoch ends its arcs: it starts anew when it comes back.
     std::erase_if(satellites_, [this](const auto& entry) { return entry.second.lastEpoch != epochNumber_; });
@@ -309,8 +311,10 @@ CompactRinexEncoder::Field CompactRinexEncoder::SplitField(std::string_view fiel
             field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' '};
 }
 
-bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id,
-                                          std::vector<Field>& fields) {
+bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id, const char*& whole,
+                                          size_t& count) {
+    std::vector<Field>& fields = fields_;
+    whole = nullptr;
     const bool v3 = layout_.IsVersion3();
     if (v3) {
         const std::string_view line = record_[1 + satellite];
@@ -318,15 +322,12 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
         id = line.substr(0, 3);
         const size_t types = size_t(layout_.TypeCount(line[0]));
         if (types == 0) return Fail("the header declares no observation types for " + std::string(id));
-        fields.resize(types);
+        count = types;
         if (line.size() >= 3 + types * kFieldWidth) {
-            // Every field whole, as a writer that pads its lines gives them.
-            const char* field = line.data() + 3;
-            for (Field& taken : fields) {
-                taken = {std::string_view(field, kValueWidth), field[kValueWidth], field[kValueWidth + 1]};
-                field += kFieldWidth;
-            }
+            // Every field whole, as a writer that pads its lines gives them: read where they are.
+            whole = line.data() + 3;
         } else {
+            fields.resize(types);
             for (size_t k = 0; k < types; ++k)
                 fields[k] = SplitField(Columns(line, 3 + k * kFieldWidth, kFieldWidth));
         }
@@ -335,10 +336,11 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
         return true;
     }
     fields.clear();
-    const size_t count = size_t(recordCount_);
+    const size_t listed = size_t(recordCount_);
     const size_t types = size_t(layout_.TypeCount(' '));
+    count = types;
     const size_t linesPerSatellite = (types + kFieldsPerLine2 - 1) / kFieldsPerLine2;
-    const size_t listLines = count == 0 ? 1 : (count + kSatellitesPerLine2 - 1) / kSatellitesPerLine2;
+    const size_t listLines = listed == 0 ? 1 : (listed + kSatellitesPerLine2 - 1) / kSatellitesPerLine2;
     const std::string_view listLine = record_[satellite / kSatellitesPerLine2];
     id = listLine.substr(kHead2 + (satellite % kSatellitesPerLine2) * 3, 3);
     for (size_t k = 0; k < types; ++k) {
@@ -355,7 +357,7 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
     return true;
 }
 
-bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector<Field>& fields,
+bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const char* whole, size_t count,
                                           std::string& out) {
     const bool v3 = layout_.IsVersion3();
     auto [entry, appeared] = satellites_.try_emplace(SatelliteKey(id));
@@ -365,35 +367,38 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     if (!appeared && satellite.lastEpoch == epochNumber_)
         return Fail("satellite " + std::string(id) +
                     " listed twice in one epoch: " + std::string(record_[0]));
-    if (satellite.observables.size() != fields.size()) satellite.observables.resize(fields.size());
+    if (satellite.observables.size() != count) satellite.observables.resize(count);
 
     // The flags are a text difference against the satellite's last ones. Version 1.0 knows blank
     // flags for a blank value and compares with blanks when the satellite appears; version 3.0
     // writes the flags of a satellite that appears whole, a blank as '&'.
     // The satellite's own flags, or a copy to fill out or to blank.
     std::string_view reference = satellite.flags;
-    if (!v3 || reference.size() != fields.size() * 2) {
+    if (!v3 || reference.size() != count * 2) {
         reference_.assign(satellite.flags);
-        reference_.resize(fields.size() * 2, ' ');
+        reference_.resize(count * 2, ' ');
         reference = reference_;
     }
-    flags_.resize(fields.size() * 2);
+    flags_.resize(count * 2);
 
     BeginLine(out);
     // Written in place, into room for the longest line, then cut to what was written.
     const size_t lineStart = out.size();
-    out.resize(lineStart + fields.size() * (1 + DifferenceArc::kMaxEncodedChars) + 1 + 2 * fields.size());
+    out.resize(lineStart + count * (1 + DifferenceArc::kMaxEncodedChars) + 1 + 2 * count);
     char* const begin = out.data() + lineStart;
     char* text = begin;
     // Held in locals: the characters written could alias the vectors' own pointers.
-    const size_t count = fields.size();
-    const Field* const field = fields.data();
+    const Field* const split = fields_.data();
     Observable* const observables = satellite.observables.data();
     char* const flags = flags_.data();
     for (size_t k = 0; k < count; ++k) {
         if (k > 0) *text++ = ' ';
         Observable& observable = observables[k];
-        const std::string_view value = field[k].value;
+        const size_t at = k * kFieldWidth;
+        const Field field = whole != nullptr ? Field{std::string_view(whole + at, kValueWidth),
+                                                     whole[at + kValueWidth], whole[at + kValueWidth + 1]}
+                                             : split[k];
+        const std::string_view value = field.value;
         FixedRead read = FixedRead::kValue;
         uint64_t head = 0;
         uint64_t tail = 0;
@@ -412,7 +417,7 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
             case FixedRead::kBlank:
                 observable.arc.Reset();
                 if (!v3) {
-                    if (field[k].lossOfLock != ' ' || field[k].strength != ' ') {
+                    if (field.lossOfLock != ' ' || field.strength != ' ') {
                         out.resize(size_t(text - out.data()));
                         return Fail("flags of a blank observation of " + std::string(id));
                     }
@@ -428,8 +433,8 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
                 return Fail("unrestorable observation of " + std::string(id) + ": " +
                             std::string(value));
         }
-        flags[2 * k] = field[k].lossOfLock;
-        flags[2 * k + 1] = field[k].strength;
+        flags[2 * k] = field.lossOfLock;
+        flags[2 * k + 1] = field.strength;
     }
     char* const flagsAt = text;
     *text++ = ' ';

@@ -60,9 +60,11 @@ class CompactRinexEncoder {
     bool EncodeEvent(std::string& out);
     bool EncodeEpoch(std::string& out);
     bool EncodeClock(std::string_view line, std::string& out);
-    bool EncodeSatellite(std::string_view id, const std::vector<Field>& fields, std::string& out);
+    // The satellite's count fields: whole, at whole every kFieldWidth columns, or else in fields_.
+    bool EncodeSatellite(std::string_view id, const char* whole, size_t count, std::string& out);
     // The observables of a satellite: from its one line (RINEX 3) or its lines (RINEX 2).
-    bool SatelliteFields(size_t satellite, std::string_view& id, std::vector<Field>& fields);
+    // A RINEX 3 line of every field whole gives where they start (whole); other lines fill fields_.
+    bool SatelliteFields(size_t satellite, std::string_view& id, const char*& whole, size_t& count);
     // Starts a compact line (the line end goes in front of every line but the first).
     void BeginLine(std::string& out);
     bool Fail(std::string text);

@@ -461,6 +461,22 @@ TEST(CompactRinexEncoder, RestoresTheFileWhicheverWayItsBytesArriveInPieces) {
     EXPECT_EQ(RestoredCompactRinex(whole), rinex);
 }
 
+// Observation lines cut after their last character that is not a blank (a value, or a flag) say
+// the same as lines padded to their last field: the same compact text.
+TEST(CompactRinexEncoder, LinesEndingInsideTheirFieldsCompressAsPaddedOnes) {
+    const std::vector<std::string> padded = Rinex3Lines();
+    std::vector<std::string> cut = padded;
+    size_t shortened = 0;
+    for (size_t i = 4; i < cut.size(); ++i) {
+        if (cut[i][0] == '>') continue;
+        const size_t end = cut[i].find_last_not_of(' ') + 1;
+        shortened += end < cut[i].size() ? 1 : 0;
+        cut[i].resize(end);
+    }
+    ASSERT_GT(shortened, 3u) << "the fixture's lines end in blanks";
+    EXPECT_EQ(Compressed(RinexJoinedLines(cut)), Compressed(RinexJoinedLines(padded)));
+}
+
 TEST(CompactRinexEncoder, KeepsAMissingLastLineEnd) {
     std::string rinex = RinexJoinedLines(Rinex3Lines(), "\r\n");
     rinex.resize(rinex.size() - 2);
