@@ -110,9 +110,3 @@ void ApplyTextDifference(std::string_view difference, std::string& previous) {
         }
     }
 }
-
-void AppendInteger(int64_t value, std::string& out) {
-    char digits[20];
-    // By length: the overload taking two pointers goes the long way, through replace().
-    out.append(digits, size_t(PutInteger(value, digits) - digits));
-}

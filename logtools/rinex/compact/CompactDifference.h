@@ -51,9 +51,8 @@ char* PutTextDifference(std::string_view previous, std::string_view line, char* 
 // The inverse: applies difference to previous in place.
 void ApplyTextDifference(std::string_view difference, std::string& previous);
 
-// Appends a whole number in decimal.
-void AppendInteger(int64_t value, std::string& out);
-// The same into room for 20 characters at out; gives the end of what it wrote.
+// Writes a whole number in decimal into room for 20 characters at out; gives the end of what it
+// wrote.
 inline char* PutInteger(int64_t value, char* out) {
     uint64_t magnitude = uint64_t(value);
     if (value < 0) {
