@@ -1,14 +1,14 @@
 #include "logtools/rinex/compact/CompactDifference.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstring>
 
 void DifferenceArc::Encode(int64_t value, int order, std::string& out) {
     char text[kMaxEncodedChars];
     out.append(text, size_t(Encode(value, order, text) - text));
 }
 
-char* DifferenceArc::Encode(int64_t value, int order, char* out) {
+char* DifferenceArc::EncodeOther(int64_t value, int order, char* out) {
     if (levels_ > 0) {
         // The difference of the order reached, against the last epoch's differences.
         const int reached = std::min(levels_, order_);
@@ -57,12 +57,40 @@ void AppendTextDifference(std::string_view previous, std::string_view line, std:
     out.resize(size_t(PutTextDifference(previous, line, out.data() + start) - out.data()));
 }
 
+namespace {
+
+constexpr uint64_t kByteLanes = 0x0101010101010101;
+
+// 0xFF in each byte of word that is not zero, 0 in the others.
+uint64_t NonZeroBytes(uint64_t word) {
+    const uint64_t high = (((word & kByteLanes * 0x7F) + kByteLanes * 0x7F) | word) & kByteLanes * 0x80;
+    return (high >> 7) * 0xFF;
+}
+
+}  // namespace
+
 char* PutTextDifference(std::string_view previous, std::string_view line, char* out) {
     // Mostly nothing changed (a satellite's flags from epoch to epoch): no character to mark.
     if (previous == line) return out;
     const size_t length = std::max(previous.size(), line.size());
+    const size_t common = std::min(previous.size(), line.size());
     char* kept = out;  // past the last character that is not a blank
-    for (size_t i = 0; i < length; ++i) {
+    size_t i = 0;
+    // Eight characters at a time where both lines have them.
+    for (; i + 8 <= common; i += 8) {
+        uint64_t now = 0;
+        uint64_t before = 0;
+        std::memcpy(&now, line.data() + i, 8);
+        std::memcpy(&before, previous.data() + i, 8);
+        const uint64_t changed = NonZeroBytes(now ^ before);
+        const uint64_t blank = ~NonZeroBytes(now ^ (kByteLanes * ' '));
+        const uint64_t written =
+            (kByteLanes * ' ' & ~changed) | (changed & ((now & ~blank) | (kByteLanes * '&' & blank)));
+        std::memcpy(out + i, &written, 8);
+        // The bytes lie first character lowest: the last changed one is the highest.
+        if (changed != 0) kept = out + i + 8 - size_t(std::countl_zero(changed)) / 8;
+    }
+    for (; i < length; ++i) {
         const char now = i < line.size() ? line[i] : ' ';
         const char before = i < previous.size() ? previous[i] : ' ';
         const char written = now == before ? ' ' : (now == ' ' ? '&' : now);
@@ -82,11 +110,3 @@ void ApplyTextDifference(std::string_view difference, std::string& previous) {
         }
     }
 }
-
-void AppendInteger(int64_t value, std::string& out) {
-    char digits[20];
-    // By length: the overload taking two pointers goes the long way, through replace().
-    out.append(digits, size_t(PutInteger(value, digits) - digits));
-}
-
-char* PutInteger(int64_t value, char* out) { return std::to_chars(out, out + 20, value).ptr; }

@@ -3,10 +3,13 @@
 // fixed order, and text by marking the characters that changed.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "logtools/rinex/FixedField.h"
 
 // One arc of a number series (a satellite's observable, or the receiver clock). After a start the
 // first value is written whole with its order ("3&value"); then each value as the difference of
@@ -32,6 +35,9 @@ class DifferenceArc {
     int64_t Decode(int64_t difference);
 
   private:
+    // Encode but for an arc of the third order that has reached it.
+    char* EncodeOther(int64_t value, int order, char* out);
+
     int order_ = 0;
     int levels_ = 0;  // stored differences: the last value, then its first, second... differences
     std::array<int64_t, kMaxOrder + 1> history_{};
@@ -45,7 +51,44 @@ char* PutTextDifference(std::string_view previous, std::string_view line, char* 
 // The inverse: applies difference to previous in place.
 void ApplyTextDifference(std::string_view difference, std::string& previous);
 
-// Appends a whole number in decimal.
-void AppendInteger(int64_t value, std::string& out);
-// The same into room for 20 characters at out; gives the end of what it wrote.
-char* PutInteger(int64_t value, char* out);
+// Writes a whole number in decimal into room for 20 characters at out; gives the end of what it
+// wrote.
+inline char* PutInteger(int64_t value, char* out) {
+    uint64_t magnitude = uint64_t(value);
+    if (value < 0) {
+        *out++ = '-';
+        magnitude = 0 - magnitude;
+    }
+    if (magnitude < 10) {
+        *out = char('0' + magnitude);
+        return out + 1;
+    }
+    // The digits counted from the magnitude's bits, then written right-aligned to their end.
+    static constexpr auto kPowers = [] {
+        std::array<uint64_t, 20> powers{};
+        for (int n = 0; n < 20; ++n) powers[size_t(n)] = fixed_field::PowerOfTen(n);
+        return powers;
+    }();
+    const int estimate = (std::bit_width(magnitude) * 1233) >> 12;
+    char* const end = out + estimate + (magnitude < kPowers[size_t(estimate)] ? 0 : 1);
+    fixed_field::PutWhole(magnitude, end);
+    return end;
+}
+
+// The usual case, an arc of the third order that has reached it, inline with its differences
+// unrolled; a jump beyond the limit starts it again.
+inline char* DifferenceArc::Encode(int64_t value, int order, char* out) {
+    if (levels_ > 3 && order_ == 3) {
+        const int64_t first = value - history_[0];
+        const int64_t second = first - history_[1];
+        const int64_t third = second - history_[2];
+        if (third <= kRestartLimit && third >= -kRestartLimit) {
+            history_[0] = value;
+            history_[1] = first;
+            history_[2] = second;
+            history_[3] = third;
+            return PutInteger(third, out);
+        }
+    }
+    return EncodeOther(value, order, out);
+}

@@ -1,6 +1,7 @@
 #include "logtools/rinex/compact/CompactRinexEncoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -82,11 +83,12 @@ bool CompactRinexEncoder::Put(std::string_view bytes, std::string& out) {
         const size_t end = bytes.find('\n');
         if (end == std::string_view::npos) {
             partial_.append(bytes);
-            return true;
+            break;
         }
         std::string_view line = bytes.substr(0, end);
         bytes.remove_prefix(end + 1);
-        if (!partial_.empty()) {
+        const bool transient = !partial_.empty();
+        if (transient) {
             partial_.append(line);
             line = partial_;
         }
@@ -99,18 +101,27 @@ bool CompactRinexEncoder::Put(std::string_view bytes, std::string& out) {
         } else if (lineEnd_ != ending) {
             return Fail("the file mixes line ends");
         }
-        const bool taken = TakeLine(line, out);
+        const bool taken = TakeLine(line, transient, out);
         partial_.clear();
         if (!taken) return false;
     }
+    KeepRecordLines();
     return true;
+}
+
+void CompactRinexEncoder::KeepRecordLines() {
+    for (size_t i = 0; i < recordSize_; ++i) {
+        if (record_[i].data() == keptLines_[i].data()) continue;
+        keptLines_[i].assign(record_[i]);
+        record_[i] = keptLines_[i];
+    }
 }
 
 bool CompactRinexEncoder::Finish(std::string& out) {
     if (!error_.empty()) return false;
     const bool endsWithLineEnd = partial_.empty();
     if (!partial_.empty()) {
-        if (!TakeLine(partial_, out)) return false;
+        if (!TakeLine(partial_, true, out)) return false;
         partial_.clear();
     }
     if (recordSize_ != 0) return Fail("the file ends inside an epoch");
@@ -118,12 +129,19 @@ bool CompactRinexEncoder::Finish(std::string& out) {
     return true;
 }
 
-bool CompactRinexEncoder::TakeLine(std::string_view line, std::string& out) {
+bool CompactRinexEncoder::TakeLine(std::string_view line, bool transient, std::string& out) {
     if (!headerDone_) return TakeHeaderLine(line, out);
     if (recordSize_ == 0 && !TakeEpochStart(line)) return false;
-    // The lines' buffers are kept from epoch to epoch.
-    if (recordSize_ == record_.size()) record_.emplace_back();
-    record_[recordSize_++].assign(line);
+    // The kept lines' buffers stay from epoch to epoch.
+    if (recordSize_ == record_.size()) {
+        record_.emplace_back();
+        keptLines_.emplace_back();
+    }
+    if (transient) {
+        keptLines_[recordSize_].assign(line);
+        line = keptLines_[recordSize_];
+    }
+    record_[recordSize_++] = line;
     if (recordSize_ < recordLines_) return true;
     const bool encoded = EncodeRecord(out);
     recordSize_ = 0;
@@ -181,16 +199,16 @@ bool CompactRinexEncoder::EncodeRecord(std::string& out) {
 // cycle-slip records (flag 6). The next epoch line is whole again, and every satellite and the
 // clock offset start their arcs again after it.
 bool CompactRinexEncoder::EncodeEvent(std::string& out) {
-    const std::string& line = record_[0];
+    const std::string_view line = record_[0];
     // The reader takes as many lines as the count says: RINEX 2 cycle-slip records of more than
     // twelve satellites or five observables cannot be carried.
     if (recordSize_ != 1 + size_t(recordCount_))
-        return Fail("cycle-slip records of more than one line a satellite: " + line);
+        return Fail("cycle-slip records of more than one line a satellite: " + std::string(line));
     BeginLine(out);
     if (layout_.IsVersion3()) {
         out += line;
     } else {
-        if (line[0] != ' ') return Fail("unreadable epoch line: " + line);
+        if (line[0] != ' ') return Fail("unreadable epoch line: " + std::string(line));
         out += '&';
         out.append(line, 1);
     }
@@ -256,7 +274,9 @@ bool CompactRinexEncoder::EncodeEpoch(std::string& out) {
 
     for (size_t i = 0; i < count; ++i) {
         std::string_view id;
-        if (!SatelliteFields(i, id, fields_) || !EncodeSatellite(id, fields_, out)) return false;
+        const char* whole = nullptr;
+        size_t fields = 0;
+        if (!SatelliteFields(i, id, whole, fields) || !EncodeSatellite(id, whole, fields, out)) return false;
     }
     // A satellite missing from an epoch ends its arcs: it starts anew when it comes back.
     std::erase_if(satellites_, [this](const auto& entry) { return entry.second.lastEpoch != epochNumber_; });
@@ -291,8 +311,10 @@ CompactRinexEncoder::Field CompactRinexEncoder::SplitField(std::string_view fiel
             field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' '};
 }
 
-bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id,
-                                          std::vector<Field>& fields) {
+bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id, const char*& whole,
+                                          size_t& count) {
+    std::vector<Field>& fields = fields_;
+    whole = nullptr;
     const bool v3 = layout_.IsVersion3();
     if (v3) {
         const std::string_view line = record_[1 + satellite];
@@ -300,15 +322,12 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
         id = line.substr(0, 3);
         const size_t types = size_t(layout_.TypeCount(line[0]));
         if (types == 0) return Fail("the header declares no observation types for " + std::string(id));
-        fields.resize(types);
+        count = types;
         if (line.size() >= 3 + types * kFieldWidth) {
-            // Every field whole, as a writer that pads its lines gives them.
-            const char* field = line.data() + 3;
-            for (Field& taken : fields) {
-                taken = {std::string_view(field, kValueWidth), field[kValueWidth], field[kValueWidth + 1]};
-                field += kFieldWidth;
-            }
+            // Every field whole, as a writer that pads its lines gives them: read where they are.
+            whole = line.data() + 3;
         } else {
+            fields.resize(types);
             for (size_t k = 0; k < types; ++k)
                 fields[k] = SplitField(Columns(line, 3 + k * kFieldWidth, kFieldWidth));
         }
@@ -317,10 +336,11 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
         return true;
     }
     fields.clear();
-    const size_t count = size_t(recordCount_);
+    const size_t listed = size_t(recordCount_);
     const size_t types = size_t(layout_.TypeCount(' '));
+    count = types;
     const size_t linesPerSatellite = (types + kFieldsPerLine2 - 1) / kFieldsPerLine2;
-    const size_t listLines = count == 0 ? 1 : (count + kSatellitesPerLine2 - 1) / kSatellitesPerLine2;
+    const size_t listLines = listed == 0 ? 1 : (listed + kSatellitesPerLine2 - 1) / kSatellitesPerLine2;
     const std::string_view listLine = record_[satellite / kSatellitesPerLine2];
     id = listLine.substr(kHead2 + (satellite % kSatellitesPerLine2) * 3, 3);
     for (size_t k = 0; k < types; ++k) {
@@ -337,7 +357,7 @@ bool CompactRinexEncoder::SatelliteFields(size_t satellite, std::string_view& id
     return true;
 }
 
-bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector<Field>& fields,
+bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const char* whole, size_t count,
                                           std::string& out) {
     const bool v3 = layout_.IsVersion3();
     auto [entry, appeared] = satellites_.try_emplace(SatelliteKey(id));
@@ -347,47 +367,74 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     if (!appeared && satellite.lastEpoch == epochNumber_)
         return Fail("satellite " + std::string(id) +
                     " listed twice in one epoch: " + std::string(record_[0]));
-    if (satellite.arcs.size() != fields.size()) satellite.arcs.resize(fields.size());
+    if (satellite.observables.size() != count) satellite.observables.resize(count);
 
     // The flags are a text difference against the satellite's last ones. Version 1.0 knows blank
     // flags for a blank value and compares with blanks when the satellite appears; version 3.0
     // writes the flags of a satellite that appears whole, a blank as '&'.
-    std::string& reference = reference_;
-    reference.assign(satellite.flags);
-    reference.resize(fields.size() * 2, ' ');
-    flags_.resize(fields.size() * 2);
+    // The satellite's own flags, or a copy to fill out or to blank.
+    std::string_view reference = satellite.flags;
+    if (!v3 || reference.size() != count * 2) {
+        reference_.assign(satellite.flags);
+        reference_.resize(count * 2, ' ');
+        reference = reference_;
+    }
+    flags_.resize(count * 2);
 
     BeginLine(out);
     // Written in place, into room for the longest line, then cut to what was written.
     const size_t lineStart = out.size();
-    out.resize(lineStart + fields.size() * (1 + DifferenceArc::kMaxEncodedChars) + 1 + 2 * fields.size());
+    out.resize(lineStart + count * (1 + DifferenceArc::kMaxEncodedChars) + 1 + 2 * count);
     char* const begin = out.data() + lineStart;
     char* text = begin;
-    for (size_t k = 0; k < fields.size(); ++k) {
+    // Held in locals: the characters written could alias the vectors' own pointers.
+    const Field* const split = fields_.data();
+    Observable* const observables = satellite.observables.data();
+    char* const flags = flags_.data();
+    for (size_t k = 0; k < count; ++k) {
         if (k > 0) *text++ = ' ';
-        int64_t units = 0;
-        switch (ReadFixedField<kValueWidth, kValueDecimals>(fields[k].value, units)) {
+        Observable& observable = observables[k];
+        const size_t at = k * kFieldWidth;
+        const Field field = whole != nullptr ? Field{std::string_view(whole + at, kValueWidth),
+                                                     whole[at + kValueWidth], whole[at + kValueWidth + 1]}
+                                             : split[k];
+        const std::string_view value = field.value;
+        FixedRead read = FixedRead::kValue;
+        uint64_t head = 0;
+        uint64_t tail = 0;
+        if (value.size() == kValueWidth) {
+            std::memcpy(&head, value.data(), 8);
+            std::memcpy(&tail, value.data() + kValueWidth - 8, 8);
+        }
+        // A field of another width never matches: its words stay zero, which no value's text is.
+        if (!observable.lastKnown || head != observable.lastHead || tail != observable.lastTail) {
+            read = ReadFixedField<kValueWidth, kValueDecimals>(value, observable.lastUnits);
+            observable.lastKnown = read == FixedRead::kValue;
+            observable.lastHead = head;
+            observable.lastTail = tail;
+        }
+        switch (read) {
             case FixedRead::kBlank:
-                satellite.arcs[k].Reset();
+                observable.arc.Reset();
                 if (!v3) {
-                    if (fields[k].lossOfLock != ' ' || fields[k].strength != ' ') {
+                    if (field.lossOfLock != ' ' || field.strength != ' ') {
                         out.resize(size_t(text - out.data()));
                         return Fail("flags of a blank observation of " + std::string(id));
                     }
-                    reference[2 * k] = ' ';
-                    reference[2 * k + 1] = ' ';
+                    reference_[2 * k] = ' ';
+                    reference_[2 * k + 1] = ' ';
                 }
                 break;
             case FixedRead::kValue:
-                text = satellite.arcs[k].Encode(units, kObservableOrder, text);
+                text = observable.arc.Encode(observable.lastUnits, kObservableOrder, text);
                 break;
             case FixedRead::kUnrestorable:
                 out.resize(size_t(text - out.data()));
                 return Fail("unrestorable observation of " + std::string(id) + ": " +
-                            std::string(fields[k].value));
+                            std::string(value));
         }
-        flags_[2 * k] = fields[k].lossOfLock;
-        flags_[2 * k + 1] = fields[k].strength;
+        flags[2 * k] = field.lossOfLock;
+        flags[2 * k + 1] = field.strength;
     }
     char* const flagsAt = text;
     *text++ = ' ';
@@ -396,13 +443,17 @@ bool CompactRinexEncoder::EncodeSatellite(std::string_view id, const std::vector
     } else {
         text = PutTextDifference(reference, flags_, text);
     }
-    if (text == flagsAt + 1) {
+    const bool noneMarked = text == flagsAt + 1;
+    if (noneMarked) {
         // No flag changed: the line ends with its last number.
         text = flagsAt;
         while (text > begin && text[-1] == ' ') --text;
     }
     out.resize(size_t(text - out.data()));
-    satellite.flags.swap(flags_);
+    // Mostly the same flags as the epoch before: none marked against the satellite's own flags
+    // leaves them as they are; else a copy when one changed.
+    const bool unchanged = noneMarked && reference.data() == satellite.flags.data();
+    if (!unchanged && satellite.flags != flags_) satellite.flags.assign(flags_);
     satellite.lastEpoch = epochNumber_;
     return true;
 }

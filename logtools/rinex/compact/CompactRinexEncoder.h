@@ -29,8 +29,17 @@ class CompactRinexEncoder {
     const std::string& Error() const { return error_; }
 
   private:
+    // An observable's arc, and the last field read into it: a value written as the epoch before
+    // (a signal strength, mostly) is not read again.
+    struct Observable {
+        DifferenceArc arc;
+        uint64_t lastHead = 0;  // the field's first 8 characters, then its last 8
+        uint64_t lastTail = 0;
+        int64_t lastUnits = 0;
+        bool lastKnown = false;
+    };
     struct SatelliteState {
-        std::vector<DifferenceArc> arcs;  // by observable
+        std::vector<Observable> observables;
         std::string flags;                // loss-of-lock and strength digits, two per observable
         uint64_t lastEpoch = 0;
     };
@@ -41,16 +50,21 @@ class CompactRinexEncoder {
     };
 
     static Field SplitField(std::string_view field);
-    bool TakeLine(std::string_view line, std::string& out);
+    // transient: the line's bytes do not outlive the call (else they last until Put returns).
+    bool TakeLine(std::string_view line, bool transient, std::string& out);
+    // Copies the lines of the unfinished record out of the bytes Put was given.
+    void KeepRecordLines();
     bool TakeHeaderLine(std::string_view line, std::string& out);
     bool TakeEpochStart(std::string_view line);
     bool EncodeRecord(std::string& out);
     bool EncodeEvent(std::string& out);
     bool EncodeEpoch(std::string& out);
     bool EncodeClock(std::string_view line, std::string& out);
-    bool EncodeSatellite(std::string_view id, const std::vector<Field>& fields, std::string& out);
+    // The satellite's count fields: whole, at whole every kFieldWidth columns, or else in fields_.
+    bool EncodeSatellite(std::string_view id, const char* whole, size_t count, std::string& out);
     // The observables of a satellite: from its one line (RINEX 3) or its lines (RINEX 2).
-    bool SatelliteFields(size_t satellite, std::string_view& id, std::vector<Field>& fields);
+    // A RINEX 3 line of every field whole gives where they start (whole); other lines fill fields_.
+    bool SatelliteFields(size_t satellite, std::string_view& id, const char*& whole, size_t& count);
     // Starts a compact line (the line end goes in front of every line but the first).
     void BeginLine(std::string& out);
     bool Fail(std::string text);
@@ -65,8 +79,10 @@ class CompactRinexEncoder {
     bool headerDone_ = false;
     RinexObsLayout layout_;
 
-    // The record being gathered: its lines, how many it has in all, its epoch flag.
-    std::vector<std::string> record_;
+    // The record being gathered: its lines, how many it has in all, its epoch flag. The lines are
+    // read where Put was given them; those of a record that a Put leaves unfinished are kept.
+    std::vector<std::string_view> record_;
+    std::vector<std::string> keptLines_;
     size_t recordSize_ = 0;
     size_t recordLines_ = 0;
     int recordFlag_ = 0;

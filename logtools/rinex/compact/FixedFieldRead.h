@@ -38,12 +38,11 @@ inline uint32_t EightDigits(uint64_t word) {
 // before the point either (".125", "-.125"); the form printf's "%W.Df" writes is read the same.
 // A negative zero ("-.000") is refused: its sign cannot come back. A field of other than Width
 // characters is blank when all blanks, else refused. The field stays in registers: two loads, the
-// text right-aligned in 16 columns behind blanks as one 128-bit word, the first column lowest.
+// text right-aligned in 16 columns behind blanks as two 64-bit words, the first column lowest.
 template <size_t Width, int Decimals>
-FixedRead ReadFixedField(std::string_view field, int64_t& units) {
+[[gnu::always_inline]] inline FixedRead ReadFixedField(std::string_view field, int64_t& units) {
     static_assert(Width > 8 && Width <= 16 && Decimals >= 0 && size_t(Decimals) < Width);
     using namespace fixed_field_read;
-    using Word = unsigned __int128;
     if (field.size() != Width) {
         return field.find_first_not_of(' ') == std::string_view::npos ? FixedRead::kBlank
                                                                         : FixedRead::kUnrestorable;
@@ -58,7 +57,6 @@ FixedRead ReadFixedField(std::string_view field, int64_t& units) {
     size_t at = LeadingBlanks(first);
     if (at == 8) at += LeadingBlanks(tail);
     if (at == 16) return FixedRead::kBlank;
-    const Word text = Word(tail) << 64 | first;
     // Past the blanks, the padded column i is the field's i - kPad.
     const auto column = [&field](size_t i) { return field[i - kPad]; };
     const bool negative = column(at) == '-';
@@ -69,14 +67,25 @@ FixedRead ReadFixedField(std::string_view field, int64_t& units) {
 
     // The digits without the point, right-aligned in 16 columns, zeros before them: the columns
     // before the point move one on, over it; the blanks and the sign (moved too) become zeros.
-    constexpr Word kBefore = (Word(1) << (8 * kPoint)) - 1;
-    constexpr Word kAfter = ~((Word(1) << (8 * (kPoint + 1))) - 1);
-    Word digits = (text & kBefore) << 8 | (text & kAfter);
-    const size_t zeros = at + 1;
-    const Word zeroMask = zeros >= 16 ? ~Word(0) : (Word(1) << (8 * zeros)) - 1;
-    digits = (digits & ~zeroMask) | ((Word(kEveryByte * '0') << 64 | kEveryByte * '0') & zeroMask);
-    const uint64_t upper = uint64_t(digits);       // the first eight digits
-    const uint64_t lower = uint64_t(digits >> 64);  // the last eight
+    // Two words: columns 0-7 (the first eight digits) and 8-15 (the last eight).
+    uint64_t upper = 0;
+    uint64_t lower = 0;
+    constexpr size_t kPointInWord = kPoint % 8;
+    constexpr uint64_t kBefore = (uint64_t(1) << (8 * kPointInWord)) - 1;
+    constexpr uint64_t kAfter = kPointInWord == 7 ? 0 : ~((uint64_t(1) << (8 * (kPointInWord + 1))) - 1);
+    if constexpr (kPoint >= 8) {
+        upper = first << 8;
+        lower = (tail & kBefore) << 8 | first >> 56 | (tail & kAfter);
+    } else {
+        upper = (first & kBefore) << 8 | (first & kAfter);
+        lower = tail;
+    }
+    const size_t zeros = at + 1;  // 1..16
+    const uint64_t upperZeros = zeros >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * zeros)) - 1;
+    const uint64_t lowerZeros =
+        zeros <= 8 ? 0 : (zeros >= 16 ? ~uint64_t(0) : (uint64_t(1) << (8 * (zeros - 8))) - 1);
+    upper = (upper & ~upperZeros) | (kEveryByte * '0' & upperZeros);
+    lower = (lower & ~lowerZeros) | (kEveryByte * '0' & lowerZeros);
     if (!AllDigits(upper) || !AllDigits(lower)) return FixedRead::kUnrestorable;
     const uint64_t value = uint64_t(EightDigits(upper)) * 100000000 + EightDigits(lower);
     if (negative && value == 0) return FixedRead::kUnrestorable;

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,58 @@ TEST(DifferenceArc, WritesTheStartThenDifferencesOfRisingOrder) {
     }
 }
 
+// Long arcs of every order with slips among smooth values: each text decodes back to its value,
+// and a start is written exactly where the difference leaves the limit.
+TEST(DifferenceArc, LongArcsWithSlipsComeBackValueForValue) {
+    std::mt19937_64 random(5);
+    for (int order = 1; order <= 4; ++order) {
+        DifferenceArc encoder;
+        DifferenceArc decoder;
+        int64_t value = 20'000'000'000;
+        int64_t rate = 700'000;
+        std::vector<int64_t> history;
+        for (int n = 0; n < 20000; ++n) {
+            rate += int64_t(random() % 2001) - 1000;
+            value += rate;
+            if (random() % 97 == 0) value += (random() % 2 == 0 ? 1 : -1) * int64_t(random() % 40'000'000'000);
+            std::string text;
+            encoder.Encode(value, order, text);
+            const size_t start = text.find('&');
+            if (start != std::string::npos) {
+                ASSERT_EQ(text.substr(0, start), std::to_string(order));
+                ASSERT_EQ(std::stoll(text.substr(start + 1)), value) << "epoch " << n;
+                decoder.Start(value, order);
+            } else {
+                const int64_t difference = std::stoll(text);
+                ASSERT_LE(difference, DifferenceArc::kRestartLimit) << "epoch " << n;
+                ASSERT_GE(difference, -DifferenceArc::kRestartLimit) << "epoch " << n;
+                ASSERT_EQ(decoder.Decode(difference), value) << "order " << order << " epoch " << n;
+            }
+        }
+    }
+}
+
+// Whole numbers are written as to_chars writes them, at every change of the digit count and
+// its neighbours, both signs, the extremes and random magnitudes.
+TEST(PutInteger, WritesWhatToCharsWrites) {
+    std::vector<int64_t> values = {0, 1, -1, 9, -9, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+    for (int64_t power = 1; power <= INT64_MAX / 10; power *= 10) {
+        for (const int64_t near : {power * 10 - 1, power * 10, power * 10 + 1, power * 2, power * 5 - 1}) {
+            values.push_back(near);
+            values.push_back(-near);
+        }
+    }
+    std::mt19937_64 random(9);
+    for (int n = 0; n < 100000; ++n) values.push_back(int64_t(random() >> (random() % 64)) * (n % 2 ? 1 : -1));
+    for (const int64_t value : values) {
+        char expected[24];
+        const char* const expectedEnd = std::to_chars(expected, expected + sizeof expected, value).ptr;
+        char written[24];
+        const char* const end = PutInteger(value, written);
+        EXPECT_EQ(std::string(written, size_t(end - written)), std::string(expected, size_t(expectedEnd - expected)));
+    }
+}
+
 TEST(TextDifference, MarksChangedAndBlankedCharactersAndDropsTrailingBlanks) {
     struct Case {
         const char* previous;
@@ -100,6 +155,32 @@ TEST(TextDifference, MarksChangedAndBlankedCharactersAndDropsTrailingBlanks) {
         restored.erase(restored.find_last_not_of(' ') + 1);
         line.erase(line.find_last_not_of(' ') + 1);
         EXPECT_EQ(restored, line);
+    }
+}
+
+// Random lines of every length up to three words, of blanks, letters and bytes with the high
+// bit set, differing in few or many places: marked as the rule says character by character.
+TEST(TextDifference, AgreesWithTheRuleTakenOneCharacterAtATime) {
+    const char kCharacters[] = {' ', ' ', ' ', 'G', '7', '&', '\0', char(0x80), char(0xA0), char(0xFF)};
+    std::mt19937 random(3);
+    for (int n = 0; n < 50000; ++n) {
+        std::string previous(random() % 25, ' ');
+        for (char& c : previous) c = kCharacters[random() % sizeof kCharacters];
+        std::string line = previous.substr(0, random() % (previous.size() + 1));
+        line.resize(line.size() + random() % 4, ' ');
+        const unsigned changes = random() % 4 == 0 ? 25 : random() % 3;
+        for (unsigned k = 0; k < changes && !line.empty(); ++k)
+            line[random() % line.size()] = kCharacters[random() % sizeof kCharacters];
+        std::string expected;
+        for (size_t i = 0; i < std::max(previous.size(), line.size()); ++i) {
+            const char now = i < line.size() ? line[i] : ' ';
+            const char before = i < previous.size() ? previous[i] : ' ';
+            expected += now == before ? ' ' : (now == ' ' ? '&' : now);
+        }
+        expected.erase(expected.find_last_not_of(' ') + 1);
+        std::string out = "kept";
+        AppendTextDifference(previous, line, out);
+        ASSERT_EQ(out, "kept" + expected) << '"' << previous << "\" -> \"" << line << '"';
     }
 }
 
@@ -244,6 +325,40 @@ TEST(CompactRinexEncoder, Rinex2ClockOffsetAndContinuationLinesComeBack) {
     EXPECT_EQ(RestoredCompactRinex(compact), RinexJoinedLines(rinex));
 }
 
+// Records of many lines (two satellite list lines, two lines a satellite) cut anywhere by the
+// pieces the bytes arrive in: each line is read where it arrived or from what was kept of it.
+TEST(CompactRinexEncoder, RecordsOfManyLinesComeBackWhereverTheirBytesAreCut) {
+    std::vector<std::string> rinex = {
+        RinexLabelledLine("     2.11           OBSERVATION DATA    M (MIXED)", "RINEX VERSION / TYPE"),
+        RinexLabelledLine("     7    C1    L1    D1    S1    C2    L2    S2", "# / TYPES OF OBSERV"),
+        RinexLabelledLine("", "END OF HEADER"),
+    };
+    for (int epoch = 0; epoch < 3; ++epoch) {
+        rinex.push_back(" 26 12 15  0  0  " + std::to_string(epoch) +
+                        ".0000000  0 14G01G02G03G04G05G06G07G08G09G10G11G12");
+        rinex.push_back("                                R01R02");
+        for (int sat = 0; sat < 14; ++sat) {
+            std::string first;
+            for (int type = 0; type < 5; ++type)
+                first += RinexObsField(std::to_string(20000000 + 1000 * sat + 7 * epoch * epoch + type) + ".125",
+                                       type == 1 ? char('0' + epoch) : ' ', '7');
+            rinex.push_back(first);
+            rinex.push_back(RinexObsField(std::to_string(21000000 + sat * epoch) + ".500") +
+                            RinexObsField(std::to_string(40 + epoch) + ".250"));
+        }
+    }
+    const std::string file = RinexJoinedLines(rinex);
+    const std::string whole = Compressed(file);
+    for (size_t piece : {1u, 3u, 17u, 80u, 1000u}) {
+        CompactRinexEncoder encoder("RINEX Version 3.9.1", "15-Dec-26 23:35");
+        std::string out;
+        for (size_t at = 0; at < file.size(); at += piece) ASSERT_TRUE(encoder.Put(file.substr(at, piece), out));
+        ASSERT_TRUE(encoder.Finish(out));
+        EXPECT_EQ(out, whole) << "pieces of " << piece;
+    }
+    EXPECT_EQ(RestoredCompactRinex(whole), file);
+}
+
 // Version 1.0 restores a blank value with blank flags, and takes as many lines after an event line
 // as its count says.
 TEST(CompactRinexEncoder, Rinex2RefusesWhatVersion1CannotCarry) {
@@ -278,6 +393,45 @@ TEST(CompactRinexEncoder, Rinex2RefusesWhatVersion1CannotCarry) {
     }
 }
 
+// The same text epoch after epoch, gone blank, back, changed and back again: every field's
+// difference is taken from its value, however often it repeats.
+TEST(CompactRinexEncoder, RepeatedBlankedAndChangedValuesKeepTheirDifferences) {
+    const std::vector<std::string> strengths = {"45.000", "45.000", "45.000", "",      "45.000",
+                                                "45.500", "45.500", "45.000", "-.500", "-.500"};
+    std::vector<std::string> rinex = {
+        RinexLabelledLine("     3.05           OBSERVATION DATA    M", "RINEX VERSION / TYPE"),
+        RinexLabelledLine("G    3 C1C L1C S1C", "SYS / # / OBS TYPES"),
+        RinexLabelledLine("", "END OF HEADER"),
+    };
+    for (size_t i = 0; i < strengths.size(); ++i) {
+        rinex.push_back(Epoch3(std::to_string(i) + ".0000000", 0, 1));
+        rinex.push_back("G01" + RinexObsField("20000000.000") + RinexObsField("100.000", ' ', '7') +
+                        RinexObsField(strengths[i]));
+    }
+    const std::string file = RinexJoinedLines(rinex);
+    const std::string compact = Compressed(file);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < compact.size();) {
+        const size_t end = compact.find('\n', at);
+        lines.push_back(compact.substr(at, end - at));
+        at = end + 1;
+    }
+    const std::vector<std::string> expected = {"3&20000000000 3&100000 3&45000 &&&7&&",
+                                               "0 0 0",
+                                               "0 0 0",
+                                               "0 0",
+                                               "0 0 3&45000",
+                                               "0 0 500",
+                                               "0 0 -500",
+                                               "0 0 0",
+                                               "0 0 -44500",
+                                               "0 0 90500"};
+    // The header's five lines, then an epoch line, a clock line and a satellite line each epoch.
+    ASSERT_EQ(lines.size(), 5 + 3 * expected.size()) << compact;
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[5 + 3 * i + 2], expected[i]) << "epoch " << i;
+    EXPECT_EQ(RestoredCompactRinex(compact), file);
+}
+
 TEST(CompactRinexEncoder, StreamsEachRecordAsSoonAsItIsComplete) {
     const std::vector<std::string> rinex = Rinex3Lines();
     CompactRinexEncoder encoder("p", "d");
@@ -305,6 +459,22 @@ TEST(CompactRinexEncoder, RestoresTheFileWhicheverWayItsBytesArriveInPieces) {
         EXPECT_EQ(out, whole) << "pieces of " << piece;
     }
     EXPECT_EQ(RestoredCompactRinex(whole), rinex);
+}
+
+// Observation lines cut after their last character that is not a blank (a value, or a flag) say
+// the same as lines padded to their last field: the same compact text.
+TEST(CompactRinexEncoder, LinesEndingInsideTheirFieldsCompressAsPaddedOnes) {
+    const std::vector<std::string> padded = Rinex3Lines();
+    std::vector<std::string> cut = padded;
+    size_t shortened = 0;
+    for (size_t i = 4; i < cut.size(); ++i) {
+        if (cut[i][0] == '>') continue;
+        const size_t end = cut[i].find_last_not_of(' ') + 1;
+        shortened += end < cut[i].size() ? 1 : 0;
+        cut[i].resize(end);
+    }
+    ASSERT_GT(shortened, 3u) << "the fixture's lines end in blanks";
+    EXPECT_EQ(Compressed(RinexJoinedLines(cut)), Compressed(RinexJoinedLines(padded)));
 }
 
 TEST(CompactRinexEncoder, KeepsAMissingLastLineEnd) {
