@@ -1,5 +1,6 @@
 #include "shell/CPaneTrafficList.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -83,9 +84,14 @@ void CPaneTrafficList::doItemsLayout() {
 
 void CPaneTrafficList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                    const QList<int>& roles) {
-    // Rows of unchanged size need only be painted again: the list view would lay them all out.
+    // Rows of unchanged size need only be painted again: the list view would lay them all out, and
+    // the item view would work out the place of every row though each one shown changed.
     if (shifting_) {
-        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        if (QAccessible::isActive()) {
+            QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        } else {
+            viewport()->update();
+        }
         return;
     }
     QListView::dataChanged(topLeft, bottomRight, roles);

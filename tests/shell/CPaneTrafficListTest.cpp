@@ -4,13 +4,16 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QScrollBar>
@@ -213,6 +216,35 @@ TEST_F(CPaneTrafficListScrolling, AFullListFollowingTheNewestLineSizesItsRowsToT
     ASSERT_EQ(ListedLines(list), JournalLines(journal));
     EXPECT_EQ(list.visualRect(list.model()->index(0, 0)).width(), narrowWidth);
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// A full list following its newest line shows the new lines: the rows that took them are painted
+// again, though nothing is laid out again.
+TEST_F(CPaneTrafficListScrolling, AFullListFollowingTheNewestLinePaintsTheRowsThatTookNewLines) {
+    AddMany(250, "line ");
+    list.CatchUp();
+    struct PaintedRegion : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    list.viewport()->installEventFilter(&painted);
+    // What was laid out before is on screen first.
+    ASSERT_TRUE(PumpUntil([&] { return painted.region.contains(list.viewport()->rect()); }));
+    painted.region = QRegion();
+    list.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    const int rowsBefore = list.RowCount();
+    AddMany(3, "line ");
+    list.CatchUp();
+    ASSERT_EQ(list.RowCount(), rowsBefore);
+    ASSERT_EQ(ListedLines(list), JournalLines(journal));
+    const QModelIndex newest = list.model()->index(list.RowCount() - 1, 0);
+    const QRect newestRow = list.visualRect(newest).intersected(list.viewport()->rect());
+    ASSERT_FALSE(newestRow.isEmpty());
+    EXPECT_TRUE(PumpUntil([&] { return painted.region.contains(newestRow); }));
+    list.viewport()->removeEventFilter(&painted);
 }
 
 // The row the user selected, and the one with the keyboard focus, keep their lines as lines come
