@@ -157,11 +157,19 @@ class HistoryPyramid {
     }
 
     static uint32_t IndexOf(double time, int level) {
-        const double index = std::floor(time / kHistoryLevels[size_t(level)].widthS);
-        return index <= 0 ? 0 : index >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(index);
+        // Widths are powers of two: times their inverse is exactly the quotient, and a positive
+        // quotient's floor is its truncation.
+        const double index = time * kInverseWidths[size_t(level)];
+        return !(index >= 1) ? 0 : index >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(index);
     }
 
   private:
+    static constexpr std::array<double, kHistoryLevelCount> kInverseWidths = [] {
+        std::array<double, kHistoryLevelCount> inverse{};
+        for (size_t l = 0; l < inverse.size(); ++l) inverse[l] = 1 / kHistoryLevels[l].widthS;
+        return inverse;
+    }();
+
     static HistoryGrid GridAt(int level, double from, double to, int maxBuckets) {
         HistoryGrid grid;
         grid.level = level;

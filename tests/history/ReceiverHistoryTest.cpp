@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "history/HistoryCells.h"
+#include "history/HistoryPyramid.h"
 #include "history/ReceiverHistory.h"
 
 namespace {
@@ -564,5 +566,31 @@ TEST(ReceiverHistoryTest, EachSignalAndSatelliteKeepsItsOwnValuesWhateverTheOrde
             EXPECT_EQ(track[i].azimuthDeg, azimuths[i].second) << i;
             EXPECT_EQ(track[i].cn0DbHz, expectedCn0[prn][i].second) << i;
         }
+    }
+}
+
+// A time's bucket at each level is the floor of the time over the level's width, whatever side of
+// a bucket's edge it lies on; times before the GPS epoch, or not numbers, are in the first.
+TEST(HistoryPyramidTest, ATimeFallsInTheBucketItsWidthDividesItInto) {
+    using Pyramid = HistoryPyramid<HistorySkyCell>;
+    std::vector<double> times = {0.0, 0.5, 1.0, 3.999999, 4.0, 63.0, 64.0, 1391335231.05, 4294967295.0 * 64,
+                                 1e300};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 2000; ++i) times.push_back(std::uniform_real_distribution<double>(0, 2e9)(random));
+    for (int l = 0; l < kHistoryLevelCount; ++l) {
+        const double width = kHistoryLevels[size_t(l)].widthS;
+        for (const double time : times) {
+            for (const double near : {std::nextafter(time, 0.0), time, std::nextafter(time, 1e308)}) {
+                const double quotient = std::floor(near / width);
+                const uint32_t expected = quotient >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(quotient);
+                EXPECT_EQ(Pyramid::IndexOf(near, l), expected) << near << " at level " << l;
+            }
+            const double edge = std::floor(time / width) * width;
+            if (edge > 0 && edge / width < double(UINT32_MAX)) {
+                EXPECT_EQ(Pyramid::IndexOf(std::nextafter(edge, 0.0), l) + 1, Pyramid::IndexOf(edge, l)) << edge;
+            }
+        }
+        EXPECT_EQ(Pyramid::IndexOf(-0.5, l), 0u);
+        EXPECT_EQ(Pyramid::IndexOf(std::nan(""), l), 0u);
     }
 }
