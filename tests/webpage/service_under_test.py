@@ -5,6 +5,7 @@ of the same service beside the page."""
 
 import json
 import os
+import random
 import select
 import signal
 import socket
@@ -17,9 +18,24 @@ GENEROUS_S = 30.0
 
 
 def free_port():
-    with socket.socket() as s:
-        s.bind(('127.0.0.1', 0))
-        return s.getsockname()[1]
+    """A port free now, below the range the system hands out for outgoing connections: a port
+    from that range can be taken by any connection made before the service binds it."""
+    try:
+        with open('/proc/sys/net/ipv4/ip_local_port_range') as f:
+            ephemeral_low = int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        ephemeral_low = 32768
+    low = max(1024, ephemeral_low - 12000)
+    chooser = random.Random()
+    for _ in range(200):
+        port = chooser.randrange(low, ephemeral_low)
+        with socket.socket() as s:
+            try:
+                s.bind(('127.0.0.1', port))
+            except OSError:
+                continue
+            return port
+    raise AssertionError('no free port below the ephemeral range')
 
 
 class ServiceUnderTest:
