@@ -7,6 +7,7 @@
 #include <QStyleOptionViewItem>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "widgets/ImageListBitmaps.h"
 
@@ -80,6 +81,7 @@ void CPaneTrafficList::doItemsLayout() {
         rows_.SetRowChrome(QSize(std::max(0, laidOut.width() - textWidth), laidOut.height()));
     }
     QListView::doItemsLayout();
+    if (std::exchange(followAfterLayout_, false)) scrollToBottom();
 }
 
 void CPaneTrafficList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -99,6 +101,9 @@ void CPaneTrafficList::dataChanged(const QModelIndex& topLeft, const QModelIndex
 
 void CPaneTrafficList::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        // Rows of another height move the end: a list that followed its newest line goes on.
+        const QScrollBar* bar = verticalScrollBar();
+        followAfterLayout_ = followAfterLayout_ || bar->value() == bar->maximum();
         advances_ = CharacterAdvances(font());
         rows_.MeasureAgain();
     }

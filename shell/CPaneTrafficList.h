@@ -53,6 +53,7 @@ class CPaneTrafficList : public QListView {
   private:
     // While the rows shift: their size is known unchanged.
     bool shifting_ = false;
+    bool followAfterLayout_ = false;
     const PaneJournal& journal_;
     CImageListEx images_;
     CharacterAdvances advances_;

@@ -247,6 +247,25 @@ TEST_F(CPaneTrafficListScrolling, AFullListFollowingTheNewestLinePaintsTheRowsTh
     list.viewport()->removeEventFilter(&painted);
 }
 
+// A list following its newest line goes on following it in another font, larger or smaller.
+TEST_F(CPaneTrafficListScrolling, AListFollowingTheNewestLineFollowsItInAnotherFont) {
+    AddMany(250, "line ");
+    list.CatchUp();
+    QScrollBar* bar = list.verticalScrollBar();
+    ASSERT_EQ(bar->value(), bar->maximum());
+    for (const int change : {+6, -8}) {
+        QFont font = list.font();
+        font.setPointSize(font.pointSize() + change);
+        list.setFont(font);
+        AddMany(3, "line ");
+        list.CatchUp();
+        ASSERT_EQ(ListedLines(list), JournalLines(journal));
+        EXPECT_TRUE(PumpUntil([&] { return bar->value() == bar->maximum(); })) << change;
+        const QModelIndex newest = list.model()->index(list.RowCount() - 1, 0);
+        EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(newest))) << change;
+    }
+}
+
 // The row the user selected, and the one with the keyboard focus, keep their lines as lines come
 // and go.
 TEST_F(CPaneTrafficListScrolling, MarkedRowsKeepTheirLinesAsTheListFollows) {
@@ -365,8 +384,6 @@ TEST_F(CPaneTrafficListPainting, RowsPaintedAgainLookAsTheStyleDrawsThem) {
     QFont larger = list.font();
     larger.setPointSize(larger.pointSize() + 5);
     list.setFont(larger);
-    // Taller rows leave the list short of its end.
-    list.scrollToBottom();
     matchesTheStyle("a larger font");
     add(4, 8);
     matchesTheStyle("texts painted before in the smaller font");
